@@ -1,0 +1,104 @@
+#include "tools/finder-menu-kit/tool_support.h"
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+namespace FinderMenuKitTool {
+
+int usageError(Streams& io, std::string_view message, std::string_view usage) {
+    io.err << "finder-menu-kit: " << message << "\n" << usage;
+    if (!usage.empty() && usage.back() != '\n')
+        io.err << "\n";
+    return kExitUsage;
+}
+
+int refused(Streams& io, std::string_view message) {
+    io.err << "finder-menu-kit: " << message << "\n";
+    return kExitRefused;
+}
+
+bool wantsHelp(const Args& args) {
+    for (const auto& a : args) {
+        if (a == "--")
+            return false;
+        if (a == "--help" || a == "-h")
+            return true;
+    }
+    return false;
+}
+
+int printHelp(Streams& io, std::string_view usage) {
+    io.out << usage;
+    if (!usage.empty() && usage.back() != '\n')
+        io.out << "\n";
+    return kExitOK;
+}
+
+std::string readAll(std::istream& in) {
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return std::nullopt;
+    std::string data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad())
+        return std::nullopt;
+    return data;
+}
+
+namespace {
+
+struct Command {
+    std::string_view name;
+    int (*run)(const Args&, Streams&);
+    std::string_view summary;
+};
+
+constexpr Command kCommands[] = {
+    {"config", runConfig, "read, print and change a menu configuration"},
+    {"presets", runPresets, "list the known external applications"},
+    {"plan", runPlan, "plan the menu for a configuration and a menu context"},
+    {"message", runMessage, "encode, sign and verify host messages"},
+    {"keygen", runKeygen, "write a new shared key file"},
+    {"template", runTemplate, "write an empty Word or Excel document"},
+    {"expand", runExpand, "expand argument placeholders"},
+    {"new-name", runNewName, "choose a free name for a new file"},
+    {"protect", runProtect, "tell whether deleting a path is refused"},
+};
+
+std::string toolUsage() {
+    std::string text = "usage: finder-menu-kit COMMAND [ARGS...]\n\ncommands:\n";
+    for (const auto& c : kCommands) {
+        text += "  ";
+        text += c.name;
+        text.append(c.name.size() < 10 ? 10 - c.name.size() : 1, ' ');
+        text += c.summary;
+        text += "\n";
+    }
+    text += "\nEach command takes --help.\n";
+    return text;
+}
+
+}  // namespace
+
+int runTool(const Args& args, Streams& io) {
+    if (args.empty())
+        return usageError(io, "no command given", toolUsage());
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        return printHelp(io, toolUsage());
+    }
+    for (const auto& c : kCommands) {
+        if (args[0] == c.name) {
+            return c.run(Args(args.begin() + 1, args.end()), io);
+        }
+    }
+    return usageError(io, "unknown command '" + args[0] + "'", toolUsage());
+}
+
+}  // namespace FinderMenuKitTool
