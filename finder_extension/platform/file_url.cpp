@@ -1,0 +1,96 @@
+#include "finder_extension/platform/file_url.h"
+
+#include <cstring>
+
+namespace KorvaneFinderSync {
+namespace {
+
+bool staysUnescaped(unsigned char c) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+        return true;
+    return std::strchr("-._~!$&'()*+,;=:@/", c) != nullptr && c != '\0';
+}
+
+std::string percentEncoded(std::string_view path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string text;
+    text.reserve(path.size());
+    for (unsigned char c : path) {
+        if (staysUnescaped(c)) {
+            text.push_back(static_cast<char>(c));
+        } else {
+            text.push_back('%');
+            text.push_back(kHex[c >> 4]);
+            text.push_back(kHex[c & 0x0F]);
+        }
+    }
+    return text;
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+std::string withoutTrailingSlashes(std::string_view path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.remove_suffix(1);
+    return std::string(path);
+}
+
+}  // namespace
+
+FileURL FileURL::fromPath(std::string_view path, bool isDirectory) {
+    FileURL url;
+    url.path_ = withoutTrailingSlashes(path);
+    url.isDirectory_ = isDirectory || url.path_ == "/";
+    url.urlText_ = "file://" + percentEncoded(url.path_);
+    if (url.isDirectory_ && url.urlText_.back() != '/')
+        url.urlText_.push_back('/');
+    return url;
+}
+
+std::optional<FileURL> FileURL::fromURLText(std::string_view text) {
+    constexpr std::string_view kScheme = "file://";
+    if (text.substr(0, kScheme.size()) != kScheme)
+        return std::nullopt;
+    text.remove_prefix(kScheme.size());
+    if (text.substr(0, 9) == "localhost")
+        text.remove_prefix(9);
+    if (text.empty() || text.front() != '/')
+        return std::nullopt;
+    std::string path;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
+            hexValue(text[i + 2]) >= 0) {
+            path.push_back(static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2])));
+            i += 2;
+        } else {
+            path.push_back(text[i]);
+        }
+    }
+    return fromPath(path, text.back() == '/');
+}
+
+std::string FileURL::lastPathComponent() const {
+    if (path_ == "/" || path_.empty())
+        return path_;
+    const auto slash = path_.rfind('/');
+    return slash == std::string::npos ? path_ : path_.substr(slash + 1);
+}
+
+FileURL FileURL::deletingLastPathComponent() const {
+    if (path_ == "/" || path_.empty())
+        return fromPath("/", true);
+    const auto slash = path_.rfind('/');
+    if (slash == std::string::npos)
+        return fromPath(".", true);
+    return fromPath(slash == 0 ? "/" : path_.substr(0, slash), true);
+}
+
+}  // namespace KorvaneFinderSync
