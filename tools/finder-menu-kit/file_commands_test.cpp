@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "menu_kit/files/office_templates.h"
+#include "tools/finder-menu-kit/tool_support.h"
+
+namespace FinderMenuKitTool {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Outcome run(const Args& args) {
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    Streams io{in, out, err};
+    const int status = runTool(args, io);
+    return {status, out.str(), err.str()};
+}
+
+class ScratchFolder {
+  public:
+    ScratchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "file-commands-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("mkdtemp failed");
+        }
+        path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    const fs::path& path() const { return path_; }
+
+    void touch(const std::string& name) const { std::ofstream(path_ / name).put('x'); }
+
+  private:
+    fs::path path_;
+};
+
+std::string asText(const std::vector<std::uint8_t>& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
+
+TEST(TemplateCommand, WritesTheDocumentOrRefusesWithNothingOnStandardOutput) {
+    const Outcome word = run({"template", "docx"});
+    EXPECT_EQ(word.status, kExitOK);
+    EXPECT_EQ(word.out, asText(*FinderMenuKit::OfficeTemplates::document("docx")));
+    EXPECT_EQ(run({"template", "XLSX"}).out,
+              asText(*FinderMenuKit::OfficeTemplates::document("xlsx")));
+
+    const Outcome unknown = run({"template", "pptx"});
+    EXPECT_EQ(unknown.status, kExitRefused);
+    EXPECT_EQ(unknown.out, "");
+    EXPECT_EQ(unknown.err, "finder-menu-kit: no template for pptx\n");
+
+    EXPECT_EQ(run({"template"}).status, kExitUsage);
+    EXPECT_EQ(run({"template", "docx", "xlsx"}).status, kExitUsage);
+}
+
+// The built program must pass the bytes through standard output unchanged.
+TEST(TemplateCommand, ProgramWritesExactBytes) {
+    const ScratchFolder folder;
+    const std::string output = folder / "out.xlsx";
+    const std::string command =
+        std::string("'") + KV_TOOL_PATH + "' template xlsx > '" + output + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream file(output, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(file)), {});
+    EXPECT_EQ(written.size(), 2184u);
+    EXPECT_EQ(written, asText(*FinderMenuKit::OfficeTemplates::document("xlsx")));
+
+    const std::string refused =
+        std::string("'") + KV_TOOL_PATH + "' template doc > '" + output + "' 2>/dev/null";
+    EXPECT_NE(std::system(refused.c_str()), 0);
+    EXPECT_EQ(fs::file_size(output), 0u);
+}
+
+TEST(ExpandCommand, AsksTheFileSystemWhatIsADirectory) {
+    const ScratchFolder folder;
+    folder.touch("a b.txt");
+    fs::create_directory(folder.path() / "sub");
+    fs::create_directory_symlink(folder.path() / "sub", folder.path() / "link");
+    const std::string base = folder.path().string();
+    const std::string leaf = folder.path().filename().string();
+
+    const Outcome files =
+        run({"expand", "--selected", folder / "a b.txt", "--selected", folder / "sub", "--selected",
+             folder / "link", "--selected", folder / "missing/x", "--passes-directory", "--",
+             "{file}", "--names={name}", "\"{dir}\""});
+    EXPECT_EQ(files.status, kExitOK) << files.err;
+    EXPECT_EQ(files.out, "[\"" + base + "\",\"" + base + "/sub\",\"" + base + "/link\",\"" + base +
+                             "/missing\",\"--names=" + leaf + " sub link missing\"," + "\"\\\"" +
+                             base + "\\\"\"]\n");
+
+    const Outcome target = run({"expand", "--target", "/t", "--", "{folder}", "{file}", "x"});
+    EXPECT_EQ(target.out, "[\"/t\",\"/t\",\"x\"]\n");
+    EXPECT_EQ(run({"expand", "--"}).out, "[]\n");
+    EXPECT_EQ(run({"expand", "--", "{dir}", "--cwd={dir}"}).out, "[\"--cwd=\"]\n");
+}
+
+TEST(ExpandCommand, RefusesBadCommandLinesAndTextWithoutJSONForm) {
+    EXPECT_EQ(run({"expand", "{file}"}).status, kExitUsage);
+    EXPECT_EQ(run({"expand", "--selected"}).status, kExitUsage);
+    EXPECT_EQ(run({"expand", "--bogus", "--", "x"}).status, kExitUsage);
+    const Outcome binary = run({"expand", "--", "\xFF"});
+    EXPECT_EQ(binary.status, kExitRefused);
+    EXPECT_EQ(binary.out, "");
+}
+
+TEST(NewNameCommand, CountsEveryEntryOfTheFolderIncludingDanglingLinks) {
+    const ScratchFolder folder;
+    folder.touch("notes.md");
+    fs::create_symlink(folder.path() / "nowhere", folder.path() / "notes 2.md");
+    fs::create_directory(folder.path() / "notes 3.md");
+
+    const Outcome chosen =
+        run({"new-name", "--base", "notes", "--ext", " .md", "--in", folder.path().string()});
+    EXPECT_EQ(chosen.status, kExitOK) << chosen.err;
+    EXPECT_EQ(chosen.out, "notes 4.md\n");
+    EXPECT_EQ(run({"new-name", "--in", folder.path().string(), "--ext", "", "--base", "notes"}).out,
+              "notes\n");
+
+    EXPECT_EQ(
+        run({"new-name", "--base", "a/b", "--ext", "txt", "--in", folder.path().string()}).status,
+        kExitRefused);
+    EXPECT_EQ(run({"new-name", "--base", "a", "--ext", "txt", "--in", folder / "notes.md"}).status,
+              kExitRefused);
+    EXPECT_EQ(run({"new-name", "--base", "a", "--ext", "txt"}).status, kExitUsage);
+    EXPECT_EQ(run({"new-name", "--base", "a", "--ext"}).status, kExitUsage);
+}
+
+TEST(ProtectCommand, PrintsReasonAndMessageKeyOrAllowed) {
+    struct Case {
+        Args args;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"protect", "/"}, "disk\t不能删除磁盘根目录。\n"},
+        {{"protect", "/usr/"}, "systemDirectory\t不能删除系统目录。\n"},
+        {{"protect", "/Users/alice/Desktop", "--home", "/Users/alice"},
+         "homeDirectory\t不能删除个人文件夹，或其中的系统文件夹。\n"},
+        {{"protect", "--home", "/Users/alice/", "/Users/alice"},
+         "homeDirectory\t不能删除个人文件夹，或其中的系统文件夹。\n"},
+        {{"protect", "/Users/alice/Desktop/a.txt", "--home", "/Users/alice"}, "allowed\n"},
+        {{"protect", "--", "--home"}, "allowed\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome result = run(c.args);
+        EXPECT_EQ(result.status, kExitOK) << c.args[1];
+        EXPECT_EQ(result.out, c.out) << c.args[1];
+    }
+    EXPECT_EQ(run({"protect"}).status, kExitUsage);
+    EXPECT_EQ(run({"protect", "/a", "/b"}).status, kExitUsage);
+    EXPECT_EQ(run({"protect", "/a", "--home"}).status, kExitUsage);
+}
+
+TEST(ProtectCommand, HomeDefaultsToTheUsersHomeFolder) {
+    const char* saved = std::getenv("HOME");
+    const std::string previous = saved != nullptr ? saved : "";
+    setenv("HOME", "/Users/somebody", 1);
+    const Outcome home = run({"protect", "/Users/somebody/Downloads/"});
+    const Outcome other = run({"protect", "/Users/other/Downloads"});
+    if (saved != nullptr) {
+        setenv("HOME", previous.c_str(), 1);
+    } else {
+        unsetenv("HOME");
+    }
+    EXPECT_EQ(home.out, "homeDirectory\t不能删除个人文件夹，或其中的系统文件夹。\n");
+    EXPECT_EQ(other.out, "allowed\n");
+}
+
+}  // namespace
+}  // namespace FinderMenuKitTool
