@@ -1,0 +1,170 @@
+#include "finder_extension/platform/sim/sim_file_system.h"
+
+#include <algorithm>
+
+namespace KorvaneFinderSync::Sim {
+namespace {
+
+std::string parentOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos || slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+std::string lastComponent(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+SimFileSystem::SimFileSystem(std::string home) : home_(std::move(home)) {
+    nodes_["/"] = Node{true, false, {}, nextOrder_++};
+}
+
+bool SimFileSystem::listed(const std::map<Query, std::set<std::string>>& table, Query query,
+                           const std::string& path) {
+    const auto found = table.find(query);
+    return found != table.end() && found->second.count(path) > 0;
+}
+
+ResourceFlag SimFileSystem::isDirectory(const FileURL& url) {
+    std::lock_guard lock(mutex_);
+    if (listed(failing_, Query::isDirectory, url.path()))
+        return ResourceFlag::failure;
+    if (listed(absent_, Query::isDirectory, url.path()))
+        return ResourceFlag::absent;
+    const auto node = nodes_.find(url.path());
+    if (node == nodes_.end())
+        return ResourceFlag::failure;
+    return node->second.isDirectory ? ResourceFlag::yes : ResourceFlag::no;
+}
+
+ResourceFlag SimFileSystem::isHidden(const FileURL& url) {
+    std::lock_guard lock(mutex_);
+    ++isHiddenQueries_;
+    if (listed(failing_, Query::isHidden, url.path()))
+        return ResourceFlag::failure;
+    if (listed(absent_, Query::isHidden, url.path()))
+        return ResourceFlag::absent;
+    const auto node = nodes_.find(url.path());
+    if (node == nodes_.end())
+        return ResourceFlag::failure;
+    const bool dotName = lastComponent(url.path()).starts_with(".");
+    return dotName || node->second.hiddenFlag ? ResourceFlag::yes : ResourceFlag::no;
+}
+
+std::optional<std::vector<FileURL>> SimFileSystem::contentsOfDirectory(const FileURL& folder) {
+    std::lock_guard lock(mutex_);
+    if (listed(failing_, Query::listing, folder.path()))
+        return std::nullopt;
+    const auto node = nodes_.find(folder.path());
+    if (node == nodes_.end() || !node->second.isDirectory)
+        return std::nullopt;
+    std::vector<std::pair<std::size_t, FileURL>> children;
+    for (const auto& [path, child] : nodes_) {
+        if (path != "/" && parentOf(path) == folder.path())
+            children.emplace_back(child.order, FileURL::fromPath(path, child.isDirectory));
+    }
+    std::sort(children.begin(), children.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<FileURL> urls;
+    for (auto& [order, url] : children)
+        urls.push_back(std::move(url));
+    return urls;
+}
+
+std::optional<std::vector<FileURL>> SimFileSystem::mountedVolumeURLs() {
+    std::lock_guard lock(mutex_);
+    if (volumeListingFails_)
+        return std::nullopt;
+    std::vector<FileURL> urls;
+    for (const auto& [root, hidden] : volumes_) {
+        if (!hidden)
+            urls.push_back(root);
+    }
+    return urls;
+}
+
+std::string SimFileSystem::homeDirectory() {
+    std::lock_guard lock(mutex_);
+    return home_;
+}
+
+std::optional<std::string> SimFileSystem::readFile(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    if (listed(failing_, Query::read, path))
+        return std::nullopt;
+    const auto node = nodes_.find(path);
+    if (node == nodes_.end() || node->second.isDirectory)
+        return std::nullopt;
+    return node->second.contents;
+}
+
+void SimFileSystem::addParents(const std::string& path) {
+    std::vector<std::string> missing;
+    for (std::string parent = parentOf(path); parent != "/" && nodes_.count(parent) == 0;
+         parent = parentOf(parent))
+        missing.push_back(parent);
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it)
+        nodes_[*it] = Node{true, false, {}, nextOrder_++};
+}
+
+void SimFileSystem::put(const std::string& path, Node node) {
+    addParents(path);
+    const auto existing = nodes_.find(path);
+    node.order = existing != nodes_.end() ? existing->second.order : nextOrder_++;
+    nodes_[path] = std::move(node);
+}
+
+void SimFileSystem::writeFile(const std::string& path, std::string contents, bool hiddenFlag) {
+    std::lock_guard lock(mutex_);
+    put(path, Node{false, hiddenFlag, std::move(contents), 0});
+}
+
+void SimFileSystem::addDirectory(const std::string& path, bool hiddenFlag) {
+    std::lock_guard lock(mutex_);
+    put(path, Node{true, hiddenFlag, {}, 0});
+}
+
+void SimFileSystem::remove(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    nodes_.erase(path);
+}
+
+void SimFileSystem::setFailing(Query query, const std::string& path, bool failing) {
+    std::lock_guard lock(mutex_);
+    if (failing) {
+        failing_[query].insert(path);
+    } else {
+        failing_[query].erase(path);
+    }
+}
+
+void SimFileSystem::setAbsent(Query query, const std::string& path) {
+    std::lock_guard lock(mutex_);
+    absent_[query].insert(path);
+}
+
+void SimFileSystem::addVolume(const FileURL& root, bool hidden) {
+    std::lock_guard lock(mutex_);
+    volumes_.emplace_back(root, hidden);
+}
+
+void SimFileSystem::removeVolume(const FileURL& root) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(volumes_, [&](const auto& volume) { return volume.first == root; });
+}
+
+void SimFileSystem::setVolumeListingFails(bool fails) {
+    std::lock_guard lock(mutex_);
+    volumeListingFails_ = fails;
+}
+
+std::size_t SimFileSystem::isHiddenQueryCount() const {
+    std::lock_guard lock(mutex_);
+    return isHiddenQueries_;
+}
+
+}  // namespace KorvaneFinderSync::Sim

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "finder_extension/platform/file_system.h"
+
+namespace KorvaneFinderSync::Sim {
+
+// An in-memory file tree with mounted volumes, whose queries can be made to fail per path.
+// A path that is not in the tree reads as a failure, as a missing file does on the platform.
+class SimFileSystem : public FileSystem {
+  public:
+    explicit SimFileSystem(std::string home);
+
+    ResourceFlag isDirectory(const FileURL& url) override;
+    ResourceFlag isHidden(const FileURL& url) override;
+    std::optional<std::vector<FileURL>> contentsOfDirectory(const FileURL& folder) override;
+    std::optional<std::vector<FileURL>> mountedVolumeURLs() override;
+    std::string homeDirectory() override;
+    std::optional<std::string> readFile(const std::string& path) override;
+
+    // Adds or replaces an entry; missing parent folders are added too. Listings keep the order
+    // in which entries were first added.
+    void writeFile(const std::string& path, std::string contents = {}, bool hiddenFlag = false);
+    void addDirectory(const std::string& path, bool hiddenFlag = false);
+    void remove(const std::string& path);
+
+    enum class Query { isDirectory, isHidden, listing, read };
+    void setFailing(Query query, const std::string& path, bool failing = true);
+    // A resource value the platform does not report for this path.
+    void setAbsent(Query query, const std::string& path);
+
+    void addVolume(const FileURL& root, bool hidden = false);
+    void removeVolume(const FileURL& root);
+    void setVolumeListingFails(bool fails);
+
+    std::size_t isHiddenQueryCount() const;
+
+  private:
+    struct Node {
+        bool isDirectory = false;
+        bool hiddenFlag = false;
+        std::string contents;
+        std::size_t order = 0;
+    };
+    void addParents(const std::string& path);
+    void put(const std::string& path, Node node);
+    static bool listed(const std::map<Query, std::set<std::string>>& table, Query query,
+                       const std::string& path);
+
+    mutable std::mutex mutex_;
+    std::string home_;
+    std::map<std::string, Node> nodes_;
+    std::size_t nextOrder_ = 0;
+    std::map<Query, std::set<std::string>> failing_;
+    std::map<Query, std::set<std::string>> absent_;
+    std::vector<std::pair<FileURL, bool>> volumes_;
+    bool volumeListingFails_ = false;
+    std::size_t isHiddenQueries_ = 0;
+};
+
+}  // namespace KorvaneFinderSync::Sim

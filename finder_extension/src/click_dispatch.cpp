@@ -1,0 +1,55 @@
+#include "finder_extension/src/finder_clipboard.h"
+#include "finder_extension/src/finder_sync_delegate.h"
+
+namespace KorvaneFinderSync {
+
+using FinderMenuKit::FinderClickPayload;
+using FinderMenuKit::FinderMenuItemSpec;
+
+void FinderSyncDelegate::menuItemClicked(const PlatformMenuItem* item) {
+    if (item == nullptr)
+        return;
+    menuItemClicked(item->tag);
+}
+
+void FinderSyncDelegate::menuItemClicked(std::int64_t tag) {
+    const BuiltMenu built = builtMenu_.get();
+    const auto found = built.items.find(tag);
+    if (found == built.items.end()) {
+        log_.error("点击了没登记过的菜单项 tag=%ld", {tag});
+        return;
+    }
+    const FinderMenuItemSpec& spec = found->second;
+    const Selection selection = currentSelection();
+    log_.notice("点击菜单项 %{public}s：选中 %ld 项",
+                {spec.title.key(), static_cast<std::int64_t>(selection.urls.size())});
+
+    std::visit(
+        [&](const auto& command) {
+            using Command = std::decay_t<decltype(command)>;
+            if constexpr (std::is_same_v<Command, FinderMenuItemSpec::CopyPaths>) {
+                FinderClipboard::copyPaths(*platform_.pasteboard, selection.urls);
+            } else if constexpr (std::is_same_v<Command, FinderMenuItemSpec::CopyFileNames>) {
+                FinderClipboard::copyFileNames(*platform_.pasteboard, selection.urls);
+            } else if constexpr (std::is_same_v<Command, FinderMenuItemSpec::LaunchHost>) {
+                platform_.mainQueue->post([link = link_] { link->launchHost(); });
+            } else {
+                FinderClickPayload payload;
+                payload.action = command.action;
+                payload.itemID = command.itemID;
+                payload.selectedPaths.reserve(selection.urls.size());
+                for (const auto& url : selection.urls)
+                    payload.selectedPaths.push_back(url.path());
+                if (auto target = currentTarget(selection.urls))
+                    payload.targetPath = target->path();
+                payload.skipConfirmation = spec.skipConfirmation;
+                // The flag of the menu the user saw, not of the selection read just now.
+                payload.isTruncated = built.isTruncated;
+                platform_.mainQueue->post(
+                    [link = link_, payload = std::move(payload)] { link->sendClick(payload); });
+            }
+        },
+        spec.command);
+}
+
+}  // namespace KorvaneFinderSync

@@ -1,0 +1,191 @@
+#include "finder_extension/src/finder_host_link.h"
+
+#include <cmath>
+#include <limits>
+
+#include "menu_kit/config/config_file.h"
+#include "menu_kit/messaging/finder_menu_contract.h"
+#include "menu_kit/messaging/finder_message.h"
+#include "menu_kit/messaging/finder_message_codec.h"
+#include "menu_kit/messaging/finder_message_signing.h"
+#include "menu_kit/text/uuid.h"
+
+namespace KorvaneFinderSync {
+
+using FinderMenuKit::FinderClickPayload;
+using FinderMenuKit::FinderMessage;
+namespace Codec = FinderMenuKit::FinderMessageCodec;
+namespace Contract = FinderMenuKit::FinderMenuContract;
+namespace Signing = FinderMenuKit::FinderMessageSigning;
+
+FinderHostLink::FinderHostLink(const Platform& platform)
+    : center_(platform.distributedCenter),
+      sharedDirectory_(Contract::extensionSharedDirectory(platform.fileSystem->homeDirectory())),
+      mainQueue_(platform.mainQueue),
+      workspace_(platform.workspace),
+      fileSystem_(platform.fileSystem),
+      alerts_(platform.alerts),
+      clock_(platform.clock),
+      l_{platform.localization},
+      log_(platform.logger, "link") {}
+
+void FinderHostLink::reloadSharedFiles(const FinderConfigStore& store) {
+    // A key file that has gone away leaves the empty key, so clicks only launch the host.
+    keyLock_.set(
+        fileSystem_->readFile(sharedDirectory_ + std::string(Contract::keyFileName)).value_or(""));
+    if (auto text =
+            fileSystem_->readFile(sharedDirectory_ + std::string(Contract::configFileName))) {
+        if (auto config = FinderMenuKit::ConfigFile::tryRead(*text))
+            store.replace(std::move(*config));
+    }
+    const auto keyBytes = keyLock_.read([](const std::string& key) { return key.size(); });
+    log_.info("重读共享文件：密钥 %ld 字节", {static_cast<std::int64_t>(keyBytes)});
+}
+
+void FinderHostLink::start(const FinderConfigStore& store) {
+    std::weak_ptr<FinderHostLink> weakSelf = weak_from_this();
+    auto mainQueue = mainQueue_;
+    observers_.push_back(center_->addObserver(
+        Contract::eventNotificationName,
+        [weakSelf, mainQueue, store](const std::optional<std::string>& object) {
+            if (!object)
+                return;
+            mainQueue->post([weakSelf, store, text = *object] {
+                if (auto self = weakSelf.lock())
+                    self->handleEvent(text, store);
+            });
+        }));
+}
+
+void FinderHostLink::handleEvent(const std::string& text, const FinderConfigStore& store) {
+    // The host writes its files before it posts, so every message is a cue to reread them.
+    reloadSharedFiles(store);
+    const auto key = keyLock_.get();
+    const auto message = Codec::decode(text);
+    if (!message || Signing::validate(*message, key, nowMs(), Signing::windowMs)) {
+        // Without a key every message fails; that is the normal state before the host first
+        // runs, not worth a line.
+        if (!key.empty())
+            log_.error("丢弃一条验签不过的消息");
+        return;
+    }
+    if (message->kind == FinderMessage::Kind::ack && pendingAck_ && pendingAck_->id == message->id)
+        cancelPendingAck();
+}
+
+void FinderHostLink::sendClick(const FinderClickPayload& payload) {
+    if (keyLock_.get().empty()) {
+        launchHost();
+        return;
+    }
+    if (workspace_->runningApplicationCount(Contract::hostBundleID) == 0) {
+        launchHost();
+        presentAlert(l_("Korvane刚才没有在运行"),
+                     l_("已为你启动Korvane，请再点一次刚才的菜单项。"));
+        return;
+    }
+    FinderMessage message(FinderMessage::Kind::click, payload, nowMs(),
+                          FinderMenuKit::UUID::random().uuidString());
+    std::string text;
+    try {
+        message.mac = Signing::mac(message, keyLock_.get());
+        text = Codec::encode(message);
+    } catch (const std::exception&) {
+        // A path that is not valid UTF-8 has no JSON form; the host could not act on it anyway.
+        log_.error("无法编码点击消息 %{public}s（选中 %ld 项），已丢弃",
+                   {std::string(rawValue(payload.action)),
+                    static_cast<std::int64_t>(payload.selectedPaths.size())});
+        return;
+    }
+    log_.info("发送点击 %{public}s 选中 %ld 项",
+              {std::string(rawValue(payload.action)),
+               static_cast<std::int64_t>(payload.selectedPaths.size())});
+    center_->post(Contract::requestNotificationName, text);
+    startAckTimer(message.id);
+}
+
+void FinderHostLink::startAckTimer(const std::string& id) {
+    cancelPendingAck();
+    std::weak_ptr<FinderHostLink> weakSelf = weak_from_this();
+    // The time-out does not look at the pending id again: cancelling the task is what stops it.
+    // It holds neither the link nor the queue it waits in.
+    auto timer = mainQueue_->postAfter(ackTimeout, [weakSelf] {
+        auto self = weakSelf.lock();
+        if (!self)
+            return;
+        self->mainQueue_->post([weakSelf] {
+            if (auto self = weakSelf.lock())
+                self->presentAlert(
+                    self->l_("Korvane没有响应"),
+                    self->l_("主程序正在运行但没有回应。请退出Korvane后重新打开，再试一次。"));
+        });
+    });
+    pendingAck_ = PendingAck{id, std::move(timer)};
+}
+
+void FinderHostLink::cancelPendingAck() {
+    if (!pendingAck_)
+        return;
+    if (pendingAck_->timer)
+        pendingAck_->timer->cancel();
+    pendingAck_.reset();
+}
+
+std::optional<std::string> FinderHostLink::pendingAckID() const {
+    if (!pendingAck_)
+        return std::nullopt;
+    return pendingAck_->id;
+}
+
+void FinderHostLink::launchHost() {
+    const std::map<std::string, std::string> environment = {
+        {std::string(Contract::quietLaunchEnvironment), "1"}};
+    const auto application = workspace_->urlForApplication(Contract::hostBundleID);
+    if (!application) {
+        presentAlert(l_("找不到Korvane"),
+                     l_("访达扩展属于「Korvane」App，请确认它还在「应用程序」里。"));
+        return;
+    }
+    // The completion runs on a platform thread: it touches only the logger there and hands the
+    // alert to the main thread.
+    std::weak_ptr<FinderHostLink> weakSelf = weak_from_this();
+    workspace_->openApplication(
+        *application, environment,
+        [weakSelf, log = log_, mainQueue = mainQueue_](std::optional<std::string> error) {
+            if (!error)
+                return;
+            log.error("拉起主程序失败：%{public}s", {*error});
+            mainQueue->post([weakSelf, description = *error] {
+                if (auto self = weakSelf.lock())
+                    self->presentAlert(self->l_("无法启动Korvane"), description);
+            });
+        });
+}
+
+void FinderHostLink::presentAlert(const std::string& title, const std::string& message) {
+    // Every alert ends the wait for an acknowledgement.
+    cancelPendingAck();
+    AlertSpec alert;
+    alert.messageText = title;
+    alert.informativeText = message;
+    alert.isWarning = true;
+    alert.buttons = {l_("好")};
+    alerts_->activateIgnoringOtherApps();
+    alerts_->runModal(alert);
+}
+
+// Seconds as a double, times 1000, truncated toward zero, as the host stamps its messages. A
+// clock reading outside the 64-bit range (which only a broken clock gives) is pinned to it.
+std::int64_t FinderHostLink::nowMs() const {
+    const double ms = std::trunc(clock_->secondsSince1970() * 1000.0);
+    if (std::isnan(ms))
+        return 0;
+    constexpr double kLimit = 9.2e18;
+    if (ms >= kLimit)
+        return std::numeric_limits<std::int64_t>::max();
+    if (ms <= -kLimit)
+        return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(ms);
+}
+
+}  // namespace KorvaneFinderSync

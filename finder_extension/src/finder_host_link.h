@@ -1,0 +1,70 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "finder_extension/platform/platform.h"
+#include "finder_extension/src/extension_logger.h"
+#include "finder_extension/src/finder_config_store.h"
+#include "finder_extension/src/guarded.h"
+#include "finder_extension/src/localized_text.h"
+#include "menu_kit/messaging/finder_click_payload.h"
+
+namespace KorvaneFinderSync {
+
+// The extension's only channel to the host application: the shared key and configuration files,
+// signed click requests with a short wait for their acknowledgement, a quiet launch of the host
+// application, and alerts when it cannot be reached.
+//
+// Everything but the key is main-thread state; the key is read by whichever thread signs.
+class FinderHostLink : public std::enable_shared_from_this<FinderHostLink> {
+  public:
+    static constexpr std::chrono::milliseconds ackTimeout{3000};
+
+    // Reads no file and registers nothing.
+    explicit FinderHostLink(const Platform& platform);
+
+    // Reads the key file and the configuration file into the link and the store.
+    void reloadSharedFiles(const FinderConfigStore& store);
+    // Registers for the host application's messages, handled against `store`. Main thread.
+    void start(const FinderConfigStore& store);
+    // Sends a click request, or launches the host application instead. Main thread.
+    void sendClick(const FinderMenuKit::FinderClickPayload& payload);
+    // Launches the host application quietly. Main thread.
+    void launchHost();
+
+    const std::string& sharedDirectory() const { return sharedDirectory_; }
+    // The id of the click request still waiting for its acknowledgement. Main thread.
+    std::optional<std::string> pendingAckID() const;
+
+  private:
+    struct PendingAck {
+        std::string id;
+        std::shared_ptr<CancellableTask> timer;
+    };
+
+    void handleEvent(const std::string& text, const FinderConfigStore& store);
+    void startAckTimer(const std::string& id);
+    void cancelPendingAck();
+    void presentAlert(const std::string& title, const std::string& message);
+    std::int64_t nowMs() const;
+
+    std::shared_ptr<DistributedCenter> center_;
+    std::vector<ObserverToken> observers_;
+    std::optional<PendingAck> pendingAck_;
+    Guarded<std::string> keyLock_;
+    std::string sharedDirectory_;
+
+    std::shared_ptr<MainQueue> mainQueue_;
+    std::shared_ptr<Workspace> workspace_;
+    std::shared_ptr<FileSystem> fileSystem_;
+    std::shared_ptr<Alerts> alerts_;
+    std::shared_ptr<Clock> clock_;
+    L l_;
+    ExtensionLogger log_;
+};
+
+}  // namespace KorvaneFinderSync

@@ -1,0 +1,303 @@
+// The host link: shared files, signed clicks, the wait for their acknowledgement, launches and
+// alerts.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "finder_extension/src/extension_test_support.h"
+
+namespace KorvaneFinderSync {
+namespace {
+
+using FinderMenuKit::FinderClickPayload;
+using FinderMenuKit::FinderMessage;
+using Kind = FinderMessage::Kind;
+using ::testing::ElementsAre;
+using namespace std::chrono_literals;
+namespace Contract = FinderMenuKit::FinderMenuContract;
+
+constexpr const char* kNoAnswer = "Korvane没有响应";
+constexpr const char* kNotRunning = "Korvane刚才没有在运行";
+constexpr const char* kNotFound = "找不到Korvane";
+constexpr const char* kCannotLaunch = "无法启动Korvane";
+constexpr const char* kRefusedLog = "丢弃一条验签不过的消息";
+constexpr const char* kReloadLog = "重读共享文件：密钥 %ld 字节";
+
+FinderClickPayload deletePayload(std::vector<std::string> paths = {"/w/a.txt"}) {
+    FinderClickPayload payload;
+    payload.action = FinderClickPayload::Action::del;
+    payload.selectedPaths = std::move(paths);
+    payload.targetPath = "/w";
+    return payload;
+}
+
+class HostLinkTest : public ::testing::Test, public Testing::ExtensionFixture {
+  protected:
+    FinderHostLink& link() { return *delegate->link(); }
+
+    // Sends a click as click dispatch does, on the main queue, and returns its request id.
+    std::string click(FinderClickPayload payload = deletePayload()) {
+        const auto before = requests().size();
+        sim.mainQueue->post([this, payload] { link().sendClick(payload); });
+        sim.mainQueue->runUntilIdle();
+        const auto sent = requests();
+        return sent.size() > before ? sent.back().id : std::string();
+    }
+};
+
+TEST_F(HostLinkTest, ReadsBothSharedFilesAtStart) {
+    auto config = Testing::everythingEnabled();
+    config.apps = {Testing::app("Term", "/Applications/Term.app")};
+    writeConfig(config);
+    writeKey(std::string("\0\xff\n", 3));
+    start();
+    EXPECT_EQ(delegate->store().config(), config);
+    EXPECT_THAT(logLines(kReloadLog), ElementsAre("重读共享文件：密钥 3 字节"));
+    EXPECT_EQ(sim.logger->withFormat(kReloadLog)[0].category, "link");
+}
+
+TEST_F(HostLinkTest, EveryStringMessageRereadsTheFilesEvenOneThatIsNoJSON) {
+    prepareReachableHost();
+    start();
+    auto changed = Testing::everythingEnabled();
+    changed.isEnabled = false;
+    writeConfig(changed);
+    hostPostsText("not json");
+    EXPECT_EQ(delegate->store().config(), changed);
+    EXPECT_EQ(logLines(kReloadLog).size(), 2u);
+    EXPECT_EQ(sim.logger->withFormat(kRefusedLog).size(), 1u);
+    EXPECT_EQ(sim.logger->withFormat(kRefusedLog)[0].level, LogLevel::error);
+
+    // A broadcast whose object is no string is not a message at all.
+    sim.distributedCenter->postWithoutString(Contract::eventNotificationName);
+    sim.mainQueue->runUntilIdle();
+    EXPECT_EQ(logLines(kReloadLog).size(), 2u);
+}
+
+TEST_F(HostLinkTest, WithoutAKeyRefusedMessagesAreDroppedSilently) {
+    start();
+    hostPostsText("not json");
+    hostPosts(Kind::hostReady, "H1");
+    EXPECT_EQ(logLines(kReloadLog).size(), 3u);
+    EXPECT_TRUE(sim.logger->withFormat(kRefusedLog).empty());
+}
+
+TEST_F(HostLinkTest, AConfigurationThatDoesNotDecodeKeepsThePreviousOne) {
+    prepareReachableHost();
+    auto config = Testing::everythingEnabled();
+    writeConfig(config);
+    start();
+    for (const char* text : {"[1, 2]", "{\"isEnabled\": tru"}) {
+        writeConfigText(text);
+        hostPosts(Kind::configChanged, "C");
+        EXPECT_EQ(delegate->store().config(), config) << text;
+    }
+    sim.fileSystem->setFailing(Sim::SimFileSystem::Query::read,
+                               sharedDirectory() + std::string(Contract::configFileName));
+    hostPosts(Kind::configChanged, "C2");
+    EXPECT_EQ(delegate->store().config(), config);
+}
+
+TEST_F(HostLinkTest, SendsASignedClickAndAMatchingAckEndsTheWait) {
+    prepareReachableHost();
+    start();
+    const auto payload = deletePayload({"/w/a.txt", "/w/b"});
+    const auto id = click(payload);
+    ASSERT_FALSE(id.empty());
+
+    const auto sent = requests().back();
+    EXPECT_EQ(sent.kind, Kind::click);
+    EXPECT_EQ(sent.payload, payload);
+    EXPECT_EQ(sent.timestampMs, sim.clock->nowMs());
+    EXPECT_EQ(FinderMenuKit::UUID::parse(id)->uuidString(), id) << "upper-case canonical text";
+    EXPECT_EQ(FinderMenuKit::FinderMessageSigning::validate(sent, Testing::kKey, sim.clock->nowMs(),
+                                                            60000),
+              std::nullopt);
+    EXPECT_THAT(logLines("发送点击 %{public}s 选中 %ld 项"),
+                ElementsAre("发送点击 delete 选中 2 项"));
+    EXPECT_EQ(link().pendingAckID(), id);
+
+    sim.mainQueue->advanceBy(1000ms);
+    hostPosts(Kind::ack, id);
+    EXPECT_EQ(link().pendingAckID(), std::nullopt);
+    sim.mainQueue->advanceBy(10s);
+    EXPECT_TRUE(sim.alerts->shown().empty());
+}
+
+TEST_F(HostLinkTest, WithoutAValidAckInTimeTheUserIsTold) {
+    prepareReachableHost();
+    start();
+    struct Case {
+        const char* name;
+        std::function<void(HostLinkTest&, const std::string& id)> answer;
+    };
+    const Case cases[] = {
+        {"no answer", [](HostLinkTest&, const std::string&) {}},
+        {"an ack for another click",
+         [](HostLinkTest& t, const std::string&) { t.hostPosts(Kind::ack, "OTHER"); }},
+        {"an ack stamped more than a minute back",
+         [](HostLinkTest& t, const std::string& id) {
+             t.hostPosts(Kind::ack, id, t.sim.clock->nowMs() - 61000);
+         }},
+        {"an ack under another key",
+         [](HostLinkTest& t, const std::string& id) {
+             t.hostPosts(Kind::ack, id, std::nullopt, "another key");
+         }},
+        {"other kinds with the click's id",
+         [](HostLinkTest& t, const std::string& id) {
+             t.hostPosts(Kind::hostReady, id);
+             t.hostPosts(Kind::configChanged, id);
+             t.hostPosts(Kind::click, id);
+         }},
+    };
+    std::size_t alerts = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto id = click();
+        c.answer(*this, id);
+        EXPECT_EQ(link().pendingAckID(), id);
+        sim.mainQueue->advanceBy(2999ms);
+        EXPECT_EQ(sim.alerts->shown().size(), alerts);
+        sim.mainQueue->advanceBy(1ms);
+        ASSERT_EQ(sim.alerts->shown().size(), ++alerts);
+        const auto alert = sim.alerts->shown().back();
+        EXPECT_EQ(alert.messageText, kNoAnswer);
+        EXPECT_EQ(alert.informativeText,
+                  "主程序正在运行但没有回应。请退出Korvane后重新打开，再试一次。");
+        EXPECT_THAT(alert.buttons, ElementsAre("好"));
+        EXPECT_TRUE(alert.isWarning);
+        EXPECT_EQ(link().pendingAckID(), std::nullopt);
+    }
+    EXPECT_EQ(sim.alerts->activationCount(), alerts);
+}
+
+TEST_F(HostLinkTest, ASecondClickReplacesTheWaitForTheFirst) {
+    prepareReachableHost();
+    start();
+    const auto first = click();
+    sim.mainQueue->advanceBy(2000ms);
+    const auto second = click();
+    sim.mainQueue->advanceBy(1500ms);  // past the first click's time-out
+    EXPECT_TRUE(sim.alerts->shown().empty());
+
+    hostPosts(Kind::ack, first);
+    EXPECT_EQ(link().pendingAckID(), second);
+    hostPosts(Kind::ack, second);
+    sim.mainQueue->advanceBy(10s);
+    EXPECT_TRUE(sim.alerts->shown().empty());
+}
+
+TEST_F(HostLinkTest, AnAckAfterTheTimeOutAlertChangesNothing) {
+    prepareReachableHost();
+    start();
+    const auto id = click();
+    sim.mainQueue->advanceBy(3s);
+    ASSERT_EQ(alertTitles(), std::vector<std::string>{kNoAnswer});
+    hostPosts(Kind::ack, id);
+    sim.mainQueue->advanceBy(10s);
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{kNoAnswer});
+    EXPECT_TRUE(sim.logger->withFormat(kRefusedLog).empty());
+}
+
+TEST_F(HostLinkTest, AKeyFileDeletedWhileRunningCountsFromTheNextMessage) {
+    prepareReachableHost();
+    start();
+    deleteKey();
+    ASSERT_FALSE(click().empty()) << "the key in memory still serves until the next reload";
+    hostPosts(Kind::configChanged, "C");
+    EXPECT_TRUE(click().empty());
+    EXPECT_EQ(requests().size(), 1u);
+    EXPECT_EQ(sim.workspace->launches().size(), 1u);
+    EXPECT_THAT(logLines(kReloadLog).back(), "重读共享文件：密钥 0 字节");
+}
+
+TEST_F(HostLinkTest, WithoutAKeyAClickOnlyLaunchesTheHostQuietly) {
+    installHost();
+    setHostRunning(true);
+    start();
+    EXPECT_TRUE(click().empty());
+    const auto launches = sim.workspace->launches();
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0].application, Testing::folder("/Applications/Korvane.app"));
+    const std::map<std::string, std::string> quiet = {{"KV_FINDER_LAUNCH", "1"}};
+    EXPECT_EQ(launches[0].environment, quiet);
+    EXPECT_TRUE(sim.alerts->shown().empty());
+    EXPECT_EQ(sim.mainQueue->pendingCount(), 0u) << "no time-out is waiting";
+}
+
+TEST_F(HostLinkTest, AKeyAndNoInstalledHostGiveTwoAlertsInOrder) {
+    writeKey(Testing::kKey);
+    start();
+    std::vector<std::string> seenWhileShown;
+    sim.alerts->setWhileShown(
+        [&](const AlertSpec& alert) { seenWhileShown.push_back(alert.messageText); });
+    EXPECT_TRUE(click().empty());
+    const auto shown = sim.alerts->shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].messageText, kNotFound);
+    EXPECT_EQ(shown[0].informativeText, "访达扩展属于「Korvane」App，请确认它还在「应用程序」里。");
+    EXPECT_EQ(shown[1].messageText, kNotRunning);
+    EXPECT_EQ(shown[1].informativeText, "已为你启动Korvane，请再点一次刚才的菜单项。");
+    EXPECT_EQ(seenWhileShown, (std::vector<std::string>{kNotFound, kNotRunning}));
+    EXPECT_TRUE(sim.workspace->launches().empty());
+}
+
+TEST_F(HostLinkTest, AnAlertEndsTheWaitOfAnEarlierClick) {
+    prepareReachableHost();
+    start();
+    click();
+    setHostRunning(false);
+    EXPECT_TRUE(click().empty());
+    EXPECT_EQ(link().pendingAckID(), std::nullopt);
+    sim.mainQueue->advanceBy(10s);
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{kNotRunning});
+}
+
+TEST_F(HostLinkTest, ALaunchThatFailsOnThePlatformThreadIsLoggedThenShown) {
+    installHost();
+    writeKey(Testing::kKey);
+    start();
+    click();
+    ASSERT_EQ(alertTitles(), std::vector<std::string>{kNotRunning});
+    sim.workspace->completeLaunches("The application is damaged.");
+    EXPECT_THAT(logLines("拉起主程序失败：%{public}s"),
+                ElementsAre("拉起主程序失败：The application is damaged."));
+    EXPECT_EQ(alertTitles().size(), 1u) << "the alert waits for the main thread";
+    sim.mainQueue->runUntilIdle();
+    const auto shown = sim.alerts->shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].messageText, kCannotLaunch);
+    EXPECT_EQ(shown[1].informativeText, "The application is damaged.");
+
+    // A launch that succeeds says nothing.
+    click();
+    sim.workspace->completeLaunches(std::nullopt);
+    sim.mainQueue->runUntilIdle();
+    EXPECT_EQ(alertTitles().size(), 3u);
+}
+
+TEST_F(HostLinkTest, AClickThatCannotBeEncodedIsDroppedWithALogLine) {
+    prepareReachableHost();
+    start();
+    EXPECT_TRUE(click(deletePayload({"/w/caf\xe9"})).empty());
+    EXPECT_EQ(link().pendingAckID(), std::nullopt);
+    EXPECT_EQ(sim.mainQueue->pendingCount(), 0u);
+    const auto lines = logLines("无法编码点击消息 %{public}s（选中 %ld 项），已丢弃");
+    EXPECT_THAT(lines, ElementsAre("无法编码点击消息 delete（选中 1 项），已丢弃"));
+    EXPECT_TRUE(sim.alerts->shown().empty());
+}
+
+TEST_F(HostLinkTest, AlertTextsGoThroughTheTranslations) {
+    sim.localization->translate(kNotFound, "Korvane not found");
+    sim.localization->translate("好", "OK");
+    writeKey(Testing::kKey);
+    start();
+    click();
+    const auto shown = sim.alerts->shown();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[0].messageText, "Korvane not found");
+    EXPECT_THAT(shown[0].buttons, ElementsAre("OK"));
+}
+
+}  // namespace
+}  // namespace KorvaneFinderSync

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "finder_extension/platform/platform.h"
+#include "finder_extension/src/built_menu.h"
+#include "finder_extension/src/extension_logger.h"
+#include "finder_extension/src/finder_config_store.h"
+#include "finder_extension/src/finder_host_link.h"
+#include "finder_extension/src/guarded.h"
+#include "finder_extension/src/localized_text.h"
+#include "finder_extension/src/volume_root_watcher.h"
+#include "menu_kit/config/external_app.h"
+#include "menu_kit/config/finder_action_id.h"
+#include "menu_kit/planning/finder_menu_context.h"
+#include "menu_kit/planning/finder_menu_item_spec.h"
+#include "menu_kit/planning/finder_menu_spec.h"
+
+namespace KorvaneFinderSync {
+
+// The file manager's menu kinds: 0 items, 1 container (folder background), 2 sidebar,
+// 3 toolbar; anything else is treated as the items menu.
+using MenuKind = std::uint64_t;
+
+// The extension's principal class. The front that hosts the extension creates one for the life
+// of the process and hands it the platform; menus, clicks and the toolbar button come in here.
+//
+// menu() and menuItemClicked() may be called on any thread, also on several at once; the
+// constructor runs on the thread the front creates it on and posts the rest of the start-up to
+// the main queue.
+class FinderSyncDelegate {
+  public:
+    // The name under which the platform runtime knows the principal class.
+    static constexpr std::string_view runtimeClassName = "KorvaneFinderSyncDelegate";
+
+    // The selection as read from the file manager, cut to its first 1000 items.
+    struct Selection {
+        std::vector<FileURL> urls;
+        bool isTruncated = false;
+    };
+
+    explicit FinderSyncDelegate(Platform platform);
+    FinderSyncDelegate(const FinderSyncDelegate&) = delete;
+    FinderSyncDelegate& operator=(const FinderSyncDelegate&) = delete;
+
+    // The menu to show for a menu kind, or nullptr for none.
+    std::shared_ptr<PlatformMenu> menu(MenuKind menuKind);
+
+    // The action of every entry that menu() made clickable. A null entry is ignored.
+    void menuItemClicked(const PlatformMenuItem* item);
+    void menuItemClicked(std::int64_t tag);
+
+    std::string toolbarItemName() const;
+    std::string toolbarItemToolTip() const;
+    // A new template image on every call.
+    ImageRef toolbarItemImage() const;
+
+    // The steps of a menu request and a click, one at a time.
+    Selection currentSelection();
+    std::optional<FileURL> currentTarget(const std::vector<FileURL>& selection);
+    FinderMenuKit::FinderMenuContext makeContext(MenuKind menuKind, const Selection& selection);
+    bool isDirectory(const FileURL& url);
+    bool folderHasHiddenItems(const FileURL& folder);
+    std::shared_ptr<PlatformMenu> buildMenu(const FinderMenuKit::FinderMenuSpec& spec,
+                                            bool isTruncated);
+
+    // What the last rendered menu registered.
+    BuiltMenu builtMenuSnapshot() const { return builtMenu_.get(); }
+    // Shares the configuration that menus are planned from.
+    const FinderConfigStore& store() const { return store_; }
+    const std::shared_ptr<FinderHostLink>& link() const { return link_; }
+    const std::shared_ptr<VolumeRootWatcher>& volumes() const { return volumes_; }
+
+  private:
+    using Registry = std::map<std::int64_t, FinderMenuKit::FinderMenuItemSpec>;
+
+    void noteListingFailure(const FileURL& folder);
+    std::shared_ptr<PlatformMenuItem> makeActionEntry(const FinderMenuKit::FinderMenuItemSpec& spec,
+                                                      Registry& registry);
+    std::shared_ptr<PlatformMenuItem> submenu(
+        FinderMenuKit::FinderActionID actionID,
+        const std::vector<FinderMenuKit::FinderMenuItemSpec>& items, Registry& registry);
+    ImageRef appIcon(const FinderMenuKit::ExternalApp& app);
+
+    Platform platform_;
+    L l_;
+    ExtensionLogger log_;
+
+    std::shared_ptr<FinderHostLink> link_;
+    FinderConfigStore store_;
+    std::shared_ptr<VolumeRootWatcher> volumes_;
+    Guarded<BuiltMenu> builtMenu_;
+    // Menus are rendered on whichever thread asks, so the cache needs its own lock and the
+    // once-only flag must be atomic.
+    Guarded<std::map<std::string, ImageRef>> iconCache_;
+    std::atomic<bool> hasLoggedListingFailure_{false};
+};
+
+}  // namespace KorvaneFinderSync
