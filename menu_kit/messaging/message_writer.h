@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "menu_kit/messaging/finder_click_payload.h"
+#include "menu_kit/messaging/finder_message.h"
+
+// The canonical JSON of the two records, appended to a string, so that the signed content can
+// take the payload text in place instead of copying it. Both throw
+// FinderMessageCodec::EncodeError for text that is not valid UTF-8.
+namespace FinderMenuKit::MessageWriter {
+
+void appendPayload(std::string& out, const FinderClickPayload& payload);
+void appendMessage(std::string& out, const FinderMessage& message);
+
+// Enough capacity for the payload's text in the usual case, so it is allocated once.
+std::size_t estimatedSize(const FinderClickPayload& payload);
+
+}  // namespace FinderMenuKit::MessageWriter
