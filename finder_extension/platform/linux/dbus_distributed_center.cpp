@@ -1,0 +1,120 @@
+#include "finder_extension/platform/linux/dbus_distributed_center.h"
+
+#include <mutex>
+#include <utility>
+
+#include "finder_extension/platform/linux/glib_handles.h"
+#include "finder_extension/platform/linux/main_context_scope.h"
+
+namespace KorvaneFinderSync {
+
+struct DBusDistributedCenter::Observer {
+    std::function<void(const std::optional<std::string>&)> handler;
+    guint subscription = 0;  // 0 until registered on the main context
+};
+
+// Outlives the center while a registration handed to the main context is still on its way.
+struct DBusDistributedCenter::Subscriptions {
+    GDBusConnection* connection = nullptr;  // referenced
+    GMainContext* mainContext = nullptr;    // referenced
+    std::mutex mutex;
+    bool closed = false;
+    std::vector<std::shared_ptr<Observer>> observers;
+
+    ~Subscriptions() {
+        g_main_context_unref(mainContext);
+        g_object_unref(connection);
+    }
+};
+
+namespace {
+
+bool isText(std::string_view text) {
+    return g_utf8_validate_len(text.data(), text.size(), nullptr);
+}
+
+// The object of a post: a variant holding a string; anything else arrives as none.
+std::optional<std::string> objectOf(GVariant* parameters) {
+    if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(sv)")))
+        return std::nullopt;
+    GLibHandles::Variant object(g_variant_get_child_value(parameters, 1));
+    GLibHandles::Variant inner(g_variant_get_variant(object.get()));
+    if (!g_variant_is_of_type(inner.get(), G_VARIANT_TYPE_STRING))
+        return std::nullopt;
+    gsize length = 0;
+    const char* text = g_variant_get_string(inner.get(), &length);
+    return std::string(text, length);
+}
+
+void deliver(GDBusConnection*, const char*, const char*, const char*, const char*,
+             GVariant* parameters, gpointer data) {
+    auto& observer = *static_cast<DBusDistributedCenter::Observer*>(data);
+    observer.handler(objectOf(parameters));
+}
+
+}  // namespace
+
+DBusDistributedCenter::DBusDistributedCenter(GDBusConnection* connection, GMainContext* mainContext)
+    : subscriptions_(std::make_shared<Subscriptions>()) {
+    subscriptions_->connection = G_DBUS_CONNECTION(g_object_ref(connection));
+    subscriptions_->mainContext =
+        g_main_context_ref(mainContext != nullptr ? mainContext : g_main_context_default());
+}
+
+DBusDistributedCenter::~DBusDistributedCenter() {
+    std::lock_guard lock(subscriptions_->mutex);
+    subscriptions_->closed = true;
+    // GIO checks that a subscription still exists before it delivers a signal that was already
+    // on its way, so the observers may go once they are unsubscribed.
+    for (const auto& observer : subscriptions_->observers) {
+        if (observer->subscription != 0)
+            g_dbus_connection_signal_unsubscribe(subscriptions_->connection,
+                                                 observer->subscription);
+    }
+}
+
+ObserverToken DBusDistributedCenter::addObserver(
+    std::string_view name, std::function<void(const std::optional<std::string>&)> handler) {
+    auto observer = std::make_shared<Observer>();
+    observer->handler = std::move(handler);
+    {
+        std::lock_guard lock(subscriptions_->mutex);
+        subscriptions_->observers.push_back(observer);
+    }
+    if (!isText(name))
+        return observer;  // no post can carry that name
+    // Subscribing from the main context makes GDBus dispatch the handler there.
+    registerInMainContext(subscriptions_->mainContext, [subscriptions = subscriptions_, observer,
+                                                        name = std::string(name)] {
+        std::lock_guard lock(subscriptions->mutex);
+        if (subscriptions->closed)
+            return;
+        observer->subscription = g_dbus_connection_signal_subscribe(
+            subscriptions->connection, nullptr, std::string(interfaceName).c_str(),
+            std::string(memberName).c_str(), std::string(objectPath).c_str(), name.c_str(),
+            G_DBUS_SIGNAL_FLAGS_NONE, deliver, observer.get(), nullptr);
+    });
+    return observer;
+}
+
+void DBusDistributedCenter::post(std::string_view name, const std::string& object) {
+    if (!isText(name) || !isText(object))
+        return;
+    GDBusConnection* connection = subscriptions_->connection;
+    GVariant* arguments =
+        g_variant_new("(sv)", std::string(name).c_str(), g_variant_new_string(object.c_str()));
+    g_dbus_connection_emit_signal(connection, nullptr, std::string(objectPath).c_str(),
+                                  std::string(interfaceName).c_str(),
+                                  std::string(memberName).c_str(), arguments, nullptr);
+    // "At once": hand the message to the bus before returning, so that a program that posts
+    // and exits does not lose it.
+    g_dbus_connection_flush_sync(connection, nullptr, nullptr);
+}
+
+std::string DBusDistributedCenter::matchRule(std::string_view name) {
+    return "type='signal',interface='" + std::string(interfaceName) + "',member='" +
+           std::string(memberName) + "',path='" + std::string(objectPath) + "',arg0='" +
+           std::string(name) + "'";
+}
+
+}  // namespace KorvaneFinderSync

@@ -1,0 +1,50 @@
+#include "finder_extension/platform/linux/gettext_localization.h"
+
+#include <glib.h>
+#include <libintl.h>
+
+#include <clocale>
+#include <cstring>
+
+#include "finder_extension/platform/linux/glib_handles.h"
+
+namespace KorvaneFinderSync {
+
+GettextLocalization::GettextLocalization(const std::string& localeDirectory) {
+    const std::string domain(textDomain);
+    bindtextdomain(domain.c_str(), localeDirectory.c_str());
+    bind_textdomain_codeset(domain.c_str(), "UTF-8");
+}
+
+std::string GettextLocalization::localizedString(std::string_view key) {
+    // gettext answers the empty msgid with the catalogue's header.
+    if (key.empty())
+        return {};
+    const std::string msgid(key);
+    return dgettext(std::string(textDomain).c_str(), msgid.c_str());
+}
+
+std::string GettextLocalization::defaultLocaleDirectory() {
+    GLibHandles::Chars executable(g_file_read_link("/proc/self/exe", nullptr));
+    if (executable) {
+        GLibHandles::Chars bin(g_path_get_dirname(executable.get()));
+        GLibHandles::Chars beside(g_build_filename(bin.get(), "..", "share", "locale", nullptr));
+        GLibHandles::Chars catalogue(g_build_filename(
+            beside.get(), "en", "LC_MESSAGES", (std::string(textDomain) + ".mo").c_str(), nullptr));
+        if (g_file_test(catalogue.get(), G_FILE_TEST_IS_REGULAR))
+            return GLibHandles::takeString(g_canonicalize_filename(beside.get(), nullptr));
+    }
+    return KV_INSTALL_LOCALEDIR;
+}
+
+void GettextLocalization::adoptUserLocale() {
+    std::setlocale(LC_ALL, "");
+    const char* messages = std::setlocale(LC_MESSAGES, nullptr);
+    if (messages == nullptr || std::strcmp(messages, "C") == 0 ||
+        std::strcmp(messages, "POSIX") == 0) {
+        std::setlocale(LC_MESSAGES, "C.UTF-8");
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
+}
+
+}  // namespace KorvaneFinderSync

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "finder_extension/platform/localization.h"
+
+namespace KorvaneFinderSync {
+
+// Translations through gettext in the text domain "korvane-finder-sync": the key is the msgid,
+// and a key without a translation comes back unchanged.
+class GettextLocalization final : public Localization {
+  public:
+    static constexpr std::string_view textDomain = "korvane-finder-sync";
+
+    // Binds the text domain to `localeDirectory` (the directory holding LANG/LC_MESSAGES/).
+    explicit GettextLocalization(const std::string& localeDirectory);
+
+    std::string localizedString(std::string_view key) override;
+
+    // The catalogues of a program: "../share/locale" beside its executable when that holds
+    // ours (the build tree and a relocated install alike), else the install location.
+    static std::string defaultLocaleDirectory();
+
+    // Takes the user's locale for the process. When it is the plain "C" locale, which makes
+    // gettext ignore LANGUAGE, messages switch to "C.UTF-8" so that LANGUAGE still chooses the
+    // language of the texts.
+    static void adoptUserLocale();
+};
+
+}  // namespace KorvaneFinderSync

@@ -1,0 +1,132 @@
+#include "finder_extension/platform/linux/glib_main_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "finder_extension/platform/linux/testing/private_session_bus.h"
+
+namespace KorvaneFinderSync {
+namespace {
+
+using std::chrono::milliseconds;
+
+class GLibMainQueueTest : public ::testing::Test {
+  protected:
+    void TearDown() override { g_main_context_unref(context_); }
+
+    bool runUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
+        return Testing::iterateUntil(context_, done, timeoutMs);
+    }
+
+    GMainContext* context_ = g_main_context_new();
+};
+
+TEST_F(GLibMainQueueTest, JobsFromManyThreadsRunOnTheMainThreadInPostingOrder) {
+    GLibMainQueue queue(context_);
+    constexpr int threads = 4;
+    constexpr int perThread = 500;
+    std::mutex mutex;
+    std::vector<std::pair<int, int>> ran;  // (thread, sequence) in the order they ran
+    std::atomic<bool> offMainThread{false};
+    const auto mainThread = std::this_thread::get_id();
+
+    std::vector<std::thread> posters;
+    for (int t = 0; t < threads; ++t) {
+        posters.emplace_back([&, t] {
+            for (int i = 0; i < perThread; ++i) {
+                queue.post([&, t, i] {
+                    if (std::this_thread::get_id() != mainThread)
+                        offMainThread = true;
+                    std::lock_guard lock(mutex);
+                    ran.emplace_back(t, i);
+                });
+            }
+        });
+    }
+    for (auto& poster : posters)
+        poster.join();
+    ASSERT_TRUE(runUntil([&] {
+        std::lock_guard lock(mutex);
+        return ran.size() == threads * perThread;
+    }));
+
+    EXPECT_FALSE(offMainThread);
+    std::vector<int> next(threads, 0);
+    for (const auto& [thread, sequence] : ran) {
+        ASSERT_EQ(sequence, next[thread]) << "thread " << thread << " ran out of order";
+        ++next[thread];
+    }
+}
+
+TEST_F(GLibMainQueueTest, AJobPostedByAJobRunsAfterTheJobsAlreadyWaiting) {
+    GLibMainQueue queue(context_);
+    std::vector<std::string> ran;
+    queue.post([&] {
+        ran.push_back("first");
+        queue.post([&] { ran.push_back("posted by first"); });
+        ran.push_back("first returned");
+    });
+    queue.post([&] { ran.push_back("second"); });
+    ASSERT_TRUE(runUntil([&] { return ran.size() == 4; }));
+    EXPECT_EQ(ran,
+              (std::vector<std::string>{"first", "first returned", "second", "posted by first"}));
+    EXPECT_EQ(queue.pendingJobCount(), 0u);
+}
+
+TEST_F(GLibMainQueueTest, ANestedLoopInsideAJobKeepsRunningLaterJobsInOrder) {
+    GLibMainQueue queue(context_);
+    std::vector<int> ran;
+    queue.post([&] {
+        // A modal dialog iterates the context from inside a job.
+        queue.post([&] { ran.push_back(2); });
+        queue.post([&] { ran.push_back(3); });
+        runUntil([&] { return ran.size() == 2; }, 2000);
+        ran.push_back(1);
+    });
+    queue.post([&] { ran.push_back(4); });
+    ASSERT_TRUE(runUntil([&] { return ran.size() == 4; }));
+    // The job already waiting (4) runs first in the nested loop, then those posted inside.
+    EXPECT_EQ(ran, (std::vector<int>{4, 2, 1, 3}));
+}
+
+TEST_F(GLibMainQueueTest, DelayedJobRunsAfterItsDelayUnlessCancelled) {
+    GLibMainQueue queue(context_);
+    bool kept = false;
+    bool cancelled = false;
+    const auto start = std::chrono::steady_clock::now();
+    auto keptTask = queue.postAfter(milliseconds(60), [&] { kept = true; });
+    auto cancelledTask = queue.postAfter(milliseconds(30), [&] { cancelled = true; });
+    cancelledTask->cancel();
+    cancelledTask->cancel();  // twice does nothing
+
+    ASSERT_TRUE(runUntil([&] { return kept; }));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, milliseconds(60));
+    runUntil([] { return false; }, 60);
+    EXPECT_FALSE(cancelled);
+    keptTask->cancel();  // after it ran: nothing happens
+}
+
+TEST_F(GLibMainQueueTest, DroppingTheTaskDoesNotCancelIt) {
+    GLibMainQueue queue(context_);
+    bool ran = false;
+    queue.postAfter(milliseconds(1), [&] { ran = true; });
+    EXPECT_TRUE(runUntil([&] { return ran; }));
+}
+
+TEST_F(GLibMainQueueTest, JobsOfADestroyedQueueNeverRun) {
+    bool ran = false;
+    {
+        GLibMainQueue queue(context_);
+        queue.post([&] { ran = true; });
+        queue.postAfter(milliseconds(1), [&] { ran = true; });
+    }
+    runUntil([] { return false; }, 50);
+    EXPECT_FALSE(ran);
+}
+
+}  // namespace
+}  // namespace KorvaneFinderSync

@@ -1,0 +1,113 @@
+#include "finder_extension/platform/linux/linux_file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <gio/gio.h>
+#include <gio/gunixmounts.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "finder_extension/platform/linux/glib_handles.h"
+#include "finder_extension/platform/linux/linux_homes.h"
+
+namespace KorvaneFinderSync {
+namespace {
+
+std::string childPath(const std::string& folder, const char* name) {
+    return (folder == "/" ? std::string() : folder) + "/" + name;
+}
+
+// The entry's own type: a link to a folder is no folder here, as in the listing of any other
+// platform's file manager.
+bool isDirectoryEntry(DIR* directory, const dirent& entry) {
+    if (entry.d_type != DT_UNKNOWN)
+        return entry.d_type == DT_DIR;
+    struct stat status {};
+    return fstatat(dirfd(directory), entry.d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISDIR(status.st_mode);
+}
+
+}  // namespace
+
+LinuxFileSystem::LinuxFileSystem() : hiddenNames_(std::make_shared<HiddenNamesCache>()) {}
+
+ResourceFlag LinuxFileSystem::isDirectory(const FileURL& url) {
+    GLibHandles::Object<GFile> file(g_file_new_for_path(url.path().c_str()));
+    switch (g_file_query_file_type(file.get(), G_FILE_QUERY_INFO_NONE, nullptr)) {
+        case G_FILE_TYPE_DIRECTORY:
+            return ResourceFlag::yes;
+        case G_FILE_TYPE_UNKNOWN:
+            return ResourceFlag::failure;  // missing or unreadable
+        default:
+            return ResourceFlag::no;
+    }
+}
+
+ResourceFlag LinuxFileSystem::isHidden(const FileURL& url) {
+    if (url.path().empty() || url.path() == "/")
+        return ResourceFlag::no;
+    // Plain text work on the path: this runs once for every entry of a folder being checked.
+    const std::string& path = url.path();
+    const auto slash = path.rfind('/');
+    const std::string_view name = std::string_view(path).substr(slash + 1);
+    if (name.starts_with("."))
+        return ResourceFlag::yes;
+    const auto names = hiddenNames_->namesIn(slash == 0 ? std::string("/") : path.substr(0, slash));
+    return names->contains(std::string(name)) ? ResourceFlag::yes : ResourceFlag::no;
+}
+
+std::optional<std::vector<FileURL>> LinuxFileSystem::contentsOfDirectory(const FileURL& folder) {
+    DIR* directory = opendir(folder.path().c_str());
+    if (directory == nullptr)
+        return std::nullopt;
+    std::vector<FileURL> entries;
+    entries.reserve(64);
+    bool failed = false;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = readdir(directory);
+        if (entry == nullptr) {
+            failed = errno != 0;
+            break;
+        }
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        entries.push_back(FileURL::fromPath(childPath(folder.path(), entry->d_name),
+                                            isDirectoryEntry(directory, *entry)));
+    }
+    closedir(directory);
+    if (failed)
+        return std::nullopt;
+    return entries;
+}
+
+std::optional<std::vector<FileURL>> LinuxFileSystem::mountedVolumeURLs() {
+    guint64 stamp = 0;
+    GList* mounts = g_unix_mounts_get(&stamp);
+    std::vector<FileURL> roots;
+    for (GList* item = mounts; item != nullptr; item = item->next) {
+        auto* mount = static_cast<GUnixMountEntry*>(item->data);
+        if (g_unix_mount_guess_should_display(mount))
+            roots.push_back(FileURL::fromPath(g_unix_mount_get_mount_path(mount), true));
+    }
+    g_list_free_full(mounts, reinterpret_cast<GDestroyNotify>(g_unix_mount_free));
+    return roots;
+}
+
+std::string LinuxFileSystem::homeDirectory() {
+    return LinuxHomes::extensionHome();
+}
+
+std::optional<std::string> LinuxFileSystem::readFile(const std::string& path) {
+    gchar* contents = nullptr;
+    gsize length = 0;
+    if (!g_file_get_contents(path.c_str(), &contents, &length, nullptr))
+        return std::nullopt;
+    std::string text(contents, length);
+    g_free(contents);
+    return text;
+}
+
+}  // namespace KorvaneFinderSync

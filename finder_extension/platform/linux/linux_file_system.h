@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "finder_extension/platform/file_system.h"
+#include "finder_extension/platform/linux/hidden_names_cache.h"
+
+namespace KorvaneFinderSync {
+
+// Files on a Linux desktop.
+// - An item is hidden, as the desktop's file managers define it, when its name begins with "."
+//   or its folder's ".hidden" file lists it. Neither needs the item itself to be examined, so
+//   the answer costs no call per item: the ".hidden" files come from a shared cache.
+// - A listing is the folder's directory entries as read, with the entry types the directory
+//   reports, so that directories get their trailing slash without an examination per entry.
+// - The mounted volumes are the mounts the desktop shows (the system's own are left out).
+// Safe to use from several threads at once.
+class LinuxFileSystem final : public FileSystem {
+  public:
+    LinuxFileSystem();
+
+    ResourceFlag isDirectory(const FileURL& url) override;
+    // Never a failure: a missing item is not hidden.
+    ResourceFlag isHidden(const FileURL& url) override;
+    std::optional<std::vector<FileURL>> contentsOfDirectory(const FileURL& folder) override;
+    std::optional<std::vector<FileURL>> mountedVolumeURLs() override;
+    // The extension's home (LinuxHomes), read from the environment on every call.
+    std::string homeDirectory() override;
+    std::optional<std::string> readFile(const std::string& path) override;
+
+    const HiddenNamesCache& hiddenNames() const { return *hiddenNames_; }
+
+  private:
+    std::shared_ptr<HiddenNamesCache> hiddenNames_;
+};
+
+}  // namespace KorvaneFinderSync

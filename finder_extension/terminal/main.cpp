@@ -1,0 +1,24 @@
+#include <glib.h>
+
+#include <csignal>
+#include <iostream>
+#include <variant>
+
+#include "finder_extension/platform/linux/gettext_localization.h"
+#include "finder_extension/terminal/terminal_front.h"
+#include "finder_extension/terminal/terminal_options.h"
+
+int main(int argc, char** argv) {
+    using namespace KorvaneFinderSync;
+    g_set_prgname("korvane-finder-sync");
+    GettextLocalization::adoptUserLocale();
+    // A clipboard tool that goes away early must not take the program with it.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    const auto parsed = parseTerminalOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (const auto* usage = std::get_if<UsageError>(&parsed)) {
+        std::cerr << "korvane-finder-sync: " << usage->message << "\n" << usageText();
+        return exitUsage;
+    }
+    return runTerminalFront(std::get<TerminalOptions>(parsed), std::cout, std::cerr);
+}

@@ -1,0 +1,114 @@
+#include "finder_extension/terminal/terminal_front.h"
+
+#include <glib.h>
+
+#include <memory>
+#include <ostream>
+
+#include "finder_extension/platform/linux/glib_main_queue.h"
+#include "finder_extension/platform/linux/linux_platform.h"
+#include "finder_extension/platform/linux/session_bus.h"
+#include "finder_extension/src/finder_sync_delegate.h"
+#include "finder_extension/terminal/click_settlement.h"
+#include "finder_extension/terminal/menu_tree.h"
+#include "finder_extension/terminal/terminal_alerts.h"
+#include "finder_extension/terminal/terminal_event_flags.h"
+#include "finder_extension/terminal/terminal_finder_controller.h"
+#include "finder_extension/terminal/terminal_images.h"
+#include "finder_extension/terminal/terminal_pasteboard.h"
+
+namespace KorvaneFinderSync {
+namespace {
+
+// Runs the main context until `done` holds and no posted job is waiting.
+void runUntil(GMainContext* context, const GLibMainQueue& queue,
+              const std::function<bool()>& done) {
+    while (queue.pendingJobCount() > 0 || !done())
+        g_main_context_iteration(context, TRUE);
+}
+
+std::shared_ptr<PlatformMenuItem> chosenEntry(const PlatformMenu& menu,
+                                              const TerminalOptions& options) {
+    switch (options.entryBy) {
+        case TerminalOptions::EntryBy::tag:
+            return MenuTree::findByTag(menu, options.tag);
+        case TerminalOptions::EntryBy::title:
+            return MenuTree::findByTitle(menu, options.entryText);
+        case TerminalOptions::EntryBy::path:
+            return MenuTree::findByPath(menu, options.entryText);
+    }
+    return nullptr;
+}
+
+std::string describeEntry(const TerminalOptions& options) {
+    return options.entryBy == TerminalOptions::EntryBy::tag ? "tag " + std::to_string(options.tag)
+                                                            : "\"" + options.entryText + "\"";
+}
+
+}  // namespace
+
+int runTerminalFront(const TerminalOptions& options, std::ostream& out, std::ostream& err) {
+    std::string busError;
+    GDBusConnection* connection = SessionBus::connect(busError);
+    if (connection == nullptr) {
+        err << "korvane-finder-sync: no session bus: " << busError << "\n";
+        return exitAlerted;
+    }
+
+    int alertsShown = 0;
+    bool copied = false;
+    bool launched = false;
+    auto settlement = std::make_shared<ClickSettlement>();
+
+    Platform platform = makeLinuxPlatform(connection, nullptr);
+    auto queue = std::static_pointer_cast<GLibMainQueue>(platform.mainQueue);
+    platform.mainQueue = settlement->watching(queue);
+    platform.workspace = settlement->watching(platform.workspace, platform.mainQueue, [&] {
+        launched = true;
+        out << "launched\n" << std::flush;
+    });
+    platform.finderController =
+        std::make_shared<TerminalFinderController>(options.paths, options.target);
+    platform.pasteboard = std::make_shared<TerminalPasteboard>([&](const std::string& text) {
+        copied = true;
+        out << text << "\n" << std::flush;
+    });
+    platform.eventFlags = std::make_shared<TerminalEventFlags>(options.holdsOption);
+    platform.alerts = std::make_shared<TerminalAlerts>([&](const AlertSpec& alert) {
+        ++alertsShown;
+        out << alert.messageText << "\n" << alert.informativeText << "\n" << std::flush;
+    });
+    platform.images = std::make_shared<TerminalImages>();
+
+    int status = exitSucceeded;
+    {
+        FinderSyncDelegate delegate(platform);
+        GMainContext* context = queue->context();
+        // The start-up job: the host link starts listening, the volume watcher scans.
+        runUntil(context, *queue, [] { return true; });
+
+        const auto menu = delegate.menu(options.menuKind);
+        if (options.command == TerminalOptions::Command::menu) {
+            if (menu)
+                out << MenuTree::print(*menu) << std::flush;
+        } else if (const auto entry = menu ? chosenEntry(*menu, options) : nullptr; !entry) {
+            err << "korvane-finder-sync: the menu has no entry " << describeEntry(options) << "\n";
+            status = exitUsage;
+        } else {
+            delegate.menuItemClicked(entry.get());
+            runUntil(context, *queue, [&] { return settlement->isSettled(); });
+            if (alertsShown > 0)
+                status = exitAlerted;
+            else if (!copied && !launched && settlement->cancelledTimers() > 0)
+                out << "acknowledged\n" << std::flush;
+        }
+        // The delegate and the platform go while their main context can still run.
+        runUntil(context, *queue, [] { return true; });
+    }
+    platform = Platform{};
+    queue.reset();
+    g_object_unref(connection);
+    return status;
+}
+
+}  // namespace KorvaneFinderSync
