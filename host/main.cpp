@@ -1,0 +1,69 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "finder_extension/platform/linux/dbus_distributed_center.h"
+#include "finder_extension/platform/linux/linux_homes.h"
+#include "finder_extension/platform/linux/session_bus.h"
+#include "host/src/config_command.h"
+#include "host/src/host_events.h"
+#include "host/src/serve.h"
+#include "host/src/shared_files.h"
+#include "menu_kit/config/linux_file_manager.h"
+#include "menu_kit/messaging/current_time.h"
+#include "menu_kit/messaging/finder_menu_contract.h"
+
+namespace {
+
+const char* const kUsage =
+    "usage: korvane-host serve\n"
+    "       korvane-host config SUBCOMMAND ...   (korvane-host config --help)\n";
+
+// Running extensions reread the file on any sealed event; without a key or a bus there is no
+// one to tell.
+void announceConfigChanged(const std::string& sharedDirectory) {
+    auto key = KorvaneHost::readKey(sharedDirectory);
+    if (!key) {
+        return;
+    }
+    std::string problem;
+    GDBusConnection* bus = KorvaneFinderSync::SessionBus::connect(problem);
+    if (bus == nullptr) {
+        std::cerr << "korvane-host: running extensions were not told: " << problem << "\n";
+        return;
+    }
+    if (auto text = KorvaneHost::sealedEvent(FinderMenuKit::FinderMessage::Kind::configChanged,
+                                             *key, FinderMenuKit::currentTimeMs())) {
+        KorvaneFinderSync::DBusDistributedCenter center(bus, nullptr);
+        center.post(FinderMenuKit::FinderMenuContract::eventNotificationName, *text);
+    }
+    g_object_unref(bus);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+        (args.empty() ? std::cerr : std::cout) << kUsage;
+        return args.empty() ? KorvaneHost::kExitUsage : KorvaneHost::kExitOK;
+    }
+    if (args[0] == "serve") {
+        if (args.size() != 1) {
+            std::cerr << "korvane-host: serve takes no argument\n" << kUsage;
+            return KorvaneHost::kExitUsage;
+        }
+        return KorvaneHost::runServe();
+    }
+    if (args[0] == "config") {
+        const std::string sharedDirectory =
+            KorvaneHost::sharedDirectoryOf(KorvaneFinderSync::LinuxHomes::hostHome());
+        FinderMenuKit::LinuxFileManager fileManager;
+        KorvaneHost::ConfigCommandContext context{
+            sharedDirectory, fileManager, std::cout, std::cerr,
+            [&sharedDirectory] { announceConfigChanged(sharedDirectory); }};
+        return KorvaneHost::runConfigCommand({args.begin() + 1, args.end()}, context);
+    }
+    std::cerr << "korvane-host: unknown command " << args[0] << "\n" << kUsage;
+    return KorvaneHost::kExitUsage;
+}

@@ -1,0 +1,337 @@
+#include "host/src/config_command.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <optional>
+#include <ostream>
+
+#include "host/src/private_files.h"
+#include "host/src/shared_files.h"
+#include "menu_kit/config/config_file.h"
+#include "menu_kit/config/external_app_preset.h"
+#include "menu_kit/config/finder_action_id.h"
+#include "menu_kit/files/finder_placeholder.h"
+#include "menu_kit/text/canonical_text.h"
+
+namespace KorvaneHost {
+
+const char* const kConfigUsage =
+    "usage: korvane-host config show\n"
+    "       korvane-host config enable ACTION | disable ACTION\n"
+    "       korvane-host config add-app (--preset NAME | --name NAME --bundle-id ID) --path PATH\n"
+    "                    [--arg ARG]... [--env NAME=VALUE]... [--passes-directory]\n"
+    "       korvane-host config remove-app NAME\n"
+    "       korvane-host config add-dir PATH [--name NAME]\n"
+    "       korvane-host config remove-dir NAME\n"
+    "       korvane-host config reset\n"
+    "ACTION: copyPath copyFileName toggleHidden openWith newFile commonDirectories "
+    "directDelete\n";
+
+namespace {
+
+using FinderMenuKit::FinderMenuConfig;
+using FinderMenuKit::Text::canonicallyEqual;
+
+int usage(ConfigCommandContext& context, const std::string& message) {
+    context.err << "korvane-host: " << message << "\n" << kConfigUsage;
+    return kExitUsage;
+}
+
+int refused(ConfigCommandContext& context, const std::string& message) {
+    context.err << "korvane-host: " << message << "\n";
+    return kExitRefused;
+}
+
+// The configuration to change: the file's, or the reset one when there is no file yet.
+std::optional<FinderMenuConfig> configToChange(ConfigCommandContext& context) {
+    ConfigOutcome outcome = loadConfig(context.sharedDirectory);
+    if (outcome.status == ConfigStatus::unreadable) {
+        refused(context, "the configuration file does not read, so it is left as it is (" +
+                             outcome.problem + "); repair or remove it first");
+        return std::nullopt;
+    }
+    if (outcome.config) {
+        return std::move(outcome.config);
+    }
+    FinderMenuConfig config = FinderMenuConfig::defaultConfiguration();
+    config.resetToDefaults(context.fileManager);
+    return config;
+}
+
+int save(ConfigCommandContext& context, const FinderMenuConfig& config) {
+    if (auto failure = PrivateFiles::ensurePrivateDirectory(context.sharedDirectory)) {
+        return refused(context, failure->reason);
+    }
+    if (auto problem = saveConfig(context.sharedDirectory, config)) {
+        return refused(context, *problem);
+    }
+    if (context.announceChange) {
+        context.announceChange();
+    }
+    return kExitOK;
+}
+
+// Options of the form --name VALUE; flags without a value are listed in `flags`.
+struct ParsedOptions {
+    std::vector<std::pair<std::string, std::string>> values;
+    std::vector<std::string> flags;
+    std::vector<std::string> positional;
+    std::string error;
+
+    std::optional<std::string> last(const std::string& name) const {
+        std::optional<std::string> found;
+        for (const auto& [key, value] : values) {
+            if (key == name) {
+                found = value;
+            }
+        }
+        return found;
+    }
+    std::vector<std::string> all(const std::string& name) const {
+        std::vector<std::string> found;
+        for (const auto& [key, value] : values) {
+            if (key == name) {
+                found.push_back(value);
+            }
+        }
+        return found;
+    }
+    bool has(const std::string& flag) const {
+        return std::find(flags.begin(), flags.end(), flag) != flags.end();
+    }
+};
+
+ParsedOptions parseOptions(const std::vector<std::string>& args, std::size_t from,
+                           const std::vector<std::string>& valueOptions,
+                           const std::vector<std::string>& flagOptions) {
+    ParsedOptions parsed;
+    for (std::size_t i = from; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (std::find(valueOptions.begin(), valueOptions.end(), arg) != valueOptions.end()) {
+            if (i + 1 >= args.size()) {
+                parsed.error = arg + " needs a value";
+                return parsed;
+            }
+            parsed.values.emplace_back(arg, args[++i]);
+        } else if (std::find(flagOptions.begin(), flagOptions.end(), arg) != flagOptions.end()) {
+            parsed.flags.push_back(arg);
+        } else if (arg.rfind("--", 0) == 0) {
+            parsed.error = "unknown option " + arg;
+            return parsed;
+        } else {
+            parsed.positional.push_back(arg);
+        }
+    }
+    return parsed;
+}
+
+std::string absolutePath(const std::string& path) {
+    if (!path.empty() && path.front() == '/') {
+        return path;
+    }
+    char buffer[4096];
+    if (::getcwd(buffer, sizeof buffer) == nullptr) {
+        return path;
+    }
+    return PrivateFiles::join(buffer, path);
+}
+
+int show(ConfigCommandContext& context) {
+    ConfigOutcome outcome = loadConfig(context.sharedDirectory);
+    if (outcome.status == ConfigStatus::unreadable) {
+        return refused(context, "the configuration file does not read: " + outcome.problem);
+    }
+    FinderMenuConfig config;
+    if (outcome.config) {
+        config = std::move(*outcome.config);
+    } else {
+        context.err << "korvane-host: no configuration file yet; these are the defaults\n";
+        config = FinderMenuConfig::defaultConfiguration();
+        config.resetToDefaults(context.fileManager);
+    }
+    try {
+        context.out << FinderMenuKit::ConfigFile::write(config) << "\n";
+    } catch (const FinderMenuKit::ConfigFile::WriteError& error) {
+        return refused(context, error.what());
+    }
+    return kExitOK;
+}
+
+int setAction(const std::vector<std::string>& args, ConfigCommandContext& context, bool enable) {
+    if (args.size() != 2) {
+        return usage(context, args[0] + " takes one action");
+    }
+    auto id = FinderMenuKit::actionIDFromRawValue(args[1]);
+    if (!id) {
+        return usage(context, "no action named " + args[1]);
+    }
+    auto config = configToChange(context);
+    if (!config) {
+        return kExitRefused;
+    }
+    config->setEnabled(enable, *id);
+    return save(context, *config);
+}
+
+int addApp(const std::vector<std::string>& args, ConfigCommandContext& context) {
+    ParsedOptions options =
+        parseOptions(args, 1, {"--preset", "--name", "--bundle-id", "--path", "--arg", "--env"},
+                     {"--passes-directory"});
+    if (!options.error.empty()) {
+        return usage(context, options.error);
+    }
+    if (!options.positional.empty()) {
+        return usage(context, "unexpected argument " + options.positional.front());
+    }
+    FinderMenuKit::ExternalApp app;
+    app.id = FinderMenuKit::UUID::random();
+    if (auto presetName = options.last("--preset")) {
+        const auto& presets = FinderMenuKit::allPresets();
+        auto preset = std::find_if(presets.begin(), presets.end(), [&](const auto& p) {
+            return canonicallyEqual(p.name, *presetName) ||
+                   canonicallyEqual(p.bundleID, *presetName);
+        });
+        if (preset == presets.end()) {
+            return refused(context, "no preset named " + *presetName);
+        }
+        app.name = preset->name;
+        app.bundleID = preset->bundleID;
+        app.passesDirectory = preset->passesDirectory;
+    }
+    if (auto name = options.last("--name")) {
+        app.name = *name;
+    }
+    if (auto bundleID = options.last("--bundle-id")) {
+        app.bundleID = *bundleID;
+    }
+    auto path = options.last("--path");
+    if (app.name.empty() || app.bundleID.empty() || !path || path->empty()) {
+        return usage(context, "add-app needs --preset or --name and --bundle-id, and --path");
+    }
+    app.path = *path;
+    app.arguments = options.all("--arg");
+    if (app.arguments.empty()) {
+        app.arguments = {std::string(FinderMenuKit::FinderPlaceholder::file)};
+    }
+    for (const std::string& assignment : options.all("--env")) {
+        auto equals = assignment.find('=');
+        if (equals == std::string::npos || equals == 0) {
+            return usage(context, "--env takes NAME=VALUE, not " + assignment);
+        }
+        app.environment[assignment.substr(0, equals)] = assignment.substr(equals + 1);
+    }
+    app.passesDirectory = app.passesDirectory || options.has("--passes-directory");
+    app.showsInMenu = true;
+    app.showsOnToolbar = true;
+    auto config = configToChange(context);
+    if (!config) {
+        return kExitRefused;
+    }
+    config->apps.push_back(std::move(app));
+    if (!FinderMenuKit::isEnabled(*config, FinderMenuKit::FinderActionID::openWith)) {
+        context.err << "korvane-host: note: the openWith action is off; "
+                       "`korvane-host config enable openWith` shows the application\n";
+    }
+    return save(context, *config);
+}
+
+template <class Record>
+int removeNamed(const std::vector<std::string>& args, ConfigCommandContext& context,
+                std::vector<Record> FinderMenuConfig::*records, const char* what) {
+    if (args.size() != 2) {
+        return usage(context, args[0] + " takes one name");
+    }
+    auto config = configToChange(context);
+    if (!config) {
+        return kExitRefused;
+    }
+    auto& list = (*config).*records;
+    const std::string& name = args[1];
+    auto removed = std::erase_if(list, [&name](const Record& record) {
+        return canonicallyEqual(record.name, name) || record.id.uuidString() == name ||
+               record.path == name;
+    });
+    if (removed == 0) {
+        return refused(context, std::string("no ") + what + " named " + name);
+    }
+    return save(context, *config);
+}
+
+int addDir(const std::vector<std::string>& args, ConfigCommandContext& context) {
+    ParsedOptions options = parseOptions(args, 1, {"--name"}, {});
+    if (!options.error.empty()) {
+        return usage(context, options.error);
+    }
+    if (options.positional.size() != 1) {
+        return usage(context, "add-dir takes one path");
+    }
+    FinderMenuKit::CommonDirectory directory;
+    directory.id = FinderMenuKit::UUID::random();
+    directory.path = absolutePath(options.positional.front());
+    while (directory.path.size() > 1 && directory.path.back() == '/') {
+        directory.path.pop_back();
+    }
+    directory.name = options.last("--name").value_or(
+        FinderMenuKit::FinderPlaceholder::lastComponent(directory.path));
+    directory.symbol = "folder";
+    auto config = configToChange(context);
+    if (!config) {
+        return kExitRefused;
+    }
+    config->directories.push_back(std::move(directory));
+    return save(context, *config);
+}
+
+int reset(const std::vector<std::string>& args, ConfigCommandContext& context) {
+    if (args.size() != 1) {
+        return usage(context, "reset takes no argument");
+    }
+    // A file that does not read may still be the user's only copy of their settings.
+    if (loadConfig(context.sharedDirectory).status == ConfigStatus::unreadable) {
+        return refused(context,
+                       "the configuration file does not read, so it is left as it is; move it "
+                       "away first: " +
+                           configPathOf(context.sharedDirectory));
+    }
+    FinderMenuConfig config = FinderMenuConfig::defaultConfiguration();
+    config.resetToDefaults(context.fileManager);
+    return save(context, config);
+}
+
+}  // namespace
+
+int runConfigCommand(const std::vector<std::string>& args, ConfigCommandContext& context) {
+    if (args.empty()) {
+        return usage(context, "config needs a subcommand");
+    }
+    const std::string& command = args[0];
+    if (command == "--help" || command == "-h" || command == "help") {
+        context.out << kConfigUsage;
+        return kExitOK;
+    }
+    if (command == "show") {
+        return args.size() == 1 ? show(context) : usage(context, "show takes no argument");
+    }
+    if (command == "enable" || command == "disable") {
+        return setAction(args, context, command == "enable");
+    }
+    if (command == "add-app") {
+        return addApp(args, context);
+    }
+    if (command == "remove-app") {
+        return removeNamed(args, context, &FinderMenuConfig::apps, "application");
+    }
+    if (command == "add-dir") {
+        return addDir(args, context);
+    }
+    if (command == "remove-dir") {
+        return removeNamed(args, context, &FinderMenuConfig::directories, "directory");
+    }
+    if (command == "reset") {
+        return reset(args, context);
+    }
+    return usage(context, "unknown config subcommand " + command);
+}
+
+}  // namespace KorvaneHost

@@ -1,0 +1,23 @@
+#include "host/src/host_events.h"
+
+#include "menu_kit/messaging/finder_message_codec.h"
+#include "menu_kit/messaging/finder_message_signing.h"
+#include "menu_kit/text/uuid.h"
+
+namespace KorvaneHost {
+
+std::optional<std::string> sealedEvent(FinderMenuKit::FinderMessage::Kind kind,
+                                       const std::string& key, std::int64_t nowMs,
+                                       std::optional<std::string> id) {
+    FinderMenuKit::FinderMessage message(
+        kind, std::nullopt, nowMs,
+        id ? std::move(*id) : FinderMenuKit::UUID::random().uuidString());
+    try {
+        return FinderMenuKit::FinderMessageCodec::encode(
+            FinderMenuKit::FinderMessageSigning::sealed(std::move(message), key));
+    } catch (const FinderMenuKit::FinderMessageCodec::EncodeError&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace KorvaneHost

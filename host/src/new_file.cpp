@@ -1,0 +1,116 @@
+#include "host/src/new_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "host/src/host_text.h"
+#include "host/src/private_files.h"
+#include "menu_kit/files/new_file_naming.h"
+#include "menu_kit/files/office_templates.h"
+
+namespace KorvaneHost {
+namespace {
+
+// Each lost race costs one candidate; past this many the folder is changing faster than we can
+// name files in it.
+constexpr int kMaxAttempts = 64;
+
+bool isPlainFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+bool writeAll(int fd, std::string_view contents) {
+    while (!contents.empty()) {
+        ssize_t written = ::write(fd, contents.data(), contents.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        contents.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+}  // namespace
+
+NewFileOutcome createNewFile(const std::string& folder, const std::string& baseName,
+                             const std::string& fileExtension, std::string_view contents,
+                             const BeforeCreate& beforeCreate) {
+    if (baseName.find('/') != std::string::npos || fileExtension.find('/') != std::string::npos) {
+        return {std::nullopt, "not a file name: " + baseName + "." + fileExtension};
+    }
+    int dirfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirfd < 0) {
+        return {std::nullopt, folder + ": " + std::strerror(errno)};
+    }
+    auto taken = [dirfd](const std::string& name) {
+        struct stat info {};
+        // A dangling link takes its name too. Any other failure counts as free, so that the
+        // exclusive create below reports the real error instead of the search running on.
+        return ::fstatat(dirfd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+    };
+    NewFileOutcome outcome{std::nullopt, "no free name in " + folder};
+    for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
+        std::string name =
+            FinderMenuKit::NewFileNaming::availableName(baseName, fileExtension, taken);
+        if (!isPlainFileName(name)) {
+            outcome.problem = "not a file name: " + name;
+            break;
+        }
+        if (beforeCreate) {
+            beforeCreate(name);
+        }
+        int fd = ::openat(dirfd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          0666);
+        if (fd < 0) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            outcome.problem = PrivateFiles::join(folder, name) + ": " + std::strerror(errno);
+            break;
+        }
+        bool written = writeAll(fd, contents);
+        int error = errno;
+        if (::close(fd) != 0 && written) {
+            written = false;
+            error = errno;
+        }
+        std::string path = PrivateFiles::join(folder, name);
+        if (!written) {
+            // The file is ours, made a moment ago: a half-written one is worse than none.
+            ::unlinkat(dirfd, name.c_str(), 0);
+            outcome.problem = path + ": " + std::strerror(error);
+            break;
+        }
+        outcome = {path, ""};
+        break;
+    }
+    ::close(dirfd);
+    return outcome;
+}
+
+std::string newFileBaseName(const FinderMenuKit::NewFileType& type) {
+    return type.baseName.empty() ? HostText::localized("未命名") : type.baseName;
+}
+
+std::string newFileContents(const FinderMenuKit::NewFileType& type) {
+    if (type.templatePath) {
+        auto file = PrivateFiles::readFile(*type.templatePath, /*noFollow=*/false);
+        if (file.status == PrivateFiles::ReadStatus::ok) {
+            return std::move(file.contents);
+        }
+    }
+    if (auto document = FinderMenuKit::OfficeTemplates::document(type.fileExtension)) {
+        return std::string(document->begin(), document->end());
+    }
+    return "";
+}
+
+}  // namespace KorvaneHost

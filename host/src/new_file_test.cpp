@@ -1,0 +1,88 @@
+#include "host/src/new_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "host/src/testing/temp_dir.h"
+#include "menu_kit/files/office_templates.h"
+
+namespace KorvaneHost {
+namespace {
+
+using Testing::readText;
+using Testing::TempDir;
+using Testing::writeText;
+
+TEST(NewFileTest, TakesTheFirstFreeNameAndNeverOverwrites) {
+    TempDir folder;
+    writeText(folder / "notes.txt", "mine");
+    ASSERT_EQ(::symlink("/nonexistent", (folder / "notes 2.txt").c_str()), 0);
+
+    NewFileOutcome outcome = createNewFile(folder.path(), "notes", "txt", "hello");
+    ASSERT_TRUE(outcome.path) << outcome.problem;
+    EXPECT_EQ(*outcome.path, folder / "notes 3.txt");
+    EXPECT_EQ(readText(*outcome.path), "hello");
+    EXPECT_EQ(readText(folder / "notes.txt"), "mine");
+}
+
+TEST(NewFileTest, ANameTakenAfterItWasChosenIsLeftToItsOwner) {
+    TempDir folder;
+    int calls = 0;
+    auto loseTheRace = [&](const std::string& name) {
+        if (calls++ == 0) {
+            writeText(folder / name, "theirs");
+        }
+    };
+    NewFileOutcome outcome = createNewFile(folder.path(), "report", "md", "ours", loseTheRace);
+    ASSERT_TRUE(outcome.path) << outcome.problem;
+    EXPECT_EQ(readText(folder / "report.md"), "theirs");
+    EXPECT_EQ(*outcome.path, folder / "report 2.md");
+    EXPECT_EQ(readText(*outcome.path), "ours");
+    EXPECT_EQ(calls, 2);
+}
+
+TEST(NewFileTest, RefusesBaseNamesThatLeaveTheFolder) {
+    TempDir folder;
+    ::mkdir((folder / "sub").c_str(), 0755);
+    for (const char* base : {"sub/escape", "../escape", "/tmp/escape"}) {
+        NewFileOutcome outcome = createNewFile(folder.path(), base, "", "x");
+        EXPECT_FALSE(outcome.path) << base;
+        EXPECT_FALSE(outcome.problem.empty()) << base;
+    }
+    EXPECT_FALSE(Testing::exists(folder / "sub/escape"));
+}
+
+TEST(NewFileTest, ReportsAFolderThatIsNotThere) {
+    TempDir temp;
+    NewFileOutcome outcome = createNewFile(temp / "missing", "a", "txt", "");
+    EXPECT_FALSE(outcome.path);
+    EXPECT_NE(outcome.problem.find("missing"), std::string::npos);
+}
+
+TEST(NewFileTest, ContentsComeFromTheTemplateThenTheOfficeDocumentThenNothing) {
+    TempDir temp;
+    writeText(temp / "letter.docx", "my template");
+    auto type = FinderMenuKit::NewFileType::make(FinderMenuKit::NewFileType::Builtin::word);
+    auto blank = FinderMenuKit::OfficeTemplates::document("docx");
+    ASSERT_TRUE(blank);
+    EXPECT_EQ(newFileContents(type), std::string(blank->begin(), blank->end()));
+
+    type.templatePath = temp / "letter.docx";
+    EXPECT_EQ(newFileContents(type), "my template");
+
+    type.templatePath = temp / "gone.docx";  // unreadable: the blank document again
+    EXPECT_EQ(newFileContents(type), std::string(blank->begin(), blank->end()));
+
+    auto text = FinderMenuKit::NewFileType::make(FinderMenuKit::NewFileType::Builtin::text);
+    EXPECT_EQ(newFileContents(text), "");
+}
+
+TEST(NewFileTest, AnEmptyBaseNameGivesTheHostsDefault) {
+    auto type = FinderMenuKit::NewFileType::make(FinderMenuKit::NewFileType::Builtin::text);
+    EXPECT_EQ(newFileBaseName(type), "Untitled");  // the tests run with LANGUAGE=en
+    type.baseName = "draft";
+    EXPECT_EQ(newFileBaseName(type), "draft");
+}
+
+}  // namespace
+}  // namespace KorvaneHost

@@ -1,0 +1,210 @@
+#include "host/src/private_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace KorvaneHost::PrivateFiles {
+namespace {
+
+std::string describe(std::string_view what, const std::string& path, int error) {
+    return std::string(what) + " " + path + ": " + std::strerror(error);
+}
+
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    int get() const { return fd_; }
+    // Closes now and reports whether the kernel accepted the last writes.
+    bool close() {
+        int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+  private:
+    int fd_;
+};
+
+bool writeAll(int fd, std::string_view contents) {
+    while (!contents.empty()) {
+        ssize_t written = ::write(fd, contents.data(), contents.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        contents.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+std::string directoryOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string baseNameOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+struct TemporaryFile {
+    std::string path;
+    std::optional<Failure> failure;
+};
+
+// A hidden sibling of the target, so the final rename or link never crosses file systems.
+TemporaryFile writeTemporarySibling(const std::string& target, std::string_view contents,
+                                    unsigned mode) {
+    std::string pattern = join(directoryOf(target), "." + baseNameOf(target) + ".XXXXXX");
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    FileDescriptor fd(::mkostemp(buffer.data(), O_CLOEXEC));
+    if (fd.get() < 0) {
+        return {"", Failure{describe("cannot create a file beside", target, errno)}};
+    }
+    std::string temporary(buffer.data());
+    int error = 0;
+    if (::fchmod(fd.get(), static_cast<mode_t>(mode)) != 0 || !writeAll(fd.get(), contents) ||
+        ::fsync(fd.get()) != 0) {
+        error = errno;
+    }
+    if (!fd.close() && error == 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        return {"", Failure{describe("cannot write", temporary, error)}};
+    }
+    return {temporary, std::nullopt};
+}
+
+}  // namespace
+
+std::string join(std::string_view path, std::string_view name) {
+    std::string result(path);
+    while (result.size() > 1 && result.back() == '/') {
+        result.pop_back();
+    }
+    if (result.empty() || result.back() != '/') {
+        result += '/';
+    }
+    result += name;
+    return result;
+}
+
+std::optional<Failure> ensurePrivateDirectory(const std::string& path) {
+    if (path.empty()) {
+        return Failure{"no directory given"};
+    }
+    // Parents first; each one we create is private too, and existing ones are left as they are.
+    for (std::size_t end = path.find('/', 1); end != std::string::npos;
+         end = path.find('/', end + 1)) {
+        std::string parent = path.substr(0, end);
+        if (::mkdir(parent.c_str(), 0700) != 0 && errno != EEXIST) {
+            return Failure{describe("cannot create", parent, errno)};
+        }
+    }
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+        return Failure{describe("cannot create", path, errno)};
+    }
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (fd.get() < 0) {
+        return Failure{describe("cannot open the directory", path, errno)};
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) {
+        return Failure{describe("cannot examine", path, errno)};
+    }
+    if (info.st_uid != ::geteuid()) {
+        return Failure{path + " belongs to another user"};
+    }
+    if ((info.st_mode & 07777) != 0700 && ::fchmod(fd.get(), 0700) != 0) {
+        return Failure{describe("cannot make private", path, errno)};
+    }
+    return std::nullopt;
+}
+
+ReadResult readFile(const std::string& path, bool noFollow) {
+    int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | (noFollow ? O_NOFOLLOW : 0);
+    FileDescriptor fd(::open(path.c_str(), flags));
+    if (fd.get() < 0) {
+        if (errno == ENOENT) {
+            return {ReadStatus::missing, "", ""};
+        }
+        return {ReadStatus::failed, "", describe("cannot open", path, errno)};
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) {
+        return {ReadStatus::failed, "", describe("cannot examine", path, errno)};
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return {ReadStatus::failed, "", path + " is not a regular file"};
+    }
+    std::string contents;
+    char buffer[16384];
+    for (;;) {
+        ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return {ReadStatus::failed, "", describe("cannot read", path, errno)};
+        }
+        if (got == 0) {
+            break;
+        }
+        contents.append(buffer, static_cast<std::size_t>(got));
+    }
+    return {ReadStatus::ok, std::move(contents), ""};
+}
+
+std::optional<Failure> replaceFile(const std::string& path, std::string_view contents,
+                                   unsigned mode) {
+    TemporaryFile temporary = writeTemporarySibling(path, contents, mode);
+    if (temporary.failure) {
+        return temporary.failure;
+    }
+    if (::rename(temporary.path.c_str(), path.c_str()) != 0) {
+        int error = errno;
+        ::unlink(temporary.path.c_str());
+        return Failure{describe("cannot replace", path, error)};
+    }
+    return std::nullopt;
+}
+
+CreateResult createFile(const std::string& path, std::string_view contents, unsigned mode) {
+    TemporaryFile temporary = writeTemporarySibling(path, contents, mode);
+    if (temporary.failure) {
+        return {CreateStatus::failed, temporary.failure->reason};
+    }
+    // link() fails with EEXIST instead of replacing, which rename() would do.
+    int result = ::link(temporary.path.c_str(), path.c_str());
+    int error = errno;
+    ::unlink(temporary.path.c_str());
+    if (result == 0) {
+        return {CreateStatus::created, ""};
+    }
+    if (error == EEXIST) {
+        return {CreateStatus::alreadyExists, ""};
+    }
+    return {CreateStatus::failed, describe("cannot create", path, error)};
+}
+
+}  // namespace KorvaneHost::PrivateFiles

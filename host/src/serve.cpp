@@ -1,0 +1,153 @@
+#include "host/src/serve.h"
+
+#include <gio/gio.h>
+#include <glib-unix.h>
+
+#include <csignal>
+#include <memory>
+#include <string>
+
+#include "finder_extension/platform/linux/dbus_distributed_center.h"
+#include "finder_extension/platform/linux/linux_homes.h"
+#include "finder_extension/platform/linux/session_bus.h"
+#include "host/src/action_performer.h"
+#include "host/src/action_worker.h"
+#include "host/src/gio_desktop.h"
+#include "host/src/host_events.h"
+#include "host/src/host_text.h"
+#include "host/src/private_files.h"
+#include "host/src/request_handler.h"
+#include "host/src/shared_files.h"
+#include "menu_kit/config/linux_file_manager.h"
+#include "menu_kit/messaging/current_time.h"
+#include "menu_kit/messaging/finder_menu_contract.h"
+
+namespace KorvaneHost {
+namespace {
+
+namespace Contract = FinderMenuKit::FinderMenuContract;
+using FinderMenuKit::FinderMessage;
+
+constexpr guint32 kNameFlagDoNotQueue = 4;
+constexpr guint32 kNameReplyPrimaryOwner = 1;
+constexpr guint32 kNameReplyAlreadyOwner = 4;
+
+enum class Claim { owned, taken, failed };
+
+// Synchronous, so that a second instance knows at once that it is one.
+Claim claimHostName(GDBusConnection* bus, std::string& problem) {
+    GError* error = nullptr;
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+        g_variant_new("(su)", std::string(Contract::hostBundleID).c_str(), kNameFlagDoNotQueue),
+        G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
+    if (reply == nullptr) {
+        problem = error != nullptr ? error->message : "no answer from the bus";
+        g_clear_error(&error);
+        return Claim::failed;
+    }
+    guint32 result = 0;
+    g_variant_get(reply, "(u)", &result);
+    g_variant_unref(reply);
+    return result == kNameReplyPrimaryOwner || result == kNameReplyAlreadyOwner ? Claim::owned
+                                                                                : Claim::taken;
+}
+
+gboolean quitLoop(gpointer loop) {
+    g_main_loop_quit(static_cast<GMainLoop*>(loop));
+    return G_SOURCE_CONTINUE;
+}
+
+void quitOnClose(GDBusConnection*, gboolean, GError*, gpointer loop) {
+    g_main_loop_quit(static_cast<GMainLoop*>(loop));
+}
+
+}  // namespace
+
+int runServe() {
+    std::string problem;
+    GDBusConnection* bus = KorvaneFinderSync::SessionBus::connect(problem);
+    if (bus == nullptr) {
+        GioDesktop(nullptr).tell(HostText::format("无法准备共享文件：%s", {problem}));
+        return 1;
+    }
+    GioDesktop desktop(bus);
+    Claim claim = claimHostName(bus, problem);
+    if (claim != Claim::owned) {
+        if (claim == Claim::taken) {
+            desktop.tell(HostText::localized("Korvane 已在运行。"));
+        } else {
+            desktop.log("cannot claim the bus name: " + problem);
+        }
+        g_object_unref(bus);
+        return claim == Claim::taken ? 0 : 1;
+    }
+
+    const std::string sharedDirectory =
+        sharedDirectoryOf(KorvaneFinderSync::LinuxHomes::hostHome());
+    if (auto failure = PrivateFiles::ensurePrivateDirectory(sharedDirectory)) {
+        desktop.tell(HostText::format("无法准备共享文件：%s", {failure->reason}));
+        g_object_unref(bus);
+        return 1;
+    }
+    KeyOutcome key = ensureKey(sharedDirectory);
+    if (!key.key) {
+        desktop.tell(HostText::format("无法准备共享文件：%s", {key.problem}));
+        g_object_unref(bus);
+        return 1;
+    }
+    FinderMenuKit::LinuxFileManager fileManager;
+    ConfigOutcome config = ensureConfig(sharedDirectory, fileManager);
+    if (config.status == ConfigStatus::unreadable) {
+        desktop.tell(HostText::format("配置文件无法读取，已保持原样：%s", {config.problem}));
+    }
+    desktop.log(std::string(key.created ? "made a new key; " : "kept the key; ") +
+                (config.status == ConfigStatus::created ? "wrote the configuration"
+                                                        : "configuration present"));
+
+    const char* home = g_get_home_dir();
+    ActionPerformer performer(
+        {sharedDirectory, home != nullptr ? home : ""}, desktop,
+        config.config.value_or(FinderMenuKit::FinderMenuConfig::defaultConfiguration()));
+    GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+    {
+        // Declared after the performer and before the center: the worker finishes its jobs
+        // before the performer goes, and no click reaches it once it has stopped.
+        ActionWorker worker;
+        KorvaneFinderSync::DBusDistributedCenter center(bus, nullptr);
+        auto post = [&center](const std::string& text) {
+            center.post(Contract::eventNotificationName, text);
+        };
+        RequestHandler handler(
+            *key.key, {post,
+                       [&worker, &performer](FinderMenuKit::FinderClickPayload payload) {
+                           worker.enqueue([&performer, payload = std::move(payload)]() mutable {
+                               performer.perform(std::move(payload));
+                           });
+                       },
+                       [&desktop](const std::string& line) { desktop.log(line); },
+                       FinderMenuKit::currentTimeMs});
+        center.addObserver(
+            Contract::requestNotificationName,
+            [&handler](const std::optional<std::string>& object) { handler.handle(object); });
+        if (auto ready = sealedEvent(FinderMessage::Kind::hostReady, *key.key,
+                                     FinderMenuKit::currentTimeMs())) {
+            post(*ready);
+        }
+        desktop.log("ready");
+
+        guint term = g_unix_signal_add(SIGTERM, quitLoop, loop);
+        guint interrupt = g_unix_signal_add(SIGINT, quitLoop, loop);
+        gulong closed = g_signal_connect(bus, "closed", G_CALLBACK(quitOnClose), loop);
+        g_main_loop_run(loop);
+        g_source_remove(term);
+        g_source_remove(interrupt);
+        g_signal_handler_disconnect(bus, closed);
+        desktop.log("stopping");
+    }
+    g_main_loop_unref(loop);
+    g_object_unref(bus);
+    return 0;
+}
+
+}  // namespace KorvaneHost

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace KorvaneHost {
+
+// `korvane-host serve`: claims the host's bus name, makes sure of the shared files, announces
+// itself and carries out clicks until it is told to stop (SIGTERM, SIGINT) or loses the bus.
+// Exit status 0 when it ran or another instance already runs, 1 when it could not start.
+int runServe();
+
+}  // namespace KorvaneHost

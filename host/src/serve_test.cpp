@@ -1,0 +1,180 @@
+// The host as the extension meets it: a `korvane-host serve` process on a private bus, with its
+// home in a temporary folder.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "finder_extension/platform/linux/dbus_distributed_center.h"
+#include "host/src/shared_files.h"
+#include "host/src/testing/host_process.h"
+#include "host/src/testing/private_bus.h"
+#include "host/src/testing/temp_dir.h"
+#include "menu_kit/config/config_file.h"
+#include "menu_kit/messaging/current_time.h"
+#include "menu_kit/messaging/finder_menu_contract.h"
+#include "menu_kit/messaging/finder_message_codec.h"
+#include "menu_kit/messaging/finder_message_signing.h"
+
+namespace KorvaneHost {
+namespace {
+
+using namespace std::chrono_literals;
+using FinderMenuKit::FinderClickPayload;
+using FinderMenuKit::FinderMessage;
+namespace Codec = FinderMenuKit::FinderMessageCodec;
+namespace Contract = FinderMenuKit::FinderMenuContract;
+namespace Signing = FinderMenuKit::FinderMessageSigning;
+using Testing::readText;
+
+class ServeTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ::mkdir((temp / "home").c_str(), 0755);
+        ::mkdir(work.c_str(), 0755);
+        connection = bus.connect();
+        center = std::make_unique<KorvaneFinderSync::DBusDistributedCenter>(connection, nullptr);
+        center->addObserver(Contract::eventNotificationName,
+                            [this](const std::optional<std::string>& object) {
+                                if (object) {
+                                    events.push_back(*object);
+                                }
+                            });
+        // The subscription is in place once the bus has answered a call made after it.
+        g_dbus_connection_call_sync(connection, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                    "org.freedesktop.DBus", "GetId", nullptr, nullptr,
+                                    G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+    }
+
+    void TearDown() override {
+        host.reset();
+        center.reset();
+        g_object_unref(connection);
+    }
+
+    std::map<std::string, std::string> environment() const {
+        return {{"DBUS_SESSION_BUS_ADDRESS", bus.address()},
+                {"KORVANE_HOME", temp / "korvane"},
+                {"HOME", temp / "home"},
+                {"PATH", "/usr/bin:/bin"},
+                {"LANGUAGE", "en"},
+                {"GSETTINGS_BACKEND", "memory"}};
+    }
+
+    void startHost() {
+        host = std::make_unique<Testing::HostProcess>(
+            std::vector<std::string>{KV_HOST_PATH, "serve"}, environment(), temp / "host.log");
+        ASSERT_TRUE(waitForEvent(FinderMessage::Kind::hostReady)) << readText(temp / "host.log");
+        key = readText(shared + "finder-menu.key");
+    }
+
+    // The events of `kind` that validate under the host's key.
+    std::vector<FinderMessage> valid(FinderMessage::Kind kind) {
+        std::vector<FinderMessage> found;
+        const std::string currentKey = readText(shared + "finder-menu.key");
+        for (const std::string& text : events) {
+            auto message = Codec::decode(text);
+            if (message && message->kind == kind &&
+                !Signing::validate(*message, currentKey, FinderMenuKit::currentTimeMs(),
+                                   Signing::windowMs)) {
+                found.push_back(*message);
+            }
+        }
+        return found;
+    }
+
+    bool waitForEvent(FinderMessage::Kind kind, std::chrono::milliseconds timeout = 10s) {
+        return Testing::runUntil(
+            nullptr, [&] { return !valid(kind).empty(); }, timeout);
+    }
+
+    void settle(std::chrono::milliseconds time) {
+        Testing::runUntil(
+            nullptr, [] { return false; }, time);
+    }
+
+    std::string newFileClick(const std::string& id, std::int64_t stampMs,
+                             const std::string& sealingKey) {
+        auto config = FinderMenuKit::ConfigFile::read(readText(shared + "finder-menu.json"));
+        FinderClickPayload payload;
+        payload.action = FinderClickPayload::Action::newFile;
+        payload.itemID = config.newFileTypes.at(0).id;  // text
+        payload.targetPath = work;
+        return Codec::encode(Signing::sealed(
+            FinderMessage(FinderMessage::Kind::click, payload, stampMs, id), sealingKey));
+    }
+
+    void post(const std::string& text) { center->post(Contract::requestNotificationName, text); }
+
+    Testing::TempDir temp;
+    Testing::PrivateBus bus;
+    std::string shared = sharedDirectoryOf(temp / "korvane");
+    std::string work = temp / "work";
+    GDBusConnection* connection = nullptr;
+    std::unique_ptr<KorvaneFinderSync::DBusDistributedCenter> center;
+    std::vector<std::string> events;
+    std::unique_ptr<Testing::HostProcess> host;
+    std::string key;
+};
+
+TEST_F(ServeTest, StartsWithPrivateSharedFilesAndASecondInstanceStepsAside) {
+    startHost();
+    EXPECT_EQ(key.size(), 32u);
+    EXPECT_EQ(Testing::modeOf(shared + "finder-menu.key"), 0600u);
+    EXPECT_EQ(Testing::modeOf(shared), 0700u);
+    EXPECT_NO_THROW(FinderMenuKit::ConfigFile::read(readText(shared + "finder-menu.json")));
+
+    Testing::HostProcess second({KV_HOST_PATH, "serve"}, environment(), temp / "second.log");
+    EXPECT_EQ(second.wait(), 0);
+    EXPECT_NE(readText(temp / "second.log").find("already running"), std::string::npos);
+    EXPECT_EQ(readText(shared + "finder-menu.key"), key);
+}
+
+TEST_F(ServeTest, AClickPostedTwiceIsAcknowledgedAndCarriedOutOnce) {
+    startHost();
+    const std::string click = newFileClick("CLICK-1", FinderMenuKit::currentTimeMs(), key);
+    post(click);
+    post(click);
+    ASSERT_TRUE(waitForEvent(FinderMessage::Kind::ack));
+    settle(1s);
+    auto acks = valid(FinderMessage::Kind::ack);
+    ASSERT_EQ(acks.size(), 1u);
+    EXPECT_EQ(acks[0].id, "CLICK-1");
+    EXPECT_TRUE(Testing::exists(work + "/Untitled.txt"));
+    EXPECT_FALSE(Testing::exists(work + "/Untitled 2.txt"));
+}
+
+TEST_F(ServeTest, ForgedAndStaleClicksAreNeitherAcknowledgedNorCarriedOut) {
+    startHost();
+    post(newFileClick("FORGED", FinderMenuKit::currentTimeMs(), std::string(32, 'k')));
+    post(newFileClick("STALE", FinderMenuKit::currentTimeMs() - 61'000, key));
+    // A good click after them shows the host was listening all along.
+    post(newFileClick("GOOD", FinderMenuKit::currentTimeMs(), key));
+    ASSERT_TRUE(waitForEvent(FinderMessage::Kind::ack));
+    settle(500ms);
+    auto acks = valid(FinderMessage::Kind::ack);
+    ASSERT_EQ(acks.size(), 1u);
+    EXPECT_EQ(acks[0].id, "GOOD");
+    EXPECT_TRUE(Testing::exists(work + "/Untitled.txt"));
+    EXPECT_FALSE(Testing::exists(work + "/Untitled 2.txt"));
+}
+
+TEST_F(ServeTest, AConfigurationThatDoesNotReadIsLeftUntouched) {
+    ASSERT_EQ(::mkdir((temp / "korvane").c_str(), 0700), 0);
+    std::string path = shared;
+    ASSERT_EQ(g_mkdir_with_parents(path.c_str(), 0700), 0);
+    const std::string damaged = "{\"apps\": [{\"name\": \"half a docu";
+    Testing::writeText(shared + "finder-menu.json", damaged);
+
+    host = std::make_unique<Testing::HostProcess>(std::vector<std::string>{KV_HOST_PATH, "serve"},
+                                                  environment(), temp / "host.log");
+    ASSERT_TRUE(waitForEvent(FinderMessage::Kind::hostReady)) << readText(temp / "host.log");
+    EXPECT_EQ(readText(shared + "finder-menu.json"), damaged);
+    EXPECT_NE(readText(temp / "host.log").find("cannot be read"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace KorvaneHost

@@ -1,0 +1,126 @@
+#include "host/src/shared_files.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "host/src/private_files.h"
+#include "host/src/testing/temp_dir.h"
+#include "menu_kit/config/config_file.h"
+
+namespace KorvaneHost {
+namespace {
+
+using Testing::exists;
+using Testing::modeOf;
+using Testing::readText;
+using Testing::TempDir;
+using Testing::writeText;
+
+// The home folder of a test user, with nothing in its standard places.
+class NoFolders : public FinderMenuKit::FileManagerService {
+  public:
+    explicit NoFolders(std::string home) : home_(std::move(home)) {}
+    std::vector<std::string> locations(FinderMenuKit::StandardUserFolder) override { return {}; }
+    bool fileExists(const std::string&) override { return false; }
+    std::string displayName(const std::string& path) override { return path; }
+    std::string homeDirectory() override { return home_; }
+
+  private:
+    std::string home_;
+};
+
+class SharedFilesTest : public ::testing::Test {
+  protected:
+    TempDir temp;
+    std::string shared = sharedDirectoryOf(temp / "korvane");
+    std::string keyPath = shared + "finder-menu.key";
+    std::string configPath = shared + "finder-menu.json";
+    NoFolders fileManager{temp / "home"};
+};
+
+TEST_F(SharedFilesTest, MakesAPrivateDirectoryAndA32ByteKeyOnlyTheOwnerCanRead) {
+    ASSERT_EQ(PrivateFiles::ensurePrivateDirectory(shared), std::nullopt);
+    KeyOutcome outcome = ensureKey(shared);
+    ASSERT_TRUE(outcome.key);
+    EXPECT_TRUE(outcome.created);
+    EXPECT_EQ(outcome.key->size(), 32u);
+    EXPECT_EQ(readText(keyPath), *outcome.key);
+    EXPECT_EQ(modeOf(keyPath), 0600u);
+    EXPECT_EQ(modeOf(shared), 0700u);
+    EXPECT_EQ(readKey(shared), outcome.key);
+    // No temporary file is left beside the key.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST_F(SharedFilesTest, TightensADirectoryThatOthersCouldEnter) {
+    ASSERT_EQ(PrivateFiles::ensurePrivateDirectory(shared), std::nullopt);
+    ASSERT_EQ(::chmod(shared.c_str(), 0755), 0);
+    ASSERT_EQ(PrivateFiles::ensurePrivateDirectory(shared), std::nullopt);
+    EXPECT_EQ(modeOf(shared), 0700u);
+}
+
+TEST_F(SharedFilesTest, KeepsAnExistingKeyAndReplacesAnEmptyOne) {
+    ASSERT_EQ(PrivateFiles::ensurePrivateDirectory(shared), std::nullopt);
+    writeText(keyPath, "a key of any length");
+    ::chmod(keyPath.c_str(), 0644);
+    KeyOutcome kept = ensureKey(shared);
+    EXPECT_EQ(kept.key, "a key of any length");
+    EXPECT_FALSE(kept.created);
+    EXPECT_EQ(modeOf(keyPath), 0600u);
+
+    writeText(keyPath, "");
+    KeyOutcome replaced = ensureKey(shared);
+    ASSERT_TRUE(replaced.key);
+    EXPECT_TRUE(replaced.created);
+    EXPECT_EQ(replaced.key->size(), 32u);
+    EXPECT_EQ(readText(keyPath), *replaced.key);
+}
+
+TEST_F(SharedFilesTest, NeitherFollowsNorReplacesAKeyFileThatIsALink) {
+    ASSERT_EQ(PrivateFiles::ensurePrivateDirectory(shared), std::nullopt);
+    writeText(temp / "elsewhere", "not a key");
+    ASSERT_EQ(::symlink((temp / "elsewhere").c_str(), keyPath.c_str()), 0);
+    KeyOutcome outcome = ensureKey(shared);
+    EXPECT_FALSE(outcome.key);
+    EXPECT_FALSE(outcome.problem.empty());
+    EXPECT_EQ(readText(temp / "elsewhere"), "not a key");
+}
+
+TEST_F(SharedFilesTest, WritesTheResetConfigurationWhenThereIsNone) {
+    ASSERT_EQ(PrivateFiles::ensurePrivateDirectory(shared), std::nullopt);
+    ConfigOutcome created = ensureConfig(shared, fileManager);
+    ASSERT_EQ(created.status, ConfigStatus::created);
+    ASSERT_TRUE(created.config);
+    EXPECT_EQ(created.config->directories.size(), 1u);  // the home folder, always listed
+    EXPECT_EQ(FinderMenuKit::ConfigFile::read(readText(configPath)), *created.config);
+
+    ConfigOutcome loaded = ensureConfig(shared, fileManager);
+    EXPECT_EQ(loaded.status, ConfigStatus::loaded);
+    EXPECT_EQ(loaded.config, created.config);
+}
+
+TEST_F(SharedFilesTest, LeavesAConfigurationThatDoesNotReadUntouched) {
+    ASSERT_EQ(PrivateFiles::ensurePrivateDirectory(shared), std::nullopt);
+    const std::string damaged = "{\"isEnabled\": true, \"apps\": [";
+    writeText(configPath, damaged);
+    ConfigOutcome outcome = ensureConfig(shared, fileManager);
+    EXPECT_EQ(outcome.status, ConfigStatus::unreadable);
+    EXPECT_FALSE(outcome.config);
+    EXPECT_NE(outcome.problem.find("finder-menu.json"), std::string::npos);
+    EXPECT_EQ(readText(configPath), damaged);
+}
+
+TEST_F(SharedFilesTest, SavingReplacesTheWholeFile) {
+    ASSERT_EQ(PrivateFiles::ensurePrivateDirectory(shared), std::nullopt);
+    writeText(configPath, std::string(100000, ' ') + "{}");
+    auto config = FinderMenuKit::FinderMenuConfig::defaultConfiguration();
+    ASSERT_EQ(saveConfig(shared, config), std::nullopt);
+    EXPECT_EQ(FinderMenuKit::ConfigFile::read(readText(configPath)), config);
+}
+
+}  // namespace
+}  // namespace KorvaneHost

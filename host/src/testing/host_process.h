@@ -1,0 +1,29 @@
+#pragma once
+
+#include <glib.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace KorvaneHost::Testing {
+
+// A `korvane-host` child with an environment of the test's choosing (which replaces the test's
+// own) and its standard error in a file. Ended with SIGTERM when the value goes.
+class HostProcess {
+  public:
+    HostProcess(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
+                const std::string& stderrPath);
+    ~HostProcess();
+    HostProcess(const HostProcess&) = delete;
+    HostProcess& operator=(const HostProcess&) = delete;
+
+    // Waits for the exit and gives its status, or -1 on a signal.
+    int wait();
+
+  private:
+    GPid pid_ = 0;
+    bool reaped_ = false;
+};
+
+}  // namespace KorvaneHost::Testing

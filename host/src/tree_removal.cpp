@@ -1,0 +1,110 @@
+#include "host/src/tree_removal.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "host/src/private_files.h"
+
+namespace KorvaneHost::TreeRemoval {
+namespace {
+
+void report(std::vector<Failure>& failures, const std::string& path, int error) {
+    failures.push_back({path, std::strerror(error)});
+}
+
+// Empties the folder `name` inside `parentfd` and removes it. `device` is the file system the
+// tree started on.
+void removeFolder(int parentfd, const std::string& name, const std::string& path, dev_t device,
+                  std::vector<Failure>& failures) {
+    int fd = ::openat(parentfd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        report(failures, path, errno);
+        return;
+    }
+    DIR* folder = ::fdopendir(fd);
+    if (folder == nullptr) {
+        report(failures, path, errno);
+        ::close(fd);
+        return;
+    }
+    std::vector<std::string> entries;
+    while (dirent* entry = ::readdir(folder)) {
+        std::string entryName = entry->d_name;
+        if (entryName != "." && entryName != "..") {
+            entries.push_back(std::move(entryName));
+        }
+    }
+    for (const std::string& entryName : entries) {
+        const std::string entryPath = PrivateFiles::join(path, entryName);
+        struct stat info {};
+        if (::fstatat(fd, entryName.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT) {
+                report(failures, entryPath, errno);
+            }
+            continue;
+        }
+        if (!S_ISDIR(info.st_mode)) {
+            if (::unlinkat(fd, entryName.c_str(), 0) != 0 && errno != ENOENT) {
+                report(failures, entryPath, errno);
+            }
+        } else if (info.st_dev != device) {
+            failures.push_back({entryPath, "another file system is mounted here"});
+        } else {
+            removeFolder(fd, entryName, entryPath, device, failures);
+        }
+    }
+    ::closedir(folder);
+    if (::unlinkat(parentfd, name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT) {
+        // A folder that still holds an item reported above needs no report of its own.
+        bool keptReportedItem = (errno == ENOTEMPTY || errno == EEXIST) && !failures.empty() &&
+                                failures.back().path.rfind(path + "/", 0) == 0;
+        if (!keptReportedItem) {
+            report(failures, path, errno);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<Failure> remove(const std::string& path) {
+    std::vector<Failure> failures;
+    std::string item = path;
+    while (item.size() > 1 && item.back() == '/') {
+        item.pop_back();
+    }
+    auto slash = item.find_last_of('/');
+    if (slash == std::string::npos || item == "/") {
+        failures.push_back({path, "not an absolute path of an item"});
+        return failures;
+    }
+    const std::string folder = slash == 0 ? "/" : item.substr(0, slash);
+    const std::string name = item.substr(slash + 1);
+    if (name == "." || name == "..") {
+        failures.push_back({path, "not an item that can be removed"});
+        return failures;
+    }
+    // The folders above the item are taken as the user sees them, links included; from the item
+    // down nothing is followed.
+    int parentfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parentfd < 0) {
+        report(failures, path, errno);
+        return failures;
+    }
+    struct stat info {};
+    if (::fstatat(parentfd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        report(failures, path, errno);
+    } else if (S_ISDIR(info.st_mode)) {
+        removeFolder(parentfd, name, item, info.st_dev, failures);
+    } else if (::unlinkat(parentfd, name.c_str(), 0) != 0) {
+        report(failures, path, errno);
+    }
+    ::close(parentfd);
+    return failures;
+}
+
+}  // namespace KorvaneHost::TreeRemoval

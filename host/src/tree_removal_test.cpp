@@ -1,0 +1,75 @@
+#include "host/src/tree_removal.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "host/src/testing/temp_dir.h"
+
+namespace KorvaneHost {
+namespace {
+
+using Testing::exists;
+using Testing::readText;
+using Testing::TempDir;
+using Testing::writeText;
+
+TEST(TreeRemovalTest, RemovesAFolderWithLinksButNotWhatTheyPointTo) {
+    TempDir temp;
+    ::mkdir((temp / "outside").c_str(), 0755);
+    writeText(temp / "outside/keep.txt", "precious");
+    ::mkdir((temp / "doomed").c_str(), 0755);
+    ::mkdir((temp / "doomed/deep").c_str(), 0755);
+    writeText(temp / "doomed/deep/file", "x");
+    ASSERT_EQ(::symlink((temp / "outside/keep.txt").c_str(), (temp / "doomed/file-link").c_str()),
+              0);
+    ASSERT_EQ(::symlink((temp / "outside").c_str(), (temp / "doomed/deep/dir-link").c_str()), 0);
+
+    auto failures = TreeRemoval::remove(temp / "doomed");
+    EXPECT_TRUE(failures.empty());
+    EXPECT_FALSE(exists(temp / "doomed"));
+    EXPECT_EQ(readText(temp / "outside/keep.txt"), "precious");
+}
+
+TEST(TreeRemovalTest, ASelectedLinkToAFolderIsRemovedItself) {
+    TempDir temp;
+    ::mkdir((temp / "real").c_str(), 0755);
+    writeText(temp / "real/inside", "x");
+    for (const std::string& path : {temp / "link/", temp / "link"}) {
+        ASSERT_EQ(::symlink((temp / "real").c_str(), (temp / "link").c_str()), 0);
+        EXPECT_TRUE(TreeRemoval::remove(path).empty()) << path;
+        EXPECT_FALSE(exists(temp / "link")) << path;
+        EXPECT_TRUE(exists(temp / "real/inside")) << path;
+    }
+}
+
+TEST(TreeRemovalTest, ReportsEachFailureAndRemovesTheRest) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "permissions do not stop the superuser";
+    }
+    TempDir temp;
+    ::mkdir((temp / "tree").c_str(), 0755);
+    ::mkdir((temp / "tree/locked").c_str(), 0755);
+    writeText(temp / "tree/locked/stuck", "x");
+    writeText(temp / "tree/loose", "x");
+    ::chmod((temp / "tree/locked").c_str(), 0555);
+
+    auto failures = TreeRemoval::remove(temp / "tree");
+    ::chmod((temp / "tree/locked").c_str(), 0755);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].path, temp / "tree/locked/stuck");
+    EXPECT_FALSE(exists(temp / "tree/loose"));
+    EXPECT_TRUE(exists(temp / "tree/locked/stuck"));
+}
+
+TEST(TreeRemovalTest, ReportsWhatIsNoItem) {
+    TempDir temp;
+    for (const std::string& path :
+         {std::string("/"), std::string("relative"), temp / "missing", temp / ".."}) {
+        EXPECT_EQ(TreeRemoval::remove(path).size(), 1u) << path;
+    }
+    EXPECT_TRUE(exists(temp.path()));
+}
+
+}  // namespace
+}  // namespace KorvaneHost
