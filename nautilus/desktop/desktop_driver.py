@@ -1,0 +1,292 @@
+#!/usr/bin/python3
+"""Drives GNOME Files through its accessibility tree, as a user would with the mouse.
+
+Menu entries are found by their titles in the tree and activated through their AT-SPI action;
+only the right-clicks need coordinates, and those come from the tree too (the extents of the
+file's cell and of the view). Every wait is bounded, so a missing entry fails with a message
+instead of hanging.
+"""
+
+import argparse
+import os
+import signal
+import shutil
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+STEP_TIMEOUT = 20.0
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_for(what, probe, timeout=STEP_TIMEOUT):
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            value = probe()
+        except Exception:  # the tree changes under us while menus open and close
+            value = None
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure("timed out waiting for " + what)
+        time.sleep(0.2)
+
+
+def nautilus():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for index in range(desktop.childCount):
+        app = desktop.getChildAtIndex(index)
+        if app is not None and app.name == "org.gnome.Nautilus":
+            return app
+    return None
+
+
+def descendants(root, predicate, depth=0):
+    found = []
+    if root is None or depth > 60:
+        return found
+    try:
+        if predicate(root):
+            found.append(root)
+        for index in range(root.childCount):
+            found.extend(descendants(root.getChildAtIndex(index), predicate, depth + 1))
+    except Exception:
+        pass
+    return found
+
+
+def extents(accessible):
+    return accessible.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+
+
+def on_screen(accessible):
+    # GTK 4.8 does not set "showing"; entries of a page that is not shown have no size.
+    _, _, width, height = extents(accessible)
+    return width > 0 and height > 0
+
+
+def visible_menu_item(title):
+    def probe():
+        items = descendants(
+            nautilus(), lambda a: a.getRoleName() == "menu item" and a.name == title)
+        items = [item for item in items if on_screen(item)]
+        return items[0] if items else None
+    return wait_for("the menu entry " + repr(title), probe)
+
+
+def activate(accessible):
+    action = accessible.queryAction()
+    names = [action.getName(index) for index in range(action.nActions)]
+    for wanted in ("click", "activate", "press"):
+        if wanted in names:
+            action.doAction(names.index(wanted))
+            return
+    raise Failure("%r offers no click, only %r" % (accessible.name, names))
+
+
+def main_window_id(title):
+    # Without a window manager the toplevel sits where GTK put it; xdotool moves relative to it.
+    out = subprocess.run(["xdotool", "search", "--name", "^%s$" % title],
+                         capture_output=True, text=True, timeout=10).stdout.split()
+    if not out:
+        raise Failure("no window titled " + title)
+    return out[0]
+
+
+def right_click(window, x, y):
+    subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "click", "3"],
+                   check=True, timeout=10)
+
+
+def screenshot(output, name):
+    subprocess.run(["import", "-window", "root", os.path.join(output, name)], check=True,
+                   timeout=30)
+
+
+def clipboard(target=None):
+    command = ["xclip", "-o", "-selection", "clipboard"]
+    if target:
+        command += ["-t", target]
+    result = subprocess.run(command, capture_output=True, timeout=10)
+    return result.stdout.decode("utf-8", "replace") if result.returncode == 0 else None
+
+
+def close_menus():
+    subprocess.run(["xdotool", "key", "Escape"], timeout=10)
+    time.sleep(0.3)
+
+
+def menu_request_lines(log_path, started):
+    """The extension's menu-request lines: from stderr, or from the journal where there is one."""
+    with open(log_path, encoding="utf-8", errors="replace") as log:
+        lines = [line for line in log if "构建菜单 kind=" in line]
+    if not lines and shutil.which("journalctl") and os.path.exists("/run/systemd/journal"):
+        result = subprocess.run(
+            ["journalctl", "-o", "cat", "--since", "@%d" % int(started),
+             "SUBSYSTEM=com.velbrook.korvane.finder-sync", "CATEGORY=menu"],
+            capture_output=True, text=True, timeout=20)
+        lines = [line for line in result.stdout.splitlines() if "构建菜单 kind=" in line]
+    return lines
+
+
+def host_is_running():
+    result = subprocess.run(
+        ["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus", "--object-path",
+         "/org/freedesktop/DBus", "--method", "org.freedesktop.DBus.NameHasOwner",
+         "com.velbrook.korvane"], capture_output=True, text=True, timeout=10)
+    return "true" in result.stdout
+
+
+def alerts_on_screen():
+    return descendants(nautilus(), lambda a: a.getRoleName() in ("alert", "dialog"))
+
+
+def text_of(accessible):
+    """Every label below an accessible, for reading an alert."""
+    return " ".join(a.name for a in descendants(accessible, lambda a: a.getRoleName() == "label"))
+
+
+def button_labelled(root, title):
+    for label in descendants(root, lambda a: a.name == title):
+        node = label
+        while node is not None and node.getRoleName() != "push button":
+            node = node.parent
+        if node is not None:
+            return node
+    return None
+
+
+def run(folder, output, nautilus_log, host_pid):
+    started = time.time()
+    title = os.path.basename(folder)
+    cell = wait_for("the file a.txt in the view", lambda: next(iter(descendants(
+        nautilus(), lambda a: a.getRoleName() == "table cell" and a.name == "a.txt")), None))
+    window = wait_for("the Nautilus window", lambda: main_window_id(title))
+
+    def open_file_menu():
+        x, y, width, height = extents(cell)
+        right_click(window, x + width // 2, y + height // 2)
+        return visible_menu_item("拷贝路径")
+
+    # A file's menu with each of its submenus, one picture each: GTK slides a submenu in over
+    # its parent, so they cannot be seen together.
+    for parent, picture in (("在此打开", "menu-file-open-with.png"),
+                            ("新建文件", "menu-file-new-file.png"),
+                            ("常用目录", "menu-file-directories.png")):
+        open_file_menu()
+        activate(visible_menu_item(parent))
+        wait_for("the page of " + parent, lambda: [
+            item for item in descendants(nautilus(), lambda a: a.getRoleName() == "menu item")
+            if item.name == parent and on_screen(item) and item.getIndexInParent() == 0])
+        time.sleep(0.5)  # let the page finish sliding in before the picture
+        screenshot(output, picture)
+        close_menus()
+        close_menus()
+
+    # "拷贝路径" puts the file's path on the clipboard.
+    copy_path = open_file_menu()
+    time.sleep(0.5)
+    screenshot(output, "menu-file.png")
+    expected = os.path.join(folder, "a.txt")
+    # Under Xvfb without a window manager, taking the X selection now and then does not stick
+    # (the click is carried out and logged, but the clipboard stays empty); a user would simply
+    # copy again, and so does the test, a bounded number of times.
+    for attempt in range(1, 4):
+        activate(copy_path)
+        try:
+            wait_for("the path on the clipboard", lambda: clipboard() == expected, timeout=7)
+            break
+        except Failure:
+            if attempt == 3:
+                raise
+            print("note: the clipboard did not change after attempt %d; copying again" % attempt)
+            close_menus()
+            copy_path = open_file_menu()
+    uris = wait_for("the file URL on the clipboard", lambda: clipboard("text/uri-list"))
+    if not uris.startswith("file:///") or not uris.rstrip().endswith("/a.txt"):
+        raise Failure("text/uri-list holds %r" % uris)
+    print("ok: 拷贝路径 put %s on the clipboard" % expected)
+    close_menus()
+
+    # The folder background: "新建文件" ▸ "文本文件" has the host create the file.
+    before = set(os.listdir(folder))
+    view = wait_for("the file view", lambda: next(iter(descendants(
+        nautilus(), lambda a: a.getRoleName() == "table" and on_screen(a))), None))
+    x, y, width, height = extents(view)
+    right_click(window, x + width - 20, y + height - 20)
+    new_file = visible_menu_item("新建文件")
+    time.sleep(0.5)
+    screenshot(output, "menu-background.png")
+    activate(new_file)
+    text_file = visible_menu_item("文本文件")
+    time.sleep(0.5)
+    screenshot(output, "menu-background-new-file.png")
+    activate(text_file)
+    created = wait_for("the host to create a text file", lambda: [
+        name for name in set(os.listdir(folder)) - before if name.endswith(".txt")])
+    if len(created) != 1 or os.path.getsize(os.path.join(folder, created[0])) != 0:
+        raise Failure("expected one new empty text file, found %r" % created)
+    print("ok: 新建文件 ▸ 文本文件 made the host create %s" % created[0])
+
+    # The host acknowledged the request: no "no answer" alert once the wait for it is over.
+    time.sleep(4)
+    alerts = alerts_on_screen()
+    if alerts:
+        screenshot(output, "menu-failure.png")
+        raise Failure("an alert came up after the click: %r" % [a.name for a in alerts])
+    print("ok: the host acknowledged the request")
+
+    # Without the host the menu offers to start it; this machine has no host installed, so the
+    # click ends in a modal alert, and the file manager keeps drawing while it is up.
+    os.kill(host_pid, signal.SIGTERM)
+    wait_for("the host to stop", lambda: not host_is_running())
+    x, y, width, height = extents(cell)
+    right_click(window, x + width // 2, y + height // 2)
+    activate(visible_menu_item("启动Korvane"))
+    alert = wait_for("an alert", lambda: next(iter(alerts_on_screen()), None))
+    if "找不到Korvane" not in text_of(alert):
+        raise Failure("the alert says %r" % text_of(alert))
+    time.sleep(0.5)
+    screenshot(output, "alert-host-missing.png")
+    activate(wait_for("the alert's button", lambda: button_labelled(alert, "好")))
+    wait_for("the alert to go away", lambda: not alerts_on_screen())
+    print("ok: 启动Korvane without a host showed 找不到Korvane until dismissed")
+
+    # Each request was logged: the file's menu with its one item, the background's with none.
+    lines = wait_for("the menu-request log lines", lambda: (
+        lambda found: found if any("kind=0 选中 1 项" in l for l in found)
+        and any("kind=1 选中 0 项" in l for l in found) else None)(
+            menu_request_lines(nautilus_log, started)), timeout=5)
+    print("ok: %d menu requests logged, e.g. %s" % (len(lines), lines[-1].strip()))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--folder", required=True)
+    parser.add_argument("--output", required=True)
+    parser.add_argument("--nautilus-log", required=True)
+    parser.add_argument("--host-pid", required=True, type=int)
+    args = parser.parse_args()
+    signal.alarm(150)  # a hard stop below the session's own time-out
+    try:
+        run(args.folder, args.output, args.nautilus_log, args.host_pid)
+    except Failure as failure:
+        try:
+            screenshot(args.output, "menu-failure.png")
+        except Exception:
+            pass
+        print("nautilus desktop test: FAILED: %s (screen in %s/menu-failure.png, logs beside it)"
+              % (failure, args.output), file=sys.stderr)
+        return 1
+    print("nautilus desktop test: passed; screenshots in " + args.output)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,14 @@
+#include "nautilus/gdk_keyboard.h"
+
+#include <gdk/gdk.h>
+
+namespace KorvaneFinderSync {
+
+bool gdkAltIsHeld() {
+    GdkDisplay* display = gdk_display_get_default();
+    GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr;
+    GdkDevice* keyboard = seat ? gdk_seat_get_keyboard(seat) : nullptr;
+    return keyboard && (gdk_device_get_modifier_state(keyboard) & GDK_ALT_MASK) != 0;
+}
+
+}  // namespace KorvaneFinderSync

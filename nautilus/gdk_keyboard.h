@@ -1,0 +1,8 @@
+#pragma once
+
+namespace KorvaneFinderSync {
+
+// Whether Alt is held now on the keyboard of the default display's default seat.
+bool gdkAltIsHeld();
+
+}  // namespace KorvaneFinderSync

@@ -1,0 +1,45 @@
+#include "nautilus/gdk_pasteboard.h"
+
+#include <gdk/gdk.h>
+
+#include "nautilus/clipboard_payload.h"
+
+namespace KorvaneFinderSync {
+
+namespace {
+
+GdkClipboard* defaultClipboard() {
+    GdkDisplay* display = gdk_display_get_default();
+    return display ? gdk_display_get_clipboard(display) : nullptr;
+}
+
+}  // namespace
+
+void GdkPasteboard::clearContents() {
+    if (GdkClipboard* clipboard = defaultClipboard())
+        gdk_clipboard_set_content(clipboard, nullptr);
+}
+
+void GdkPasteboard::writeObjects(const std::vector<PasteboardItem>& items) {
+    GdkClipboard* clipboard = defaultClipboard();
+    const ClipboardPayload payload = clipboardPayload(items);
+    if (!clipboard || payload.isEmpty())
+        return;
+
+    GdkContentProvider* providers[2] = {nullptr, nullptr};
+    guint count = 0;
+    if (!payload.uriList.empty()) {
+        GBytes* bytes = g_bytes_new(payload.uriList.data(), payload.uriList.size());
+        providers[count++] = gdk_content_provider_new_for_bytes("text/uri-list", bytes);
+        g_bytes_unref(bytes);
+    }
+    if (payload.text) {
+        // A typed string is what GTK offers as text/plain;charset=utf-8 and the X11 text targets.
+        providers[count++] = gdk_content_provider_new_typed(G_TYPE_STRING, payload.text->c_str());
+    }
+    GdkContentProvider* content = gdk_content_provider_new_union(providers, count);
+    gdk_clipboard_set_content(clipboard, content);
+    g_object_unref(content);
+}
+
+}  // namespace KorvaneFinderSync

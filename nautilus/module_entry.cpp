@@ -1,0 +1,76 @@
+// The entry points GNOME Files looks up when it loads the module from its extension directory.
+
+#include <gio/gio.h>
+#include <gmodule.h>
+
+#include <memory>
+
+#include "finder_extension/platform/linux/linux_platform.h"
+#include "finder_extension/src/finder_sync_delegate.h"
+#include "nautilus/gdk_keyboard.h"
+#include "nautilus/gdk_pasteboard.h"
+#include "nautilus/gtk_alerts.h"
+#include "nautilus/korvane_menu_provider.h"
+#include "nautilus/nautilus_api.h"
+#include "nautilus/nautilus_front.h"
+#include "nautilus/request_finder_controller.h"
+#include "nautilus/sampled_event_flags.h"
+#include "nautilus/themed_images.h"
+
+namespace KorvaneFinderSync {
+namespace {
+
+// Created once and never destroyed: the file manager keeps its modules loaded for the life of
+// the process, and the extension has no shutdown of its own.
+NautilusFront* startFront() {
+    GError* error = nullptr;
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (!bus) {
+        // Without the bus the host application can be neither reached nor told apart from a
+        // missing one, so the module offers no menu rather than one that cannot work.
+        g_warning("Korvane: no session bus, no menu is offered: %s",
+                  error ? error->message : "unknown error");
+        g_clear_error(&error);
+        return nullptr;
+    }
+    // Nautilus iterates the default main context on its main thread, so that is the
+    // extension's main queue.
+    Platform platform = makeLinuxPlatform(bus, nullptr);
+    auto controller = std::make_shared<RequestFinderController>();
+    auto eventFlags = std::make_shared<SampledEventFlags>(gdkAltIsHeld);
+    platform.finderController = controller;
+    platform.pasteboard = std::make_shared<GdkPasteboard>();
+    platform.eventFlags = eventFlags;
+    platform.alerts = std::make_shared<GtkAlerts>();
+    platform.images = std::make_shared<ThemedImages>();
+    auto logger = platform.logger;
+    auto delegate = std::make_shared<FinderSyncDelegate>(std::move(platform));
+    g_object_unref(bus);  // the platform holds its own references
+    return new NautilusFront(std::move(delegate), std::move(controller), std::move(eventFlags),
+                             std::move(logger));
+}
+
+NautilusFront* front = nullptr;
+GType types[1];
+
+}  // namespace
+}  // namespace KorvaneFinderSync
+
+extern "C" {
+
+G_MODULE_EXPORT void nautilus_module_initialize(GTypeModule* module) {
+    using namespace KorvaneFinderSync;
+    if (!front)
+        front = startFront();
+    registerKorvaneMenuProvider(module, front);
+    types[0] = korvaneMenuProviderType();
+}
+
+G_MODULE_EXPORT void nautilus_module_shutdown(void) {}
+
+G_MODULE_EXPORT void nautilus_module_list_types(const GType** list, int* count) {
+    *list = KorvaneFinderSync::types;
+    *count = 1;
+}
+
+}  // extern "C"

@@ -1,0 +1,160 @@
+#include "nautilus/nautilus_front.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "finder_extension/platform/sim/sim_platform.h"
+#include "menu_kit/config/finder_menu_config.h"
+#include "menu_kit/messaging/finder_menu_contract.h"
+
+namespace KorvaneFinderSync {
+namespace {
+
+using FinderMenuKit::FinderMenuConfig;
+
+// The front over a simulated platform, with the front's own controller and Alt sampling in place
+// of the simulated ones, as the module wires them.
+class NautilusFrontTest : public ::testing::Test {
+  protected:
+    NautilusFrontTest() {
+        sim.fileSystem->addDirectory("/home/u/docs");
+        sim.fileSystem->writeFile("/home/u/docs/a.txt", "a");
+        sim.fileSystem->writeFile("/home/u/docs/b.txt", "b");
+        Platform platform = sim.platform();
+        platform.finderController = controller;
+        platform.eventFlags = eventFlags;
+        front = std::make_unique<NautilusFront>(std::make_shared<FinderSyncDelegate>(platform),
+                                                controller, eventFlags, sim.logger);
+    }
+
+    void setHostRunning() {
+        sim.workspace->setRunningCount(std::string(FinderMenuKit::FinderMenuContract::hostBundleID),
+                                       1);
+    }
+    void replaceConfig(FinderMenuConfig config) {
+        FinderConfigStore shared = front->delegate()->store();
+        shared.replace(std::move(config));
+    }
+
+    static NautilusRequest items(std::vector<std::string> paths) {
+        NautilusRequest request;
+        request.kind = itemsMenuKind;
+        for (const auto& path : paths)
+            request.selection.push_back(FileURL::fromPath(path, false));
+        request.target = FileURL::fromPath("/home/u/docs", true);
+        return request;
+    }
+    static NautilusRequest background() {
+        NautilusRequest request;
+        request.kind = containerMenuKind;
+        request.target = FileURL::fromPath("/home/u/docs", true);
+        return request;
+    }
+
+    static std::int64_t tagOf(const ServedMenu& menu, const std::string& titleKey) {
+        for (const auto& [tag, spec] : menu.built.items) {
+            if (spec.title.key() == titleKey)
+                return tag;
+        }
+        ADD_FAILURE() << "no entry " << titleKey;
+        return 0;
+    }
+    std::string pastedText() const {
+        for (const auto& item : sim.pasteboard->items()) {
+            for (const auto& [type, text] : item.contents) {
+                if (type == PasteboardType::string)
+                    return text;
+            }
+        }
+        return "";
+    }
+
+    Sim::SimPlatform sim;
+    bool altHeld = false;
+    std::shared_ptr<RequestFinderController> controller =
+        std::make_shared<RequestFinderController>();
+    std::shared_ptr<SampledEventFlags> eventFlags =
+        std::make_shared<SampledEventFlags>([this] { return altHeld; });
+    std::unique_ptr<NautilusFront> front;
+};
+
+TEST_F(NautilusFrontTest, AClickActsOnItsOwnMenuAfterNautilusBuiltTheOtherOne) {
+    // Nautilus asks for the items menu and then for the background menu on one selection
+    // change; the user then picks from the items menu.
+    const auto itemsMenu = front->menu(items({"/home/u/docs/a.txt", "/home/u/docs/b.txt"}));
+    ASSERT_TRUE(itemsMenu);
+    const auto backgroundMenu = front->menu(background());
+    ASSERT_TRUE(backgroundMenu);
+
+    front->click(*itemsMenu, tagOf(*itemsMenu, "拷贝路径"));
+    EXPECT_EQ(pastedText(), "/home/u/docs/a.txt\n/home/u/docs/b.txt");
+    EXPECT_EQ(front->delegate()->builtMenuSnapshot().items, itemsMenu->built.items);
+}
+
+TEST_F(NautilusFrontTest, EveryEntryOfEitherMenuReachesTheItemItWasBuiltFor) {
+    setHostRunning();
+    const auto itemsMenu = front->menu(items({"/home/u/docs/a.txt"}));
+    const auto backgroundMenu = front->menu(background());
+    ASSERT_TRUE(itemsMenu && backgroundMenu);
+    for (const auto* menu : {itemsMenu.get(), backgroundMenu.get(), itemsMenu.get()}) {
+        for (const auto& [tag, spec] : menu->built.items) {
+            sim.logger->clear();
+            front->click(*menu, tag);
+            const auto clicks = sim.logger->withFormat("点击菜单项 %{public}s：选中 %ld 项");
+            ASSERT_EQ(clicks.size(), 1u) << "tag " << tag;
+            EXPECT_NE(clicks[0].message.find(spec.title.key()), std::string::npos)
+                << clicks[0].message;
+        }
+    }
+}
+
+TEST_F(NautilusFrontTest, AClickWhoseEntryChangedMeaningSinceTheMenuWasShownIsDropped) {
+    const auto itemsMenu = front->menu(items({"/home/u/docs/a.txt"}));
+    front->menu(background());
+    const std::int64_t copyPathTag = tagOf(*itemsMenu, "拷贝路径");
+
+    // The host switches copying paths off: the same tag now copies file names.
+    FinderMenuConfig config = FinderMenuConfig::defaultConfiguration();
+    config.setEnabled(false, FinderMenuKit::FinderActionID::copyPath);
+    replaceConfig(config);
+
+    front->click(*itemsMenu, copyPathTag);
+    EXPECT_TRUE(sim.pasteboard->items().empty());
+    EXPECT_EQ(sim.logger->withFormat("菜单在显示之后变了，不执行这次点击 tag=%ld").size(), 1u);
+}
+
+TEST_F(NautilusFrontTest, TheAltKeyOfTheRequestHoldsForItsClick) {
+    setHostRunning();
+    FinderMenuConfig config = FinderMenuConfig::defaultConfiguration();
+    config.disabledActions.clear();
+    replaceConfig(config);
+
+    altHeld = true;
+    const auto itemsMenu = front->menu(items({"/home/u/docs/a.txt"}));
+    altHeld = false;
+    front->menu(background());
+
+    std::int64_t deleteTag = 0;
+    for (const auto& [tag, spec] : itemsMenu->built.items) {
+        if (spec.skipConfirmation)
+            deleteTag = tag;
+    }
+    ASSERT_NE(deleteTag, 0) << "no entry planned to skip confirmation";
+    front->click(*itemsMenu, deleteTag);
+    EXPECT_TRUE(sim.logger->withFormat("菜单在显示之后变了，不执行这次点击 tag=%ld").empty());
+    EXPECT_TRUE(front->delegate()->builtMenuSnapshot().items.at(deleteTag).skipConfirmation);
+}
+
+TEST_F(NautilusFrontTest, NoMenuLeavesTheLastRegistryInForce) {
+    const auto itemsMenu = front->menu(items({"/home/u/docs/a.txt"}));
+    FinderMenuConfig disabled = FinderMenuConfig::defaultConfiguration();
+    disabled.isEnabled = false;
+    replaceConfig(disabled);
+    EXPECT_FALSE(front->menu(background()));
+    EXPECT_EQ(front->delegate()->builtMenuSnapshot().items, itemsMenu->built.items);
+}
+
+}  // namespace
+}  // namespace KorvaneFinderSync
