@@ -2,8 +2,14 @@
 
 #include <cstring>
 
+#include "menu_kit/text/hex_digit.h"
+
 namespace KorvaneFinderSync {
 namespace {
+
+int hexValue(char c) {
+    return FinderMenuKit::Text::asciiHexDigitValue(static_cast<unsigned char>(c));
+}
 
 bool staysUnescaped(unsigned char c) {
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
@@ -25,16 +31,6 @@ std::string percentEncoded(std::string_view path) {
         }
     }
     return text;
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 std::string withoutTrailingSlashes(std::string_view path) {

@@ -24,20 +24,6 @@ bool isPlainFileName(const std::string& name) {
            name.find('\0') == std::string::npos;
 }
 
-bool writeAll(int fd, std::string_view contents) {
-    while (!contents.empty()) {
-        ssize_t written = ::write(fd, contents.data(), contents.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        contents.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 }  // namespace
 
 NewFileOutcome createNewFile(const std::string& folder, const std::string& baseName,
@@ -76,7 +62,7 @@ NewFileOutcome createNewFile(const std::string& folder, const std::string& baseN
             outcome.problem = PrivateFiles::join(folder, name) + ": " + std::strerror(errno);
             break;
         }
-        bool written = writeAll(fd, contents);
+        bool written = PrivateFiles::writeAll(fd, contents);
         int error = errno;
         if (::close(fd) != 0 && written) {
             written = false;

@@ -13,6 +13,9 @@ struct Failure {
     std::string reason;
 };
 
+// Writes every byte, going on after interrupted writes; false on any other failure.
+bool writeAll(int fd, std::string_view contents);
+
 // `path` joined with `name` by exactly one "/".
 std::string join(std::string_view path, std::string_view name);
 

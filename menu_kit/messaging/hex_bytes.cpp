@@ -4,16 +4,16 @@
 
 #include <optional>
 
+#include "menu_kit/text/hex_digit.h"
+
 namespace FinderMenuKit {
 namespace {
 
 int digitValue(utf8proc_int32_t c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
+    if (c < 0)
+        return -1;
+    if (const int ascii = Text::asciiHexDigitValue(static_cast<char32_t>(c)); ascii >= 0)
+        return ascii;
     if (c >= 0xFF10 && c <= 0xFF19)
         return c - 0xFF10;
     if (c >= 0xFF21 && c <= 0xFF26)

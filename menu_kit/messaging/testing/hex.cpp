@@ -2,16 +2,14 @@
 
 #include <stdexcept>
 
+#include "menu_kit/text/hex_digit.h"
+
 namespace FinderMenuKit::Testing {
 namespace {
 
 int digit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
+    if (const int value = Text::asciiHexDigitValue(static_cast<unsigned char>(c)); value >= 0)
+        return value;
     throw std::invalid_argument("not a hexadecimal digit");
 }
 
