@@ -1,5 +1,7 @@
 #include "finder_extension/src/title_format.h"
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 namespace KorvaneFinderSync {
@@ -12,6 +14,11 @@ struct Case {
     std::vector<Argument> arguments;
     const char* expected;
 };
+
+// Names each case after its format, so a failing case is found by what it formats.
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.format;
+}
 
 class TitleFormatTest : public ::testing::TestWithParam<Case> {};
 
