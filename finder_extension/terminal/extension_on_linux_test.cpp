@@ -9,7 +9,6 @@
 #include "finder_extension/platform/linux/linux_platform.h"
 #include "finder_extension/platform/linux/testing/environment_override.h"
 #include "finder_extension/platform/linux/testing/private_session_bus.h"
-#include "finder_extension/platform/linux/testing/temporary_directory.h"
 #include "finder_extension/src/finder_sync_delegate.h"
 #include "finder_extension/terminal/menu_tree.h"
 #include "finder_extension/terminal/terminal_alerts.h"
@@ -21,6 +20,7 @@
 #include "menu_kit/config/config_file.h"
 #include "menu_kit/config/finder_menu_config.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
+#include "menu_kit/testing/temporary_directory.h"
 
 namespace KorvaneFinderSync {
 namespace {
@@ -50,7 +50,7 @@ void emitEvent(const std::string& objectText) {
 }
 
 TEST(ExtensionOnLinuxTest, AHostEventWithTextMakesTheExtensionRereadAChangedConfiguration) {
-    Testing::TemporaryDirectory dir;
+    FinderMenuKit::Testing::TemporaryDirectory dir;
     Testing::EnvironmentOverride environment;
     environment.set("KORVANE_HOME", dir.path() + "/home");
     const std::string shared = Contract::hostSharedDirectory(dir.path() + "/home");

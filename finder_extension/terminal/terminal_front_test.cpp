@@ -10,19 +10,19 @@
 #include <thread>
 
 #include "finder_extension/platform/linux/testing/private_session_bus.h"
-#include "finder_extension/platform/linux/testing/temporary_directory.h"
 #include "finder_extension/terminal/testing/terminal_run.h"
 #include "menu_kit/config/config_file.h"
 #include "menu_kit/config/finder_menu_config.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
+#include "menu_kit/testing/temporary_directory.h"
 #include "nlohmann/json.hpp"
 
 namespace KorvaneFinderSync {
 namespace {
 
 using namespace std::chrono_literals;
+using FinderMenuKit::Testing::TemporaryDirectory;
 using Testing::ProgramRun;
-using Testing::TemporaryDirectory;
 namespace Contract = FinderMenuKit::FinderMenuContract;
 
 std::optional<std::string> readWhole(const std::string& path) {

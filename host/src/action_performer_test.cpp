@@ -6,17 +6,19 @@
 #include "host/src/private_files.h"
 #include "host/src/shared_files.h"
 #include "host/src/testing/fake_desktop.h"
-#include "host/src/testing/temp_dir.h"
+#include "host/src/testing/file_facts.h"
+#include "menu_kit/testing/file_text.h"
+#include "menu_kit/testing/temporary_directory.h"
 
 namespace KorvaneHost {
 namespace {
 
 using FinderMenuKit::FinderClickPayload;
 using Action = FinderClickPayload::Action;
+using FinderMenuKit::Testing::TemporaryDirectory;
+using FinderMenuKit::Testing::writeText;
 using Testing::exists;
 using Testing::FakeDesktop;
-using Testing::TempDir;
-using Testing::writeText;
 
 class ActionPerformerTest : public ::testing::Test {
   protected:
@@ -55,7 +57,7 @@ class ActionPerformerTest : public ::testing::Test {
         return p;
     }
 
-    TempDir temp;
+    TemporaryDirectory temp;
     std::string home = temp / "home";
     std::string work = temp / "work";
     std::string shared = sharedDirectoryOf(temp / "korvane");
@@ -191,9 +193,9 @@ TEST_F(ActionPerformerTest, RefusesAProtectedFolderReachedThroughALinkOrDots) {
 
 TEST_F(ActionPerformerTest, HidesAndUnhidesTheSelection) {
     performer.perform(payload(Action::setHidden, {work + "/x", work + "/y"}));
-    EXPECT_EQ(Testing::readText(work + "/.hidden"), "x\ny\n");
+    EXPECT_EQ(FinderMenuKit::Testing::readText(work + "/.hidden"), "x\ny\n");
     performer.perform(payload(Action::unhide, {work + "/x"}));
-    EXPECT_EQ(Testing::readText(work + "/.hidden"), "y\n");
+    EXPECT_EQ(FinderMenuKit::Testing::readText(work + "/.hidden"), "y\n");
 }
 
 TEST_F(ActionPerformerTest, ActsOnTheFirst1000ItemsOfATruncatedSelectionAndSaysSo) {
@@ -203,7 +205,7 @@ TEST_F(ActionPerformerTest, ActsOnTheFirst1000ItemsOfATruncatedSelectionAndSaysS
     }
     auto request = payload(Action::setHidden, paths);
     performer.perform(request);
-    std::string list = Testing::readText(work + "/.hidden");
+    std::string list = FinderMenuKit::Testing::readText(work + "/.hidden");
     EXPECT_NE(list.find("item999\n"), std::string::npos);
     EXPECT_EQ(list.find("item1000\n"), std::string::npos);
     ASSERT_EQ(desktop.told.size(), 1u);

@@ -6,15 +6,17 @@
 
 #include "host/src/private_files.h"
 #include "host/src/shared_files.h"
-#include "host/src/testing/temp_dir.h"
+#include "host/src/testing/file_facts.h"
 #include "menu_kit/config/config_file.h"
+#include "menu_kit/testing/file_text.h"
+#include "menu_kit/testing/temporary_directory.h"
 
 namespace KorvaneHost {
 namespace {
 
-using Testing::readText;
-using Testing::TempDir;
-using Testing::writeText;
+using FinderMenuKit::Testing::readText;
+using FinderMenuKit::Testing::TemporaryDirectory;
+using FinderMenuKit::Testing::writeText;
 
 class HomeOnly : public FinderMenuKit::FileManagerService {
   public:
@@ -36,7 +38,7 @@ class ConfigCommandTest : public ::testing::Test {
         return FinderMenuKit::ConfigFile::read(readText(configPathOf(shared)));
     }
 
-    TempDir temp;
+    TemporaryDirectory temp;
     std::string shared = sharedDirectoryOf(temp / "korvane");
     HomeOnly fileManager;
     std::ostringstream out;

@@ -6,13 +6,15 @@
 #include <cstdlib>
 #include <thread>
 
-#include "host/src/testing/temp_dir.h"
+#include "host/src/testing/file_facts.h"
+#include "menu_kit/testing/file_text.h"
+#include "menu_kit/testing/temporary_directory.h"
 
 namespace KorvaneHost {
 namespace {
 
-using Testing::readText;
-using Testing::TempDir;
+using FinderMenuKit::Testing::readText;
+using FinderMenuKit::Testing::TemporaryDirectory;
 
 bool waitForFile(const std::string& path) {
     for (int i = 0; i < 500 && !Testing::exists(path); ++i) {
@@ -22,7 +24,7 @@ bool waitForFile(const std::string& path) {
 }
 
 TEST(GioDesktopTest, StartsTheProgramWithItsArgumentVectorAndAddedEnvironment) {
-    TempDir temp;
+    TemporaryDirectory temp;
     ::setenv("KV_FINDER_LAUNCH", "1", 1);
     GioDesktop desktop(nullptr);
     const std::string script =

@@ -3,14 +3,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "host/src/testing/temp_dir.h"
+#include "host/src/testing/file_facts.h"
+#include "menu_kit/testing/file_text.h"
+#include "menu_kit/testing/temporary_directory.h"
 
 namespace KorvaneHost {
 namespace {
 
-using Testing::readText;
-using Testing::TempDir;
-using Testing::writeText;
+using FinderMenuKit::Testing::readText;
+using FinderMenuKit::Testing::TemporaryDirectory;
+using FinderMenuKit::Testing::writeText;
 
 TEST(HiddenListTest, EditsOnlyTheNamedLines) {
     struct Case {
@@ -33,7 +35,7 @@ TEST(HiddenListTest, EditsOnlyTheNamedLines) {
 }
 
 TEST(HiddenListTest, HidesAndUnhidesInEachItemsOwnFolder) {
-    TempDir temp;
+    TemporaryDirectory temp;
     ::mkdir((temp / "one").c_str(), 0755);
     ::mkdir((temp / "two").c_str(), 0755);
     writeText(temp / "one/.hidden", "kept\n");
@@ -51,7 +53,7 @@ TEST(HiddenListTest, HidesAndUnhidesInEachItemsOwnFolder) {
 }
 
 TEST(HiddenListTest, LeavesAListThatIsALinkAloneAndGoesOnWithTheOthers) {
-    TempDir temp;
+    TemporaryDirectory temp;
     ::mkdir((temp / "linked").c_str(), 0755);
     ::mkdir((temp / "plain").c_str(), 0755);
     writeText(temp / "target", "secret\n");
@@ -65,7 +67,7 @@ TEST(HiddenListTest, LeavesAListThatIsALinkAloneAndGoesOnWithTheOthers) {
 }
 
 TEST(HiddenListTest, UnhidingWhereNothingIsListedCreatesNoFile) {
-    TempDir temp;
+    TemporaryDirectory temp;
     EXPECT_TRUE(HiddenList::change({temp / "x"}, false).empty());
     EXPECT_FALSE(Testing::exists(temp / ".hidden"));
 }

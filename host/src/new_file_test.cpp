@@ -3,18 +3,20 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "host/src/testing/temp_dir.h"
+#include "host/src/testing/file_facts.h"
 #include "menu_kit/files/office_templates.h"
+#include "menu_kit/testing/file_text.h"
+#include "menu_kit/testing/temporary_directory.h"
 
 namespace KorvaneHost {
 namespace {
 
-using Testing::readText;
-using Testing::TempDir;
-using Testing::writeText;
+using FinderMenuKit::Testing::readText;
+using FinderMenuKit::Testing::TemporaryDirectory;
+using FinderMenuKit::Testing::writeText;
 
 TEST(NewFileTest, TakesTheFirstFreeNameAndNeverOverwrites) {
-    TempDir folder;
+    TemporaryDirectory folder;
     writeText(folder / "notes.txt", "mine");
     ASSERT_EQ(::symlink("/nonexistent", (folder / "notes 2.txt").c_str()), 0);
 
@@ -26,7 +28,7 @@ TEST(NewFileTest, TakesTheFirstFreeNameAndNeverOverwrites) {
 }
 
 TEST(NewFileTest, ANameTakenAfterItWasChosenIsLeftToItsOwner) {
-    TempDir folder;
+    TemporaryDirectory folder;
     int calls = 0;
     auto loseTheRace = [&](const std::string& name) {
         if (calls++ == 0) {
@@ -42,7 +44,7 @@ TEST(NewFileTest, ANameTakenAfterItWasChosenIsLeftToItsOwner) {
 }
 
 TEST(NewFileTest, RefusesBaseNamesThatLeaveTheFolder) {
-    TempDir folder;
+    TemporaryDirectory folder;
     ::mkdir((folder / "sub").c_str(), 0755);
     for (const char* base : {"sub/escape", "../escape", "/tmp/escape"}) {
         NewFileOutcome outcome = createNewFile(folder.path(), base, "", "x");
@@ -53,14 +55,14 @@ TEST(NewFileTest, RefusesBaseNamesThatLeaveTheFolder) {
 }
 
 TEST(NewFileTest, ReportsAFolderThatIsNotThere) {
-    TempDir temp;
+    TemporaryDirectory temp;
     NewFileOutcome outcome = createNewFile(temp / "missing", "a", "txt", "");
     EXPECT_FALSE(outcome.path);
     EXPECT_NE(outcome.problem.find("missing"), std::string::npos);
 }
 
 TEST(NewFileTest, ContentsComeFromTheTemplateThenTheOfficeDocumentThenNothing) {
-    TempDir temp;
+    TemporaryDirectory temp;
     writeText(temp / "letter.docx", "my template");
     auto type = FinderMenuKit::NewFileType::make(FinderMenuKit::NewFileType::Builtin::word);
     auto blank = FinderMenuKit::OfficeTemplates::document("docx");

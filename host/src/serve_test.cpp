@@ -10,14 +10,16 @@
 
 #include "finder_extension/platform/linux/dbus_distributed_center.h"
 #include "host/src/shared_files.h"
+#include "host/src/testing/file_facts.h"
 #include "host/src/testing/host_process.h"
 #include "host/src/testing/private_bus.h"
-#include "host/src/testing/temp_dir.h"
 #include "menu_kit/config/config_file.h"
 #include "menu_kit/messaging/current_time.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
 #include "menu_kit/messaging/finder_message_codec.h"
 #include "menu_kit/messaging/finder_message_signing.h"
+#include "menu_kit/testing/file_text.h"
+#include "menu_kit/testing/temporary_directory.h"
 
 namespace KorvaneHost {
 namespace {
@@ -28,7 +30,7 @@ using FinderMenuKit::FinderMessage;
 namespace Codec = FinderMenuKit::FinderMessageCodec;
 namespace Contract = FinderMenuKit::FinderMenuContract;
 namespace Signing = FinderMenuKit::FinderMessageSigning;
-using Testing::readText;
+using FinderMenuKit::Testing::readText;
 
 class ServeTest : public ::testing::Test {
   protected:
@@ -109,7 +111,7 @@ class ServeTest : public ::testing::Test {
 
     void post(const std::string& text) { center->post(Contract::requestNotificationName, text); }
 
-    Testing::TempDir temp;
+    FinderMenuKit::Testing::TemporaryDirectory temp;
     Testing::PrivateBus bus;
     std::string shared = sharedDirectoryOf(temp / "korvane");
     std::string work = temp / "work";
@@ -167,7 +169,7 @@ TEST_F(ServeTest, AConfigurationThatDoesNotReadIsLeftUntouched) {
     std::string path = shared;
     ASSERT_EQ(g_mkdir_with_parents(path.c_str(), 0700), 0);
     const std::string damaged = "{\"apps\": [{\"name\": \"half a docu";
-    Testing::writeText(shared + "finder-menu.json", damaged);
+    FinderMenuKit::Testing::writeText(shared + "finder-menu.json", damaged);
 
     host = std::make_unique<Testing::HostProcess>(std::vector<std::string>{KV_HOST_PATH, "serve"},
                                                   environment(), temp / "host.log");

@@ -6,17 +6,19 @@
 #include <filesystem>
 
 #include "host/src/private_files.h"
-#include "host/src/testing/temp_dir.h"
+#include "host/src/testing/file_facts.h"
 #include "menu_kit/config/config_file.h"
+#include "menu_kit/testing/file_text.h"
+#include "menu_kit/testing/temporary_directory.h"
 
 namespace KorvaneHost {
 namespace {
 
+using FinderMenuKit::Testing::readText;
+using FinderMenuKit::Testing::TemporaryDirectory;
+using FinderMenuKit::Testing::writeText;
 using Testing::exists;
 using Testing::modeOf;
-using Testing::readText;
-using Testing::TempDir;
-using Testing::writeText;
 
 // The home folder of a test user, with nothing in its standard places.
 class NoFolders : public FinderMenuKit::FileManagerService {
@@ -33,7 +35,7 @@ class NoFolders : public FinderMenuKit::FileManagerService {
 
 class SharedFilesTest : public ::testing::Test {
   protected:
-    TempDir temp;
+    TemporaryDirectory temp;
     std::string shared = sharedDirectoryOf(temp / "korvane");
     std::string keyPath = shared + "finder-menu.key";
     std::string configPath = shared + "finder-menu.json";

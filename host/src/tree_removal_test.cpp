@@ -4,18 +4,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "host/src/testing/temp_dir.h"
+#include "host/src/testing/file_facts.h"
+#include "menu_kit/testing/file_text.h"
+#include "menu_kit/testing/temporary_directory.h"
 
 namespace KorvaneHost {
 namespace {
 
+using FinderMenuKit::Testing::readText;
+using FinderMenuKit::Testing::TemporaryDirectory;
+using FinderMenuKit::Testing::writeText;
 using Testing::exists;
-using Testing::readText;
-using Testing::TempDir;
-using Testing::writeText;
 
 TEST(TreeRemovalTest, RemovesAFolderWithLinksButNotWhatTheyPointTo) {
-    TempDir temp;
+    TemporaryDirectory temp;
     ::mkdir((temp / "outside").c_str(), 0755);
     writeText(temp / "outside/keep.txt", "precious");
     ::mkdir((temp / "doomed").c_str(), 0755);
@@ -32,7 +34,7 @@ TEST(TreeRemovalTest, RemovesAFolderWithLinksButNotWhatTheyPointTo) {
 }
 
 TEST(TreeRemovalTest, ASelectedLinkToAFolderIsRemovedItself) {
-    TempDir temp;
+    TemporaryDirectory temp;
     ::mkdir((temp / "real").c_str(), 0755);
     writeText(temp / "real/inside", "x");
     for (const std::string& path : {temp / "link/", temp / "link"}) {
@@ -47,7 +49,7 @@ TEST(TreeRemovalTest, ReportsEachFailureAndRemovesTheRest) {
     if (::geteuid() == 0) {
         GTEST_SKIP() << "permissions do not stop the superuser";
     }
-    TempDir temp;
+    TemporaryDirectory temp;
     ::mkdir((temp / "tree").c_str(), 0755);
     ::mkdir((temp / "tree/locked").c_str(), 0755);
     writeText(temp / "tree/locked/stuck", "x");
@@ -63,7 +65,7 @@ TEST(TreeRemovalTest, ReportsEachFailureAndRemovesTheRest) {
 }
 
 TEST(TreeRemovalTest, ReportsWhatIsNoItem) {
-    TempDir temp;
+    TemporaryDirectory temp;
     for (const std::string& path :
          {std::string("/"), std::string("relative"), temp / "missing", temp / ".."}) {
         EXPECT_EQ(TreeRemoval::remove(path).size(), 1u) << path;

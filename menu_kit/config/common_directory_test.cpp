@@ -1,14 +1,14 @@
 #include "menu_kit/config/common_directory.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 
 #include "menu_kit/config/linux_file_manager.h"
 #include "menu_kit/config/testing/fake_file_manager.h"
+#include "menu_kit/testing/file_text.h"
+#include "menu_kit/testing/temporary_directory.h"
 
 namespace FinderMenuKit {
 namespace {
@@ -79,13 +79,7 @@ TEST(StandardDirectories, ListsWhatExistsInFixedOrderAndAlwaysTheHomeFolderLast)
 
 class LinuxFileManagerTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/kv-linux-files-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        home_ = pattern;
-        std::filesystem::create_directories(home_ + "/.config");
-    }
-    void TearDown() override { std::filesystem::remove_all(home_); }
+    void SetUp() override { dir_.makeDirectory(".config"); }
 
     LinuxFileManager manager(std::optional<std::string> configHome = std::nullopt) {
         return LinuxFileManager([this, configHome](const char* name) -> std::optional<std::string> {
@@ -98,10 +92,11 @@ class LinuxFileManagerTest : public ::testing::Test {
     }
 
     void writeUserDirs(const std::string& directory, const std::string& text) {
-        std::ofstream(directory + "/user-dirs.dirs") << text;
+        Testing::writeText(directory + "/user-dirs.dirs", text);
     }
 
-    std::string home_;
+    Testing::TemporaryDirectory dir_;
+    const std::string home_ = dir_.path();
 };
 
 TEST_F(LinuxFileManagerTest, WithoutUserDirectoriesFileTheEnglishNamesUnderHome) {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "menu_kit/config/config_file.h"
+#include "tools/finder-menu-kit/testing/tool_run.h"
 #include "tools/finder-menu-kit/tool_support.h"
 
 namespace FinderMenuKitTool {
@@ -17,20 +18,8 @@ using nlohmann::ordered_json;
 const std::string kExamples = std::string(KV_SOURCE_DIR) + "/examples/";
 const std::string kExampleConfig = kExamples + "finder-menu.json";
 
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-ToolRun run(Args args, const std::string& input = "") {
-    std::istringstream in(input);
-    std::ostringstream out;
-    std::ostringstream err;
-    Streams io{in, out, err};
-    const int status = runTool(args, io);
-    return {status, out.str(), err.str()};
-}
+using Testing::run;
+using Testing::ToolRun;
 
 std::string fileText(const std::string& path) {
     return readFile(path).value();

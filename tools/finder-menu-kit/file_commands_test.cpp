@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "menu_kit/files/office_templates.h"
+#include "menu_kit/testing/temporary_directory.h"
+#include "tools/finder-menu-kit/testing/tool_run.h"
 #include "tools/finder-menu-kit/tool_support.h"
 
 namespace FinderMenuKitTool {
@@ -14,58 +16,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Outcome run(const Args& args) {
-    std::istringstream in;
-    std::ostringstream out;
-    std::ostringstream err;
-    Streams io{in, out, err};
-    const int status = runTool(args, io);
-    return {status, out.str(), err.str()};
-}
-
-class ScratchFolder {
-  public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "file-commands-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-    const fs::path& path() const { return path_; }
-
-    void touch(const std::string& name) const { std::ofstream(path_ / name).put('x'); }
-
-  private:
-    fs::path path_;
-};
+using FinderMenuKit::Testing::TemporaryDirectory;
+using Testing::run;
+using Testing::ToolRun;
 
 std::string asText(const std::vector<std::uint8_t>& bytes) {
     return {bytes.begin(), bytes.end()};
 }
 
 TEST(TemplateCommand, WritesTheDocumentOrRefusesWithNothingOnStandardOutput) {
-    const Outcome word = run({"template", "docx"});
+    const ToolRun word = run({"template", "docx"});
     EXPECT_EQ(word.status, kExitOK);
     EXPECT_EQ(word.out, asText(*FinderMenuKit::OfficeTemplates::document("docx")));
     EXPECT_EQ(run({"template", "XLSX"}).out,
               asText(*FinderMenuKit::OfficeTemplates::document("xlsx")));
 
-    const Outcome unknown = run({"template", "pptx"});
+    const ToolRun unknown = run({"template", "pptx"});
     EXPECT_EQ(unknown.status, kExitRefused);
     EXPECT_EQ(unknown.out, "");
     EXPECT_EQ(unknown.err, "finder-menu-kit: no template for pptx\n");
@@ -76,7 +42,7 @@ TEST(TemplateCommand, WritesTheDocumentOrRefusesWithNothingOnStandardOutput) {
 
 // The built program must pass the bytes through standard output unchanged.
 TEST(TemplateCommand, ProgramWritesExactBytes) {
-    const ScratchFolder folder;
+    const TemporaryDirectory folder;
     const std::string output = folder / "out.xlsx";
     const std::string command =
         std::string("'") + KV_TOOL_PATH + "' template xlsx > '" + output + "'";
@@ -93,14 +59,14 @@ TEST(TemplateCommand, ProgramWritesExactBytes) {
 }
 
 TEST(ExpandCommand, AsksTheFileSystemWhatIsADirectory) {
-    const ScratchFolder folder;
-    folder.touch("a b.txt");
-    fs::create_directory(folder.path() / "sub");
-    fs::create_directory_symlink(folder.path() / "sub", folder.path() / "link");
-    const std::string base = folder.path().string();
-    const std::string leaf = folder.path().filename().string();
+    const TemporaryDirectory folder;
+    folder.write("a b.txt", "x");
+    fs::create_directory(folder / "sub");
+    fs::create_directory_symlink(folder / "sub", folder / "link");
+    const std::string base = folder.path();
+    const std::string leaf = fs::path(folder.path()).filename().string();
 
-    const Outcome files =
+    const ToolRun files =
         run({"expand", "--selected", folder / "a b.txt", "--selected", folder / "sub", "--selected",
              folder / "link", "--selected", folder / "missing/x", "--passes-directory", "--",
              "{file}", "--names={name}", "\"{dir}\""});
@@ -109,7 +75,7 @@ TEST(ExpandCommand, AsksTheFileSystemWhatIsADirectory) {
                              "/missing\",\"--names=" + leaf + " sub link missing\"," + "\"\\\"" +
                              base + "\\\"\"]\n");
 
-    const Outcome target = run({"expand", "--target", "/t", "--", "{folder}", "{file}", "x"});
+    const ToolRun target = run({"expand", "--target", "/t", "--", "{folder}", "{file}", "x"});
     EXPECT_EQ(target.out, "[\"/t\",\"/t\",\"x\"]\n");
     EXPECT_EQ(run({"expand", "--"}).out, "[]\n");
     EXPECT_EQ(run({"expand", "--", "{dir}", "--cwd={dir}"}).out, "[\"--cwd=\"]\n");
@@ -119,27 +85,26 @@ TEST(ExpandCommand, RefusesBadCommandLinesAndTextWithoutJSONForm) {
     EXPECT_EQ(run({"expand", "{file}"}).status, kExitUsage);
     EXPECT_EQ(run({"expand", "--selected"}).status, kExitUsage);
     EXPECT_EQ(run({"expand", "--bogus", "--", "x"}).status, kExitUsage);
-    const Outcome binary = run({"expand", "--", "\xFF"});
+    const ToolRun binary = run({"expand", "--", "\xFF"});
     EXPECT_EQ(binary.status, kExitRefused);
     EXPECT_EQ(binary.out, "");
 }
 
 TEST(NewNameCommand, CountsEveryEntryOfTheFolderIncludingDanglingLinks) {
-    const ScratchFolder folder;
-    folder.touch("notes.md");
-    fs::create_symlink(folder.path() / "nowhere", folder.path() / "notes 2.md");
-    fs::create_directory(folder.path() / "notes 3.md");
+    const TemporaryDirectory folder;
+    folder.write("notes.md", "x");
+    fs::create_symlink(folder / "nowhere", folder / "notes 2.md");
+    fs::create_directory(folder / "notes 3.md");
 
-    const Outcome chosen =
-        run({"new-name", "--base", "notes", "--ext", " .md", "--in", folder.path().string()});
+    const ToolRun chosen =
+        run({"new-name", "--base", "notes", "--ext", " .md", "--in", folder.path()});
     EXPECT_EQ(chosen.status, kExitOK) << chosen.err;
     EXPECT_EQ(chosen.out, "notes 4.md\n");
-    EXPECT_EQ(run({"new-name", "--in", folder.path().string(), "--ext", "", "--base", "notes"}).out,
+    EXPECT_EQ(run({"new-name", "--in", folder.path(), "--ext", "", "--base", "notes"}).out,
               "notes\n");
 
-    EXPECT_EQ(
-        run({"new-name", "--base", "a/b", "--ext", "txt", "--in", folder.path().string()}).status,
-        kExitRefused);
+    EXPECT_EQ(run({"new-name", "--base", "a/b", "--ext", "txt", "--in", folder.path()}).status,
+              kExitRefused);
     EXPECT_EQ(run({"new-name", "--base", "a", "--ext", "txt", "--in", folder / "notes.md"}).status,
               kExitRefused);
     EXPECT_EQ(run({"new-name", "--base", "a", "--ext", "txt"}).status, kExitUsage);
@@ -162,7 +127,7 @@ TEST(ProtectCommand, PrintsReasonAndMessageKeyOrAllowed) {
         {{"protect", "--", "--home"}, "allowed\n"},
     };
     for (const auto& c : cases) {
-        const Outcome result = run(c.args);
+        const ToolRun result = run(c.args);
         EXPECT_EQ(result.status, kExitOK) << c.args[1];
         EXPECT_EQ(result.out, c.out) << c.args[1];
     }
@@ -175,8 +140,8 @@ TEST(ProtectCommand, HomeDefaultsToTheUsersHomeFolder) {
     const char* saved = std::getenv("HOME");
     const std::string previous = saved != nullptr ? saved : "";
     setenv("HOME", "/Users/somebody", 1);
-    const Outcome home = run({"protect", "/Users/somebody/Downloads/"});
-    const Outcome other = run({"protect", "/Users/other/Downloads"});
+    const ToolRun home = run({"protect", "/Users/somebody/Downloads/"});
+    const ToolRun other = run({"protect", "/Users/other/Downloads"});
     if (saved != nullptr) {
         setenv("HOME", previous.c_str(), 1);
     } else {

@@ -9,6 +9,9 @@
 #include <sstream>
 
 #include "menu_kit/messaging/current_time.h"
+#include "menu_kit/testing/file_text.h"
+#include "menu_kit/testing/temporary_directory.h"
+#include "tools/finder-menu-kit/testing/tool_run.h"
 #include "tools/finder-menu-kit/tool_support.h"
 
 namespace FinderMenuKitTool {
@@ -16,50 +19,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Outcome run(const Args& args, const std::string& input = "") {
-    std::istringstream in(input);
-    std::ostringstream out;
-    std::ostringstream err;
-    Streams io{in, out, err};
-    const int status = runTool(args, io);
-    return {status, out.str(), err.str()};
-}
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
-void writeBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using FinderMenuKit::Testing::readText;
+using FinderMenuKit::Testing::writeText;
+using Testing::run;
 
 class MessageCommands : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "message-commands-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         std::string key;
         for (int i = 0; i < 32; ++i)
             key += static_cast<char>(i);
-        writeBytes(keyFile(), key);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
+        writeText(keyFile(), key);
     }
     std::string keyFile() const { return (dir_ / "finder-menu.key").string(); }
 
-    fs::path dir_;
+    FinderMenuKit::Testing::TemporaryDirectory temporary_;
+    const fs::path dir_ = temporary_.path();
 };
 
 // The worked example of the published vectors, sealed under the key 00 01 .. 1f.
@@ -181,19 +156,19 @@ TEST_F(MessageCommands, KeygenWritesAPrivateKeyOnce) {
     const auto first = run({"keygen", key.string()});
     ::umask(previous);
     ASSERT_EQ(first.status, kExitOK) << first.err;
-    const std::string bytes = readBytes(key);
+    const std::string bytes = readText(key.string());
     EXPECT_EQ(bytes.size(), 32u);
     EXPECT_EQ(fs::status(key).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 
     const auto again = run({"keygen", key.string()});
     EXPECT_EQ(again.status, kExitRefused);
     EXPECT_NE(again.err.find("--force"), std::string::npos);
-    EXPECT_EQ(readBytes(key), bytes);
+    EXPECT_EQ(readText(key.string()), bytes);
 
     fs::permissions(key, fs::perms::all);
     const auto forced = run({"keygen", "--force", key.string()});
     ASSERT_EQ(forced.status, kExitOK) << forced.err;
-    const std::string replaced = readBytes(key);
+    const std::string replaced = readText(key.string());
     EXPECT_EQ(replaced.size(), 32u);
     EXPECT_NE(replaced, bytes);
     EXPECT_EQ(fs::status(key).permissions(), fs::perms::owner_read | fs::perms::owner_write);
@@ -201,14 +176,14 @@ TEST_F(MessageCommands, KeygenWritesAPrivateKeyOnce) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
 
     EXPECT_EQ(run({"keygen", "--force", (dir_ / "fresh.key").string()}).status, kExitOK);
-    EXPECT_EQ(readBytes(dir_ / "fresh.key").size(), 32u);
+    EXPECT_EQ(readText((dir_ / "fresh.key").string()).size(), 32u);
 
     // A key file that another file merely links to is not written through the link.
     const fs::path target = dir_ / "target";
-    writeBytes(target, "keep");
+    writeText(target.string(), "keep");
     fs::create_symlink(target, dir_ / "link.key");
     EXPECT_EQ(run({"keygen", (dir_ / "link.key").string()}).status, kExitRefused);
-    EXPECT_EQ(readBytes(target), "keep");
+    EXPECT_EQ(readText(target.string()), "keep");
 
     EXPECT_EQ(run({"keygen", (dir_ / "missing" / "k").string()}).status, kExitRefused);
     EXPECT_EQ(run({"keygen", "--force", (dir_ / "missing" / "k").string()}).status, kExitRefused);

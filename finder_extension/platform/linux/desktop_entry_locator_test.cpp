@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "finder_extension/platform/linux/testing/environment_override.h"
-#include "finder_extension/platform/linux/testing/temporary_directory.h"
+#include "menu_kit/testing/temporary_directory.h"
 
 namespace KorvaneFinderSync {
 namespace {
@@ -18,7 +18,7 @@ class DesktopEntryLocatorTest : public ::testing::Test {
                          dir_.path() + "/first:relative:" + dir_.path() + "/second");
     }
 
-    Testing::TemporaryDirectory dir_;
+    FinderMenuKit::Testing::TemporaryDirectory dir_;
     Testing::EnvironmentOverride environment_;
 };
 

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "finder_extension/platform/linux/testing/temporary_directory.h"
+#include "menu_kit/testing/temporary_directory.h"
 
 namespace KorvaneFinderSync {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 using Names = HiddenNamesCache::Names;
 
 TEST(HiddenNamesCacheTest, ReadsAgainOnlyWhenTheFileChanged) {
-    Testing::TemporaryDirectory dir;
+    FinderMenuKit::Testing::TemporaryDirectory dir;
     // Always revalidate, so that only the file's stamp decides.
     HiddenNamesCache cache(std::chrono::milliseconds(0));
 
@@ -34,7 +34,7 @@ TEST(HiddenNamesCacheTest, ReadsAgainOnlyWhenTheFileChanged) {
 }
 
 TEST(HiddenNamesCacheTest, KeepsAnswersRightWhenItForgetsFolders) {
-    Testing::TemporaryDirectory dir;
+    FinderMenuKit::Testing::TemporaryDirectory dir;
     HiddenNamesCache cache(std::chrono::milliseconds(500), 2);
     for (const auto* name : {"one", "two", "three"})
         dir.write(std::string(name) + "/.hidden", std::string(name) + "\n");

@@ -10,12 +10,12 @@
 #include <set>
 
 #include "finder_extension/platform/linux/glib_handles.h"
-#include "finder_extension/platform/linux/testing/temporary_directory.h"
+#include "menu_kit/testing/temporary_directory.h"
 
 namespace KorvaneFinderSync {
 namespace {
 
-using Testing::TemporaryDirectory;
+using FinderMenuKit::Testing::TemporaryDirectory;
 
 FileURL fileAt(const std::string& path) {
     return FileURL::fromPath(path, false);

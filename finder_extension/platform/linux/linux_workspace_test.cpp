@@ -12,7 +12,7 @@
 #include "finder_extension/platform/linux/glib_handles.h"
 #include "finder_extension/platform/linux/testing/environment_override.h"
 #include "finder_extension/platform/linux/testing/private_session_bus.h"
-#include "finder_extension/platform/linux/testing/temporary_directory.h"
+#include "menu_kit/testing/temporary_directory.h"
 
 namespace KorvaneFinderSync {
 namespace {
@@ -88,7 +88,7 @@ class LinuxWorkspaceTest : public ::testing::Test {
         return result.get();
     }
 
-    Testing::TemporaryDirectory dir_;
+    FinderMenuKit::Testing::TemporaryDirectory dir_;
     Testing::EnvironmentOverride environment_;
     GMainContext* context_;
     GDBusConnection* connection_;

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "host/src/testing/temp_dir.h"
+#include "menu_kit/testing/file_text.h"
 
 namespace KorvaneHost::Testing {
 namespace {
@@ -46,7 +46,7 @@ PrivateBus::PrivateBus() {
     }
     ::close(fd);
     configPath_ = pattern;
-    writeText(configPath_, kConfig);
+    FinderMenuKit::Testing::writeText(configPath_, kConfig);
     std::string configArgument = "--config-file=" + configPath_;
     const gchar* argv[] = {"dbus-daemon", configArgument.c_str(), "--nofork", "--print-address=1",
                            nullptr};
