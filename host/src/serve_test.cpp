@@ -9,10 +9,10 @@
 #include <thread>
 
 #include "finder_extension/platform/linux/dbus_distributed_center.h"
+#include "finder_extension/platform/linux/testing/private_session_bus.h"
 #include "host/src/shared_files.h"
 #include "host/src/testing/file_facts.h"
 #include "host/src/testing/host_process.h"
-#include "host/src/testing/private_bus.h"
 #include "menu_kit/config/config_file.h"
 #include "menu_kit/messaging/current_time.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
@@ -89,13 +89,13 @@ class ServeTest : public ::testing::Test {
     }
 
     bool waitForEvent(FinderMessage::Kind kind, std::chrono::milliseconds timeout = 10s) {
-        return Testing::runUntil(
-            nullptr, [&] { return !valid(kind).empty(); }, timeout);
+        return KorvaneFinderSync::Testing::iterateUntil(
+            nullptr, [&] { return !valid(kind).empty(); }, static_cast<int>(timeout.count()));
     }
 
     void settle(std::chrono::milliseconds time) {
-        Testing::runUntil(
-            nullptr, [] { return false; }, time);
+        KorvaneFinderSync::Testing::iterateUntil(
+            nullptr, [] { return false; }, static_cast<int>(time.count()));
     }
 
     std::string newFileClick(const std::string& id, std::int64_t stampMs,
@@ -112,7 +112,7 @@ class ServeTest : public ::testing::Test {
     void post(const std::string& text) { center->post(Contract::requestNotificationName, text); }
 
     FinderMenuKit::Testing::TemporaryDirectory temp;
-    Testing::PrivateBus bus;
+    KorvaneFinderSync::Testing::PrivateSessionBus bus;
     std::string shared = sharedDirectoryOf(temp / "korvane");
     std::string work = temp / "work";
     GDBusConnection* connection = nullptr;

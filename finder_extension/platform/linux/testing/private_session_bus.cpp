@@ -7,24 +7,40 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 
 #include "finder_extension/platform/linux/glib_handles.h"
+#include "menu_kit/testing/file_text.h"
 
 namespace KorvaneFinderSync::Testing {
 
 PrivateSessionBus& PrivateSessionBus::shared() {
-    static auto* bus = new PrivateSessionBus();
-    static const bool registered = [] {
+    static PrivateSessionBus* bus = [] {
+        auto* started = new PrivateSessionBus();
+        setenv("DBUS_SESSION_BUS_ADDRESS", started->address().c_str(), 1);
         std::atexit([] { delete bus; });
-        return true;
+        return started;
     }();
-    (void)registered;
     return *bus;
 }
 
 namespace {
+
+constexpr const char* kConfig =
+    "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+    " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+    "<busconfig>\n"
+    "  <type>session</type>\n"
+    "  <listen>unix:tmpdir=/tmp</listen>\n"
+    "  <auth>EXTERNAL</auth>\n"
+    "  <policy context=\"default\">\n"
+    "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+    "    <allow eavesdrop=\"true\"/>\n"
+    "    <allow own=\"*\"/>\n"
+    "  </policy>\n"
+    "</busconfig>\n";
 
 // The daemon goes with the test process however that ends.
 void endWithParent(gpointer) {
@@ -34,7 +50,15 @@ void endWithParent(gpointer) {
 }  // namespace
 
 PrivateSessionBus::PrivateSessionBus() {
-    const char* argv[] = {"dbus-daemon", "--session", "--nofork", "--print-address=1", nullptr};
+    configPath_ = (std::filesystem::temp_directory_path() / "korvane-bus-XXXXXX.conf").string();
+    const int fd = mkstemps(configPath_.data(), 5);
+    if (fd < 0)
+        throw std::runtime_error("cannot write a bus configuration");
+    close(fd);
+    FinderMenuKit::Testing::writeText(configPath_, kConfig);
+    const std::string configArgument = "--config-file=" + configPath_;
+    const char* argv[] = {"dbus-daemon", configArgument.c_str(), "--nofork", "--print-address=1",
+                          nullptr};
     GError* failure = nullptr;
     GPid pid = 0;
     int out = -1;
@@ -44,6 +68,7 @@ PrivateSessionBus::PrivateSessionBus() {
                                      G_SPAWN_STDERR_TO_DEV_NULL),
             endWithParent, nullptr, &pid, nullptr, &out, nullptr, &failure)) {
         GLibHandles::Error error(failure);
+        unlink(configPath_.c_str());
         throw std::runtime_error(std::string("dbus-daemon did not start: ") + error->message);
     }
     pid_ = pid;
@@ -52,18 +77,24 @@ PrivateSessionBus::PrivateSessionBus() {
     while (read(out, &c, 1) == 1 && c != '\n')
         line.push_back(c);
     close(out);
-    if (line.empty())
-        throw std::runtime_error("dbus-daemon printed no address");
     address_ = line;
-    setenv("DBUS_SESSION_BUS_ADDRESS", address_.c_str(), 1);
+    if (address_.empty()) {
+        stop();
+        throw std::runtime_error("dbus-daemon printed no address");
+    }
 }
 
 PrivateSessionBus::~PrivateSessionBus() {
+    stop();
+}
+
+void PrivateSessionBus::stop() {
     if (pid_ > 0) {
         kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
+        waitpid(pid_, nullptr, 0);
+        pid_ = 0;
     }
+    unlink(configPath_.c_str());
 }
 
 GDBusConnection* PrivateSessionBus::connect() const {

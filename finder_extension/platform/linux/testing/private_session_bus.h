@@ -8,24 +8,32 @@
 
 namespace KorvaneFinderSync::Testing {
 
-// A session bus of the test's own: `dbus-daemon --session` started on first use, its address
-// exported as DBUS_SESSION_BUS_ADDRESS for the process and the programs it starts, and the
-// daemon ended when the test process ends (not earlier: GIO's shared session connection must not
-// see its bus go away while the process still runs).
+// A session bus of the test's own: a dbus-daemon that activates no service, so nothing of the
+// desktop (file manager, notifications, settings) starts on it. It ends with its value, and in
+// any case with the test process.
 class PrivateSessionBus {
   public:
-    // The bus of this process, started if needed. Fails the test when it cannot start.
+    // Fails the test (throws) when the daemon cannot start.
+    PrivateSessionBus();
+    ~PrivateSessionBus();
+    PrivateSessionBus(const PrivateSessionBus&) = delete;
+    PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
+
+    // The bus of this process, started on first use, with its address exported as
+    // DBUS_SESSION_BUS_ADDRESS for the process and the programs it starts. It lives until the
+    // process ends: GIO's shared session connection must not see its bus go away earlier.
     static PrivateSessionBus& shared();
 
     const std::string& address() const { return address_; }
-    // A new private connection to the bus (a second "process" on it).
+    // A new private connection to the bus (a second "process" on it); the caller owns it.
     GDBusConnection* connect() const;
 
   private:
-    PrivateSessionBus();
-    ~PrivateSessionBus();
-    pid_t pid_ = 0;
+    void stop();
+
+    std::string configPath_;
     std::string address_;
+    pid_t pid_ = 0;
 };
 
 // Iterates `context` until `done` answers true or `timeoutMs` has passed; gives `done()`.
