@@ -82,7 +82,12 @@ std::optional<FinderMenuConfig> readConfig(Streams& io, const std::optional<std:
         text = std::move(*contents);
         source = "'" + *file + "'";
     } else {
-        text = readAll(io.in);
+        auto input = readAll(io.in);
+        if (!input) {
+            refused(io, "standard input is too large");
+            return std::nullopt;
+        }
+        text = std::move(*input);
     }
     try {
         return ConfigFile::read(text);
@@ -184,7 +189,12 @@ std::optional<FinderMenuContext> contextFromJSON(const json& object, std::string
 }
 
 std::optional<FinderMenuContext> readContext(Streams& io) {
-    const std::string text = readAll(io.in);
+    const auto input = readAll(io.in);
+    if (!input) {
+        refused(io, "standard input is too large");
+        return std::nullopt;
+    }
+    const std::string& text = *input;
     bool tooDeep = false;
     json document;
     try {

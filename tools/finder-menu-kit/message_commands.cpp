@@ -180,7 +180,10 @@ int runMessage(const Args& args, Streams& io) {
         key = std::move(*bytes);
     }
 
-    const auto message = FinderMessageCodec::decode(readAll(io.in));
+    const auto input = readAll(io.in);
+    if (!input)
+        return refused(io, "standard input is too large");
+    const auto message = FinderMessageCodec::decode(*input);
     if (!message) {
         if (command == "verify") {
             io.out << "undecodable\n";

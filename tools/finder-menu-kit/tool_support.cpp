@@ -1,9 +1,10 @@
 #include "tools/finder-menu-kit/tool_support.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 
 namespace FinderMenuKitTool {
 
@@ -36,18 +37,42 @@ int printHelp(Streams& io, std::string_view usage) {
     return kExitOK;
 }
 
-std::string readAll(std::istream& in) {
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
+std::optional<std::string> readAll(std::istream& in) {
+    std::string data;
+    char chunk[64 * 1024];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        data.append(chunk, static_cast<std::size_t>(in.gcount()));
+        if (data.size() > kMaxInputBytes)
+            return std::nullopt;
+    }
+    return data;
 }
 
 std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
-    std::string data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad())
+    std::string data;
+    char chunk[64 * 1024];
+    bool failed = false;
+    for (;;) {
+        const ssize_t count = ::read(fd, chunk, sizeof chunk);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0) {
+            failed = true;  // a folder among them: EISDIR
+            break;
+        }
+        if (count == 0)
+            break;
+        data.append(chunk, static_cast<std::size_t>(count));
+        if (data.size() > kMaxInputBytes) {
+            failed = true;
+            break;
+        }
+    }
+    ::close(fd);
+    if (failed)
         return std::nullopt;
     return data;
 }

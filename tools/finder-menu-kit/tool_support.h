@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -34,7 +35,14 @@ bool wantsHelp(const Args& args);
 // Writes the usage text to stdout; returns kExitOK.
 int printHelp(Streams& io, std::string_view usage);
 
-std::string readAll(std::istream& in);
+// Input is read whole, but never more than this: enough for any document or message the kit
+// writes, and a bound on memory when the input never ends (/dev/zero, a runaway pipe).
+inline constexpr std::size_t kMaxInputBytes = 64 * 1024 * 1024;
+
+// All of `in`; nothing when it holds more than kMaxInputBytes.
+std::optional<std::string> readAll(std::istream& in);
+// The file's bytes; nothing when it cannot be opened or read (a folder, say) or is larger than
+// kMaxInputBytes.
 std::optional<std::string> readFile(const std::string& path);
 
 // The commands, one family per file.
