@@ -14,6 +14,19 @@ bool isASCII(std::string_view text) {
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// The bytes that do not continue a UTF-8 sequence: the code points of valid text.
+std::size_t codePointCount(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+// Canonical decomposition never makes a text shorter in code points, and an ASCII text is its own
+// decomposition; so an ASCII text cannot equal a text of more code points than it has bytes.
+bool longerThanASCII(std::string_view ascii, std::string_view other) {
+    return isASCII(ascii) && codePointCount(other) > ascii.size();
+}
+
 }  // namespace
 
 bool isValidUTF8(std::string_view text) {
@@ -52,6 +65,12 @@ bool canonicallyEqual(std::string_view a, std::string_view b) {
         return true;
     }
     if (isASCII(a) && isASCII(b)) {
+        return false;
+    }
+    // Most comparisons hold a short raw value or placeholder on one side; settling them without
+    // decomposing the other side matters because utf8proc orders a run of combining marks in
+    // quadratic time, and configuration texts come from a file.
+    if (longerThanASCII(a, b) || longerThanASCII(b, a)) {
         return false;
     }
     return canonicalDecomposition(a) == canonicalDecomposition(b);

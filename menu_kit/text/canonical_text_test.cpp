@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "menu_kit/text/uuid.h"
 
 namespace FinderMenuKit::Text {
@@ -21,6 +23,9 @@ TEST(CanonicalText, ComparesByCanonicalEquivalence) {
         {"\xE2\x84\xAB", "\xC3\x85", true},                 // Angstrom sign vs Å
         {"a\xCC\x81\xCC\xA3", "a\xCC\xA3\xCC\x81", true},   // combining marks reordered
         {"\xC3\xA9", "e", false},
+        {"\xE2\x84\xAA", "K", true},  // Kelvin sign: non-ASCII, decomposes to ASCII
+        {"x;", "x\xCD\xBE", true},    // Greek question mark
+        {"K", "\xE2\x84\xAA\xCC\x81", false},
         {"", "", true},
         {"\xFF\xFE", "\xFF\xFE", true},  // invalid UTF-8: bytes
         {"\xFF", "\xFE", false},
@@ -28,6 +33,20 @@ TEST(CanonicalText, ComparesByCanonicalEquivalence) {
     for (const auto& c : cases) {
         EXPECT_EQ(canonicallyEqual(c.a, c.b), c.equal) << c.a << " vs " << c.b;
     }
+}
+
+// A configuration can hold any text where a raw value is expected; comparing a long run of
+// combining marks with a raw value must not stall the menu that consults it.
+TEST(CanonicalText, ARawValueAgainstALongRunOfCombiningMarksIsSettledAtOnce) {
+    std::string marks = "a";
+    for (int i = 0; i < 20000; ++i)
+        marks += "\xCC\x81\xCC\xA3";
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_FALSE(canonicallyEqual("openWith", marks));
+        EXPECT_FALSE(canonicallyEqual(marks, "{file}"));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 TEST(CanonicalText, RecognisesValidUTF8) {
