@@ -11,12 +11,16 @@
 
 namespace FinderMenuKit {
 
+// The raw values of `defaultDisabledActionIDs()`.
+std::vector<std::string> defaultDisabledActions();
+
 // The whole menu configuration.
 struct FinderMenuConfig {
     bool isEnabled = true;
     // Raw values of the switched-off actions, in the order they were switched off. Texts that
-    // are no raw value may stand here; they disable nothing and are kept.
-    std::vector<std::string> disabledActions;
+    // are no raw value may stand here; they disable nothing and are kept. A record made without
+    // them has the default three off, as the default configuration has.
+    std::vector<std::string> disabledActions = defaultDisabledActions();
     std::vector<ExternalApp> apps;
     std::vector<NewFileType> newFileTypes;
     std::vector<CommonDirectory> directories;
@@ -32,9 +36,6 @@ struct FinderMenuConfig {
 
     friend bool operator==(const FinderMenuConfig& a, const FinderMenuConfig& b);
 };
-
-// The raw values of `defaultDisabledActionIDs()`.
-std::vector<std::string> defaultDisabledActions();
 
 // Whether the action is switched on, from `disabledActions` alone (the master switch is not
 // consulted). A member cannot carry this name next to the field of the same name.

@@ -32,6 +32,14 @@ TEST(FinderMenuConfig, DefaultConfigurationSwitchesOffThreeActions) {
     }
 }
 
+TEST(FinderMenuConfig, ARecordMadeWithoutDisabledActionsHasTheDefaultThreeOff) {
+    const FinderMenuConfig made{true, {}, {}, {}, {}};
+    EXPECT_TRUE(made.disabledActions.empty()) << "given explicitly, the list is taken as given";
+    FinderMenuConfig config;
+    config.apps.push_back(ExternalApp{});
+    EXPECT_EQ(config.disabledActions, (Strings{"openWith", "commonDirectories", "directDelete"}));
+}
+
 TEST(FinderMenuConfig, IsEnabledAnswersFromTheListAloneNotFromTheMasterSwitch) {
     FinderMenuConfig config = FinderMenuConfig::defaultConfiguration();
     config.isEnabled = false;

@@ -45,6 +45,7 @@ namespace {
 
 FinderMenuConfig configuration(std::size_t records, bool offered) {
     FinderMenuConfig config;
+    config.disabledActions.clear();
     for (std::size_t i = 0; i < records; ++i) {
         config.apps.push_back(ExternalApp{UUID::random(),
                                           "Application with a long name",

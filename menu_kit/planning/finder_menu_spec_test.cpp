@@ -19,6 +19,7 @@ struct Fixture {
 
     Fixture() {
         config.isEnabled = true;
+        config.disabledActions.clear();
         auto app = [&](std::string name, bool inMenu, bool onToolbar) {
             ExternalApp a{UUID::random(), name,  "b." + name, "/" + name, {}, {},
                           false,          false, inMenu,      onToolbar};
