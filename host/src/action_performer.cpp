@@ -5,6 +5,7 @@
 
 #include "host/src/hidden_list.h"
 #include "host/src/host_text.h"
+#include "host/src/mount_root.h"
 #include "host/src/new_file.h"
 #include "host/src/open_with.h"
 #include "host/src/shared_files.h"
@@ -69,6 +70,11 @@ std::optional<FinderMenuKit::DeleteProtection::Reason> protection(const std::str
         if (auto reason = Protection::reason(resolved, candidateHome)) {
             return reason;
         }
+    }
+    // Volumes are mounted anywhere here (/media, /run/media, /mnt, a folder of the user's), not
+    // only where the text rules look.
+    if (isMountRoot(resolved)) {
+        return Protection::Reason::disk;
     }
     return std::nullopt;
 }

@@ -1,12 +1,14 @@
 #include "host/src/action_performer.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include "host/src/private_files.h"
 #include "host/src/shared_files.h"
 #include "host/src/testing/fake_desktop.h"
 #include "host/src/testing/file_facts.h"
+#include "host/src/testing/own_mount_namespace.h"
 #include "menu_kit/testing/file_text.h"
 #include "menu_kit/testing/temporary_directory.h"
 
@@ -189,6 +191,31 @@ TEST_F(ActionPerformerTest, RefusesAProtectedFolderReachedThroughALinkOrDots) {
     performer.perform(request);
     EXPECT_TRUE(exists(home + "/Desktop"));
     EXPECT_EQ(desktop.told.size(), 3u);
+}
+
+TEST_F(ActionPerformerTest, RefusesAMountedVolumeAsTheRootOfADisk) {
+    ::mkdir((work + "/USB").c_str(), 0755);
+    const auto outcome = Testing::inOwnMountNamespace([&] {
+        if (::mount("tmpfs", (work + "/USB").c_str(), "tmpfs", 0, "size=1m") != 0) {
+            return Testing::cannotMount;
+        }
+        writeText(work + "/USB/photo.jpg", "precious");
+        auto request = payload(Action::del, {work + "/USB", work + "/USB/"});
+        request.skipConfirmation = true;
+        performer.perform(request);
+        if (!exists(work + "/USB/photo.jpg")) {
+            return 1;
+        }
+        if (desktop.told.size() != 2 ||
+            desktop.told[0].find("root folder of a disk") == std::string::npos) {
+            return 2;
+        }
+        return 0;
+    });
+    if (!outcome) {
+        GTEST_SKIP() << "this machine allows no mount namespace of the test's own";
+    }
+    EXPECT_EQ(*outcome, 0) << "1: the volume was emptied; 2: not refused with the disk message";
 }
 
 TEST_F(ActionPerformerTest, HidesAndUnhidesTheSelection) {

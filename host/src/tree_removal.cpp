@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "host/src/mount_root.h"
 #include "host/src/private_files.h"
 
 namespace KorvaneHost::TreeRemoval {
@@ -52,7 +53,7 @@ void removeFolder(int parentfd, const std::string& name, const std::string& path
             if (::unlinkat(fd, entryName.c_str(), 0) != 0 && errno != ENOENT) {
                 report(failures, entryPath, errno);
             }
-        } else if (info.st_dev != device) {
+        } else if (info.st_dev != device || isMountRoot(fd, entryName)) {
             failures.push_back({entryPath, "another file system is mounted here"});
         } else {
             removeFolder(fd, entryName, entryPath, device, failures);
@@ -98,6 +99,8 @@ std::vector<Failure> remove(const std::string& path) {
     struct stat info {};
     if (::fstatat(parentfd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
         report(failures, path, errno);
+    } else if (S_ISDIR(info.st_mode) && isMountRoot(parentfd, name)) {
+        failures.push_back({path, "a file system is mounted here"});
     } else if (S_ISDIR(info.st_mode)) {
         removeFolder(parentfd, name, item, info.st_dev, failures);
     } else if (::unlinkat(parentfd, name.c_str(), 0) != 0) {

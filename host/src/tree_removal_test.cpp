@@ -1,10 +1,12 @@
 #include "host/src/tree_removal.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "host/src/testing/file_facts.h"
+#include "host/src/testing/own_mount_namespace.h"
 #include "menu_kit/testing/file_text.h"
 #include "menu_kit/testing/temporary_directory.h"
 
@@ -43,6 +45,41 @@ TEST(TreeRemovalTest, ASelectedLinkToAFolderIsRemovedItself) {
         EXPECT_FALSE(exists(temp / "link")) << path;
         EXPECT_TRUE(exists(temp / "real/inside")) << path;
     }
+}
+
+// A removable drive or a bind mount is another place that merely appears in the tree: removing
+// the tree must leave what is mounted there alone, whether it is the item itself or lies inside.
+TEST(TreeRemovalTest, NeverEmptiesWhatIsMountedAtTheItemOrInsideIt) {
+    TemporaryDirectory temp;
+    ::mkdir((temp / "drive").c_str(), 0755);
+    ::mkdir((temp / "elsewhere").c_str(), 0755);
+    writeText(temp / "elsewhere/keep.txt", "precious");
+    ::mkdir((temp / "tree").c_str(), 0755);
+    ::mkdir((temp / "tree/bound").c_str(), 0755);
+    writeText(temp / "tree/loose", "x");
+
+    const auto outcome = Testing::inOwnMountNamespace([&] {
+        if (::mount("tmpfs", (temp / "drive").c_str(), "tmpfs", 0, "size=1m") != 0 ||
+            ::mount((temp / "elsewhere").c_str(), (temp / "tree/bound").c_str(), nullptr, MS_BIND,
+                    nullptr) != 0) {
+            return Testing::cannotMount;
+        }
+        writeText(temp / "drive/photo.jpg", "precious");
+        if (TreeRemoval::remove(temp / "drive").empty() ||
+            readText(temp / "drive/photo.jpg") != "precious") {
+            return 1;
+        }
+        const auto failures = TreeRemoval::remove(temp / "tree");
+        if (failures.size() != 1 || failures[0].path != temp / "tree/bound" ||
+            readText(temp / "elsewhere/keep.txt") != "precious" || exists(temp / "tree/loose")) {
+            return 2;
+        }
+        return 0;
+    });
+    if (!outcome) {
+        GTEST_SKIP() << "this machine allows no mount namespace of the test's own";
+    }
+    EXPECT_EQ(*outcome, 0) << "1: the mounted drive was emptied; 2: the bind mount was followed";
 }
 
 TEST(TreeRemovalTest, ReportsEachFailureAndRemovesTheRest) {

@@ -1,0 +1,48 @@
+#include "host/src/mount_root.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace KorvaneHost {
+
+bool isMountRoot(int parentfd, const std::string& name) {
+    struct statx item {};
+    if (::statx(parentfd, name.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+                STATX_TYPE | STATX_INO, &item) != 0 ||
+        !S_ISDIR(item.stx_mode)) {
+        return false;
+    }
+    // The kernel says so directly since Linux 5.8, bind mounts of one file system included.
+    if ((item.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0) {
+        return (item.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    }
+    struct stat parent {};
+    if (::fstat(parentfd, &parent) != 0) {
+        return true;  // nothing known about the folder above: do not take the item as ordinary
+    }
+    const dev_t device = makedev(item.stx_dev_major, item.stx_dev_minor);
+    return device != parent.st_dev || item.stx_ino == parent.st_ino;
+}
+
+bool isMountRoot(const std::string& path) {
+    std::string item = path;
+    while (item.size() > 1 && item.back() == '/') {
+        item.pop_back();
+    }
+    const auto slash = item.find_last_of('/');
+    if (item == "/" || slash == std::string::npos) {
+        return item == "/";
+    }
+    const std::string folder = slash == 0 ? "/" : item.substr(0, slash);
+    const int parentfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parentfd < 0) {
+        return false;
+    }
+    const bool root = isMountRoot(parentfd, item.substr(slash + 1));
+    ::close(parentfd);
+    return root;
+}
+
+}  // namespace KorvaneHost
