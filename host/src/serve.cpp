@@ -2,10 +2,13 @@
 
 #include <gio/gio.h>
 #include <glib-unix.h>
+#include <cstdlib>
 
 #include <csignal>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "finder_extension/platform/linux/dbus_distributed_center.h"
 #include "finder_extension/platform/linux/linux_homes.h"
@@ -62,6 +65,12 @@ void quitOnClose(GDBusConnection*, gboolean, GError*, gpointer loop) {
     g_main_loop_quit(static_cast<GMainLoop*>(loop));
 }
 
+bool isQuietLaunch() {
+    const char* value =
+        std::getenv(std::string(FinderMenuKit::FinderMenuContract::quietLaunchEnvironment).c_str());
+    return value != nullptr && std::string_view(value) == "1";
+}
+
 }  // namespace
 
 int runServe() {
@@ -75,7 +84,14 @@ int runServe() {
     Claim claim = claimHostName(bus, problem);
     if (claim != Claim::owned) {
         if (claim == Claim::taken) {
-            desktop.tell(HostText::localized("Korvane 已在运行。"));
+            // A quiet launch comes from the extension, which may launch twice in a row; the user
+            // asked for nothing and hears nothing.
+            const std::string message = HostText::localized("Korvane 已在运行。");
+            if (isQuietLaunch()) {
+                desktop.log(message);
+            } else {
+                desktop.tell(message);
+            }
         } else {
             desktop.log("cannot claim the bus name: " + problem);
         }

@@ -135,6 +135,27 @@ TEST_F(ServeTest, StartsWithPrivateSharedFilesAndASecondInstanceStepsAside) {
     EXPECT_EQ(readText(shared + "finder-menu.key"), key);
 }
 
+TEST_F(ServeTest, ASecondInstanceFromAQuietLaunchDoesNotTellTheUser) {
+    startHost();
+    // A notification service that answers no call: telling the user leaves a trace in the log.
+    GVariant* owned = g_dbus_connection_call_sync(
+        connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+        "RequestName", g_variant_new("(su)", "org.freedesktop.Notifications", 0u), nullptr,
+        G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+    ASSERT_NE(owned, nullptr);
+    g_variant_unref(owned);
+
+    auto quiet = environment();
+    quiet["KV_FINDER_LAUNCH"] = "1";
+    Testing::HostProcess second({KV_HOST_PATH, "serve"}, quiet, temp / "quiet.log");
+    Testing::HostProcess third({KV_HOST_PATH, "serve"}, environment(), temp / "asked.log");
+    EXPECT_EQ(second.wait(), 0);
+    EXPECT_EQ(third.wait(), 0);
+    EXPECT_NE(readText(temp / "quiet.log").find("already running"), std::string::npos);
+    EXPECT_EQ(readText(temp / "quiet.log").find("notification"), std::string::npos);
+    EXPECT_NE(readText(temp / "asked.log").find("notification was not shown"), std::string::npos);
+}
+
 TEST_F(ServeTest, AClickPostedTwiceIsAcknowledgedAndCarriedOutOnce) {
     startHost();
     const std::string click = newFileClick("CLICK-1", FinderMenuKit::currentTimeMs(), key);
