@@ -2,7 +2,6 @@
 
 #include <gio/gio.h>
 #include <glib-unix.h>
-#include <cstdlib>
 
 #include <csignal>
 #include <cstdlib>
