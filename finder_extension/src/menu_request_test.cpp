@@ -83,6 +83,10 @@ TEST_F(MenuRequestTest, ChoosesTheTarget) {
         select(c.selection);
         const auto ctx = context();
         EXPECT_EQ(ctx.targetPath, c.target);
+        EXPECT_EQ(ctx.selectedPaths.size(), c.selection.size());
+        if (c.selection.empty()) {
+            EXPECT_FALSE(ctx.selectionContainsHidden);
+        }
         if (!c.target) {
             EXPECT_FALSE(ctx.containerHasHiddenItems);
         }
