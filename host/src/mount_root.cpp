@@ -5,6 +5,8 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include "host/src/private_files.h"
+
 namespace KorvaneHost {
 
 bool isMountRoot(int parentfd, const std::string& name) {
@@ -27,20 +29,15 @@ bool isMountRoot(int parentfd, const std::string& name) {
 }
 
 bool isMountRoot(const std::string& path) {
-    std::string item = path;
-    while (item.size() > 1 && item.back() == '/') {
-        item.pop_back();
+    const auto split = PrivateFiles::splitItemPath(path);
+    if (!split) {
+        return path.find_first_not_of('/') == std::string::npos && !path.empty();
     }
-    const auto slash = item.find_last_of('/');
-    if (item == "/" || slash == std::string::npos) {
-        return item == "/";
-    }
-    const std::string folder = slash == 0 ? "/" : item.substr(0, slash);
-    const int parentfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int parentfd = ::open(split->folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parentfd < 0) {
         return false;
     }
-    const bool root = isMountRoot(parentfd, item.substr(slash + 1));
+    const bool root = isMountRoot(parentfd, split->name);
     ::close(parentfd);
     return root;
 }

@@ -97,6 +97,18 @@ bool writeAll(int fd, std::string_view contents) {
     return true;
 }
 
+std::optional<ItemInFolder> splitItemPath(std::string_view path) {
+    while (path.size() > 1 && path.back() == '/') {
+        path.remove_suffix(1);
+    }
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string_view::npos || path == "/") {
+        return std::nullopt;
+    }
+    return ItemInFolder{slash == 0 ? "/" : std::string(path.substr(0, slash)),
+                        std::string(path.substr(slash + 1))};
+}
+
 std::string join(std::string_view path, std::string_view name) {
     std::string result(path);
     while (result.size() > 1 && result.back() == '/') {

@@ -74,17 +74,13 @@ void removeFolder(int parentfd, const std::string& name, const std::string& path
 
 std::vector<Failure> remove(const std::string& path) {
     std::vector<Failure> failures;
-    std::string item = path;
-    while (item.size() > 1 && item.back() == '/') {
-        item.pop_back();
-    }
-    auto slash = item.find_last_of('/');
-    if (slash == std::string::npos || item == "/") {
+    const auto split = PrivateFiles::splitItemPath(path);
+    if (!split) {
         failures.push_back({path, "not an absolute path of an item"});
         return failures;
     }
-    const std::string folder = slash == 0 ? "/" : item.substr(0, slash);
-    const std::string name = item.substr(slash + 1);
+    const auto& [folder, name] = *split;
+    const std::string item = PrivateFiles::join(folder, name);
     if (name == "." || name == "..") {
         failures.push_back({path, "not an item that can be removed"});
         return failures;
