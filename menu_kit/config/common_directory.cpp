@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "menu_kit/config/text_equality.h"
+#include "menu_kit/text/posix_path.h"
 
 namespace FinderMenuKit {
 namespace {
@@ -21,11 +22,8 @@ constexpr UserFolder kUserFolders[] = {
 constexpr std::string_view kApplicationsPath = "/Applications";
 
 // Records store folder paths without a trailing separator; the root keeps its only one.
-std::string withoutTrailingSeparator(std::string path) {
-    while (path.size() > 1 && path.back() == '/') {
-        path.pop_back();
-    }
-    return path;
+std::string withoutTrailingSeparator(std::string_view path) {
+    return std::string(PosixPath::withoutTrailingSlashes(path));
 }
 
 CommonDirectory makeDirectory(FileManagerService& fileManager, const std::string& path,

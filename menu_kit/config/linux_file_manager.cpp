@@ -9,6 +9,8 @@
 #include <string_view>
 #include <utility>
 
+#include "menu_kit/text/posix_path.h"
+
 namespace FinderMenuKit {
 namespace {
 
@@ -34,20 +36,6 @@ std::string_view fallbackName(StandardUserFolder folder) {
             return "Downloads";
     }
     return {};
-}
-
-std::string joined(std::string_view base, std::string_view component) {
-    std::string path(base);
-    if (path.empty() || path.back() != '/')
-        path.push_back('/');
-    path.append(component);
-    return path;
-}
-
-std::string withoutTrailingSeparator(std::string path) {
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    return path;
 }
 
 std::string_view trimmedLeft(std::string_view text) {
@@ -96,7 +84,7 @@ std::optional<std::string> valueOfLine(std::string_view line, std::string_view k
     }
     if (!closed)
         return std::nullopt;
-    return withoutTrailingSeparator(std::move(path));
+    return std::string(PosixPath::withoutTrailingSlashes(path));
 }
 
 }  // namespace
@@ -113,14 +101,14 @@ std::optional<std::string> LinuxFileManager::processEnvironment(const char* name
 
 std::string LinuxFileManager::homeDirectory() {
     if (auto home = environment_("HOME"); home && !home->empty())
-        return withoutTrailingSeparator(*home);
+        return std::string(PosixPath::withoutTrailingSlashes(*home));
     long size = sysconf(_SC_GETPW_R_SIZE_MAX);
     std::string buffer(size > 0 ? static_cast<std::size_t>(size) : 16384, '\0');
     passwd entry{};
     passwd* result = nullptr;
     if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &result) == 0 &&
         result != nullptr && result->pw_dir != nullptr && result->pw_dir[0] != '\0') {
-        return withoutTrailingSeparator(result->pw_dir);
+        return std::string(PosixPath::withoutTrailingSlashes(result->pw_dir));
     }
     return "/";
 }
@@ -132,11 +120,11 @@ std::vector<std::string> LinuxFileManager::locations(StandardUserFolder folder) 
         value && !value->empty() && value->front() == '/') {
         configHome = *value;
     } else {
-        configHome = joined(home, ".config");
+        configHome = PosixPath::joined(home, ".config");
     }
 
     std::optional<std::string> configured;
-    std::ifstream file(joined(configHome, "user-dirs.dirs"));
+    std::ifstream file(PosixPath::joined(configHome, "user-dirs.dirs"));
     for (std::string line; std::getline(file, line);) {
         if (auto value = valueOfLine(line, xdgKey(folder), home))
             configured = std::move(value);  // the last assignment wins, as in a shell
@@ -147,7 +135,7 @@ std::vector<std::string> LinuxFileManager::locations(StandardUserFolder folder) 
             return {};
         return {*configured};
     }
-    return {joined(home, fallbackName(folder))};
+    return {PosixPath::joined(home, fallbackName(folder))};
 }
 
 bool LinuxFileManager::fileExists(const std::string& path) {
@@ -156,11 +144,7 @@ bool LinuxFileManager::fileExists(const std::string& path) {
 }
 
 std::string LinuxFileManager::displayName(const std::string& path) {
-    const std::string trimmed = withoutTrailingSeparator(path);
-    if (trimmed == "/")
-        return trimmed;
-    const auto slash = trimmed.rfind('/');
-    return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+    return std::string(PosixPath::lastComponent(path));
 }
 
 }  // namespace FinderMenuKit

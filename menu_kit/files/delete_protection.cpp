@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "menu_kit/text/canonical_text.h"
+#include "menu_kit/text/posix_path.h"
 
 namespace FinderMenuKit::DeleteProtection {
 namespace {
@@ -18,6 +19,7 @@ bool isVolumeRoot(std::string_view path) {
 
 bool isHomeFolder(std::string_view path, const std::string& home) {
     return std::any_of(homeFolders.begin(), homeFolders.end(), [&](std::string_view folder) {
+        // Home, "/" and name as they stand, not joined: a home of "/" gives "//Desktop".
         return Text::canonicallyEqual(path, home + "/" + std::string(folder));
     });
 }
@@ -49,10 +51,8 @@ std::string_view messageKey(Reason reason) {
 }
 
 std::string normalize(std::string_view path) {
-    while (path.size() > 1 && path.back() == '/') {
-        path.remove_suffix(1);
-    }
-    return std::string(path);
+    // Trailing slashes only: the rules compare exact texts, so nothing else of the path changes.
+    return std::string(PosixPath::withoutTrailingSlashes(path));
 }
 
 std::optional<Reason> reason(std::string_view path, std::string_view home) {

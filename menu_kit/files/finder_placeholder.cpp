@@ -4,19 +4,13 @@
 #include <utility>
 
 #include "menu_kit/text/canonical_text.h"
+#include "menu_kit/text/posix_path.h"
 
 namespace FinderMenuKit::FinderPlaceholder {
 namespace {
 
 bool isDirectoryPath(const Input& input, const std::string& path) {
     return input.isDirectory && input.isDirectory(path) == true;
-}
-
-std::string_view withoutTrailingSlashes(std::string_view path) {
-    while (path.size() > 1 && path.back() == '/') {
-        path.remove_suffix(1);
-    }
-    return path;
 }
 
 std::string joined(const std::vector<std::string>& values) {
@@ -124,21 +118,11 @@ std::optional<std::string> directoryValue(const Input& input) {
 }
 
 std::string parent(std::string_view path) {
-    const std::string_view trimmed = withoutTrailingSlashes(path);
-    const std::size_t slash = trimmed.rfind('/');
-    if (slash == std::string_view::npos) {
-        return ".";
-    }
-    return std::string(withoutTrailingSlashes(trimmed.substr(0, slash == 0 ? 1 : slash)));
+    return std::string(PosixPath::parent(path));
 }
 
 std::string lastComponent(std::string_view path) {
-    const std::string_view trimmed = withoutTrailingSlashes(path);
-    if (trimmed == "/") {
-        return "/";
-    }
-    const std::size_t slash = trimmed.rfind('/');
-    return std::string(slash == std::string_view::npos ? trimmed : trimmed.substr(slash + 1));
+    return std::string(PosixPath::lastComponent(path));
 }
 
 }  // namespace FinderMenuKit::FinderPlaceholder

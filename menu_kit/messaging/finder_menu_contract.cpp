@@ -1,16 +1,12 @@
 #include "menu_kit/messaging/finder_menu_contract.h"
 
+#include "menu_kit/text/posix_path.h"
+
 namespace FinderMenuKit::FinderMenuContract {
 namespace {
 
 std::string appendingDirectory(std::string_view base, std::string_view relative) {
-    std::string path(base);
-    if (path.empty() || path.back() != '/') {
-        path.push_back('/');
-    }
-    path.append(relative);
-    path.push_back('/');
-    return path;
+    return PosixPath::joined(base, relative) + '/';
 }
 
 }  // namespace

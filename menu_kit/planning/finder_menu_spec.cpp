@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "menu_kit/text/posix_path.h"
+
 namespace FinderMenuKit {
 namespace {
 
@@ -11,16 +13,6 @@ using Action = FinderClickPayload::Action;
 using Item = FinderMenuItemSpec;
 using Title = FinderMenuItemSpec::Title;
 using Surface = FinderMenuContext::Surface;
-
-// The last component of a file path: trailing separators do not count, and the root is "/".
-std::string_view lastPathComponent(std::string_view path) {
-    const auto end = path.find_last_not_of('/');
-    if (end == std::string_view::npos)
-        return path.empty() ? path : std::string_view("/");
-    path = path.substr(0, end + 1);
-    const auto slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
 
 Item sendItem(Action action, std::optional<UUID> itemID, Title title) {
     return Item(Item::Send{action, itemID}, std::move(title), false);
@@ -92,7 +84,7 @@ bool FinderMenuSpec::isEmpty() const {
 Title FinderMenuSpec::hiddenTitle(const std::vector<std::string>& paths, bool unhide) {
     const std::string verb = unhide ? "取消隐藏" : "隐藏";
     if (paths.size() == 1) {
-        return Title::name(verb + "「%@」", std::string(lastPathComponent(paths.front())));
+        return Title::name(verb + "「%@」", std::string(PosixPath::lastComponent(paths.front())));
     }
     return Title::count(verb + "%lld 个项目", static_cast<std::int64_t>(paths.size()));
 }
