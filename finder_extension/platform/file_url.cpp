@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "menu_kit/text/hex_digit.h"
+#include "menu_kit/text/posix_path.h"
 
 namespace KorvaneFinderSync {
 namespace {
@@ -33,17 +34,11 @@ std::string percentEncoded(std::string_view path) {
     return text;
 }
 
-std::string withoutTrailingSlashes(std::string_view path) {
-    while (path.size() > 1 && path.back() == '/')
-        path.remove_suffix(1);
-    return std::string(path);
-}
-
 }  // namespace
 
 FileURL FileURL::fromPath(std::string_view path, bool isDirectory) {
     FileURL url;
-    url.path_ = withoutTrailingSlashes(path);
+    url.path_ = FinderMenuKit::PosixPath::withoutTrailingSlashes(path);
     url.isDirectory_ = isDirectory || url.path_ == "/";
     url.urlText_ = "file://" + percentEncoded(url.path_);
     if (url.isDirectory_ && url.urlText_.back() != '/')
@@ -74,19 +69,14 @@ std::optional<FileURL> FileURL::fromURLText(std::string_view text) {
 }
 
 std::string FileURL::lastPathComponent() const {
-    if (path_ == "/" || path_.empty())
-        return path_;
-    const auto slash = path_.rfind('/');
-    return slash == std::string::npos ? path_ : path_.substr(slash + 1);
+    return std::string(FinderMenuKit::PosixPath::lastComponent(path_));
 }
 
 FileURL FileURL::deletingLastPathComponent() const {
-    if (path_ == "/" || path_.empty())
+    // A URL without a path stands for the root here, not for the working directory.
+    if (path_.empty())
         return fromPath("/", true);
-    const auto slash = path_.rfind('/');
-    if (slash == std::string::npos)
-        return fromPath(".", true);
-    return fromPath(slash == 0 ? "/" : path_.substr(0, slash), true);
+    return fromPath(FinderMenuKit::PosixPath::parent(path_), true);
 }
 
 }  // namespace KorvaneFinderSync

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "menu_kit/text/posix_path.h"
+
 namespace KorvaneFinderSync::DesktopEntryLocator {
 namespace {
 
@@ -28,7 +30,8 @@ std::vector<std::string> dataDirectories() {
     std::string dataHome = environment("XDG_DATA_HOME");
     if (!g_path_is_absolute(dataHome.c_str())) {
         std::string home = environment("HOME");
-        dataHome = (home.empty() ? std::string(g_get_home_dir()) : home) + "/.local/share";
+        dataHome = FinderMenuKit::PosixPath::joined(home.empty() ? g_get_home_dir() : home,
+                                                    ".local/share");
     }
     directories.push_back(dataHome);
 
@@ -52,7 +55,8 @@ std::optional<std::string> find(std::string_view desktopID) {
         return std::nullopt;
     const std::string fileName = std::string(desktopID) + ".desktop";
     for (const auto& directory : dataDirectories()) {
-        std::string path = directory + "/applications/" + fileName;
+        std::string path = FinderMenuKit::PosixPath::joined(
+            FinderMenuKit::PosixPath::joined(directory, "applications"), fileName);
         if (!g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR))
             continue;
         // The first entry of an id shadows the later ones, also when it deletes the application.

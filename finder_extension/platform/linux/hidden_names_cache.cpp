@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "menu_kit/text/posix_path.h"
+
 namespace KorvaneFinderSync {
 
 HiddenNamesCache::HiddenNamesCache(std::chrono::milliseconds freshFor, std::size_t capacity)
@@ -55,7 +57,7 @@ std::shared_ptr<const HiddenNamesCache::Names> HiddenNamesCache::namesIn(
         }
     }
 
-    const std::string path = (folderPath == "/" ? std::string() : folderPath) + "/.hidden";
+    const std::string path = FinderMenuKit::PosixPath::joined(folderPath, ".hidden");
     Entry entry;
     entry.stamp = stampOf(path);
     entry.checkedAt = now;

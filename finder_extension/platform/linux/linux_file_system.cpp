@@ -11,13 +11,10 @@
 
 #include "finder_extension/platform/linux/glib_handles.h"
 #include "finder_extension/platform/linux/linux_homes.h"
+#include "menu_kit/text/posix_path.h"
 
 namespace KorvaneFinderSync {
 namespace {
-
-std::string childPath(const std::string& folder, const char* name) {
-    return (folder == "/" ? std::string() : folder) + "/" + name;
-}
 
 // The entry's own type: a link to a folder is no folder here, as in the listing of any other
 // platform's file manager.
@@ -50,11 +47,10 @@ ResourceFlag LinuxFileSystem::isHidden(const FileURL& url) {
         return ResourceFlag::no;
     // Plain text work on the path: this runs once for every entry of a folder being checked.
     const std::string& path = url.path();
-    const auto slash = path.rfind('/');
-    const std::string_view name = std::string_view(path).substr(slash + 1);
+    const std::string_view name = FinderMenuKit::PosixPath::lastComponent(path);
     if (name.starts_with("."))
         return ResourceFlag::yes;
-    const auto names = hiddenNames_->namesIn(slash == 0 ? std::string("/") : path.substr(0, slash));
+    const auto names = hiddenNames_->namesIn(std::string(FinderMenuKit::PosixPath::parent(path)));
     return names->contains(std::string(name)) ? ResourceFlag::yes : ResourceFlag::no;
 }
 
@@ -74,8 +70,9 @@ std::optional<std::vector<FileURL>> LinuxFileSystem::contentsOfDirectory(const F
         }
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
             continue;
-        entries.push_back(FileURL::fromPath(childPath(folder.path(), entry->d_name),
-                                            isDirectoryEntry(directory, *entry)));
+        entries.push_back(
+            FileURL::fromPath(FinderMenuKit::PosixPath::joined(folder.path(), entry->d_name),
+                              isDirectoryEntry(directory, *entry)));
     }
     closedir(directory);
     if (failed)

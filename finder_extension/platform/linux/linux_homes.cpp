@@ -7,6 +7,7 @@
 
 #include "finder_extension/platform/linux/glib_handles.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
+#include "menu_kit/text/posix_path.h"
 
 namespace KorvaneFinderSync::LinuxHomes {
 namespace {
@@ -29,15 +30,16 @@ std::string hostHome() {
     // The XDG rules ignore a relative data directory.
     if (const auto dataHome = environment("XDG_DATA_HOME");
         g_path_is_absolute(std::string(dataHome).c_str()))
-        return canonical(std::string(dataHome) + "/korvane");
+        return canonical(FinderMenuKit::PosixPath::joined(dataHome, "korvane"));
     std::string home(environment("HOME"));
     if (home.empty())
         home = g_get_home_dir();
-    return canonical(home + "/.local/share/korvane");
+    return canonical(FinderMenuKit::PosixPath::joined(home, ".local/share/korvane"));
 }
 
 std::string extensionHome() {
-    return hostHome() + "/" + std::string(FinderMenuKit::FinderMenuContract::containerDataPath);
+    return FinderMenuKit::PosixPath::joined(hostHome(),
+                                            FinderMenuKit::FinderMenuContract::containerDataPath);
 }
 
 }  // namespace KorvaneFinderSync::LinuxHomes

@@ -2,19 +2,15 @@
 
 #include <algorithm>
 
+#include "menu_kit/text/posix_path.h"
+
 namespace KorvaneFinderSync::Sim {
 namespace {
 
 std::string parentOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos || slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
-
-std::string lastComponent(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    // A bare name hangs off the root: the simulated tree has no working directory.
+    const std::string_view folder = FinderMenuKit::PosixPath::parent(path);
+    return folder == "." ? "/" : std::string(folder);
 }
 
 }  // namespace
@@ -51,7 +47,7 @@ ResourceFlag SimFileSystem::isHidden(const FileURL& url) {
     const auto node = nodes_.find(url.path());
     if (node == nodes_.end())
         return ResourceFlag::failure;
-    const bool dotName = lastComponent(url.path()).starts_with(".");
+    const bool dotName = FinderMenuKit::PosixPath::lastComponent(url.path()).starts_with(".");
     return dotName || node->second.hiddenFlag ? ResourceFlag::yes : ResourceFlag::no;
 }
 
