@@ -12,6 +12,7 @@
 #include "host/src/tree_removal.h"
 #include "menu_kit/files/delete_protection.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
+#include "menu_kit/text/posix_path.h"
 
 namespace KorvaneHost {
 namespace {
@@ -34,26 +35,23 @@ const Record* recordWithID(const std::vector<Record>& records,
 
 // The item's path with the folders above it resolved: links, "." and "..". The item itself is
 // not resolved, as a selected link is removed itself and not what it points to.
-std::string resolvedItemPath(std::string path) {
-    while (path.size() > 1 && path.back() == '/') {
-        path.pop_back();
+std::string resolvedItemPath(const std::string& path) {
+    namespace PosixPath = FinderMenuKit::PosixPath;
+    const std::string trimmed(PosixPath::withoutTrailingSlashes(path));
+    const auto item = PosixPath::split(trimmed);
+    if (!item) {
+        return trimmed;
     }
-    auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) {
-        return path;
-    }
-    std::string name = path.substr(slash + 1);
-    std::string folder = name == "." || name == ".." ? path : path.substr(0, slash + 1);
+    const bool dots = item->name == "." || item->name == "..";
+    // Kept with its trailing "/", so that realpath resolves it only when it is a folder.
+    const std::string folder = dots ? trimmed : PosixPath::joined(item->folder, "");
     char* resolved = ::realpath(folder.c_str(), nullptr);
     if (resolved == nullptr) {
-        return path;
+        return trimmed;
     }
     std::string result = resolved;
     std::free(resolved);
-    if (name == "." || name == "..") {
-        return result;
-    }
-    return result == "/" ? "/" + name : result + "/" + name;
+    return dots ? result : PosixPath::joined(result, item->name);
 }
 
 // The rules look at path text only; a path that reaches a protected folder another way (through

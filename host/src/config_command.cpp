@@ -13,6 +13,7 @@
 #include "menu_kit/config/finder_action_id.h"
 #include "menu_kit/files/finder_placeholder.h"
 #include "menu_kit/text/canonical_text.h"
+#include "menu_kit/text/posix_path.h"
 
 namespace KorvaneHost {
 
@@ -134,7 +135,7 @@ std::string absolutePath(const std::string& path) {
     if (::getcwd(buffer, sizeof buffer) == nullptr) {
         return path;
     }
-    return PrivateFiles::join(buffer, path);
+    return FinderMenuKit::PosixPath::joined(buffer, path);
 }
 
 int show(ConfigCommandContext& context) {
@@ -268,10 +269,8 @@ int addDir(const std::vector<std::string>& args, ConfigCommandContext& context) 
     }
     FinderMenuKit::CommonDirectory directory;
     directory.id = FinderMenuKit::UUID::random();
-    directory.path = absolutePath(options.positional.front());
-    while (directory.path.size() > 1 && directory.path.back() == '/') {
-        directory.path.pop_back();
-    }
+    directory.path =
+        FinderMenuKit::PosixPath::withoutTrailingSlashes(absolutePath(options.positional.front()));
     directory.name = options.last("--name").value_or(
         FinderMenuKit::FinderPlaceholder::lastComponent(directory.path));
     directory.symbol = "folder";

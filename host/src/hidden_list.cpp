@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "host/src/private_files.h"
+#include "menu_kit/text/posix_path.h"
 
 namespace KorvaneHost::HiddenList {
 namespace {
@@ -18,26 +19,18 @@ struct FolderNames {
 // Folders in the order their first item was selected, each with its items' names.
 std::vector<FolderNames> groupByFolder(const std::vector<std::string>& paths) {
     std::vector<FolderNames> groups;
-    for (std::string path : paths) {
-        while (path.size() > 1 && path.back() == '/') {
-            path.pop_back();
-        }
-        auto slash = path.find_last_of('/');
-        if (slash == std::string::npos || path == "/") {
-            continue;
-        }
-        std::string folder = slash == 0 ? "/" : path.substr(0, slash);
-        std::string name = path.substr(slash + 1);
-        if (name.empty() || name == "." || name == ".." || name == fileName) {
+    for (const std::string& path : paths) {
+        auto item = FinderMenuKit::PosixPath::split(path);
+        if (!item || item->name == "." || item->name == ".." || item->name == fileName) {
             continue;
         }
         auto group = std::find_if(groups.begin(), groups.end(),
-                                  [&](const FolderNames& g) { return g.folder == folder; });
+                                  [&](const FolderNames& g) { return g.folder == item->folder; });
         if (group == groups.end()) {
-            groups.push_back({folder, {}});
+            groups.push_back({item->folder, {}});
             group = groups.end() - 1;
         }
-        group->names.push_back(std::move(name));
+        group->names.push_back(std::move(item->name));
     }
     return groups;
 }
@@ -84,7 +77,7 @@ std::string edited(std::string_view contents, const std::vector<std::string>& na
 std::vector<Failure> change(const std::vector<std::string>& paths, bool hide) {
     std::vector<Failure> failures;
     for (const FolderNames& group : groupByFolder(paths)) {
-        const std::string listPath = PrivateFiles::join(group.folder, fileName);
+        const std::string listPath = FinderMenuKit::PosixPath::joined(group.folder, fileName);
         // A link in place of the list could point anywhere; it is neither read nor replaced.
         auto current = PrivateFiles::readFile(listPath, /*noFollow=*/true);
         if (current.status == PrivateFiles::ReadStatus::failed) {

@@ -5,7 +5,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include "host/src/private_files.h"
+#include "menu_kit/text/posix_path.h"
 
 namespace KorvaneHost {
 
@@ -29,9 +29,9 @@ bool isMountRoot(int parentfd, const std::string& name) {
 }
 
 bool isMountRoot(const std::string& path) {
-    const auto split = PrivateFiles::splitItemPath(path);
+    const auto split = FinderMenuKit::PosixPath::split(path);
     if (!split) {
-        return path.find_first_not_of('/') == std::string::npos && !path.empty();
+        return FinderMenuKit::PosixPath::withoutTrailingSlashes(path) == "/";
     }
     const int parentfd = ::open(split->folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parentfd < 0) {

@@ -11,6 +11,7 @@
 #include "host/src/private_files.h"
 #include "menu_kit/files/new_file_naming.h"
 #include "menu_kit/files/office_templates.h"
+#include "menu_kit/text/posix_path.h"
 
 namespace KorvaneHost {
 namespace {
@@ -59,7 +60,8 @@ NewFileOutcome createNewFile(const std::string& folder, const std::string& baseN
             if (errno == EEXIST) {
                 continue;
             }
-            outcome.problem = PrivateFiles::join(folder, name) + ": " + std::strerror(errno);
+            outcome.problem =
+                FinderMenuKit::PosixPath::joined(folder, name) + ": " + std::strerror(errno);
             break;
         }
         bool written = PrivateFiles::writeAll(fd, contents);
@@ -68,7 +70,7 @@ NewFileOutcome createNewFile(const std::string& folder, const std::string& baseN
             written = false;
             error = errno;
         }
-        std::string path = PrivateFiles::join(folder, name);
+        std::string path = FinderMenuKit::PosixPath::joined(folder, name);
         if (!written) {
             // The file is ours, made a moment ago: a half-written one is worse than none.
             ::unlinkat(dirfd, name.c_str(), 0);

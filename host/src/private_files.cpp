@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "menu_kit/text/posix_path.h"
+
 namespace KorvaneHost::PrivateFiles {
 namespace {
 
@@ -37,19 +39,6 @@ class FileDescriptor {
     int fd_;
 };
 
-std::string directoryOf(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string baseNameOf(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 struct TemporaryFile {
     std::string path;
     std::optional<Failure> failure;
@@ -58,7 +47,9 @@ struct TemporaryFile {
 // A hidden sibling of the target, so the final rename or link never crosses file systems.
 TemporaryFile writeTemporarySibling(const std::string& target, std::string_view contents,
                                     unsigned mode) {
-    std::string pattern = join(directoryOf(target), "." + baseNameOf(target) + ".XXXXXX");
+    namespace PosixPath = FinderMenuKit::PosixPath;
+    std::string pattern = PosixPath::joined(
+        PosixPath::parent(target), "." + std::string(PosixPath::lastComponent(target)) + ".XXXXXX");
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     FileDescriptor fd(::mkostemp(buffer.data(), O_CLOEXEC));
@@ -95,30 +86,6 @@ bool writeAll(int fd, std::string_view contents) {
         contents.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
-}
-
-std::optional<ItemInFolder> splitItemPath(std::string_view path) {
-    while (path.size() > 1 && path.back() == '/') {
-        path.remove_suffix(1);
-    }
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string_view::npos || path == "/") {
-        return std::nullopt;
-    }
-    return ItemInFolder{slash == 0 ? "/" : std::string(path.substr(0, slash)),
-                        std::string(path.substr(slash + 1))};
-}
-
-std::string join(std::string_view path, std::string_view name) {
-    std::string result(path);
-    while (result.size() > 1 && result.back() == '/') {
-        result.pop_back();
-    }
-    if (result.empty() || result.back() != '/') {
-        result += '/';
-    }
-    result += name;
-    return result;
 }
 
 std::optional<Failure> ensurePrivateDirectory(const std::string& path) {

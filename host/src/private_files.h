@@ -16,17 +16,6 @@ struct Failure {
 // Writes every byte, going on after interrupted writes; false on any other failure.
 bool writeAll(int fd, std::string_view contents);
 
-// `path` joined with `name` by exactly one "/".
-std::string join(std::string_view path, std::string_view name);
-
-// An absolute path taken apart into the folder that holds the item and the item's name, trailing
-// "/" ignored; nothing for "/" itself or a relative path.
-struct ItemInFolder {
-    std::string folder;
-    std::string name;
-};
-std::optional<ItemInFolder> splitItemPath(std::string_view path);
-
 // Creates the directory and its missing parents with mode 0700, then makes sure the directory
 // itself is a real directory (not a symbolic link) owned by this user and closed to everyone
 // else, tightening its mode when it is not.

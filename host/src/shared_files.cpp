@@ -6,6 +6,7 @@
 #include "menu_kit/config/config_file.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
 #include "menu_kit/messaging/finder_menu_secret.h"
+#include "menu_kit/text/posix_path.h"
 
 namespace KorvaneHost {
 namespace {
@@ -18,7 +19,7 @@ constexpr unsigned kKeyMode = 0600;
 constexpr unsigned kConfigMode = 0600;
 
 std::string keyPathOf(const std::string& sharedDirectory) {
-    return PrivateFiles::join(sharedDirectory, Contract::keyFileName);
+    return FinderMenuKit::PosixPath::joined(sharedDirectory, Contract::keyFileName);
 }
 
 // A key file left readable by others (copied in by hand, say) is closed again.
@@ -37,7 +38,7 @@ std::string sharedDirectoryOf(const std::string& hostHome) {
 }
 
 std::string configPathOf(const std::string& sharedDirectory) {
-    return PrivateFiles::join(sharedDirectory, Contract::configFileName);
+    return FinderMenuKit::PosixPath::joined(sharedDirectory, Contract::configFileName);
 }
 
 KeyOutcome ensureKey(const std::string& sharedDirectory) {

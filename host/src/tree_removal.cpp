@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "host/src/mount_root.h"
-#include "host/src/private_files.h"
+#include "menu_kit/text/posix_path.h"
 
 namespace KorvaneHost::TreeRemoval {
 namespace {
@@ -41,7 +41,7 @@ void removeFolder(int parentfd, const std::string& name, const std::string& path
         }
     }
     for (const std::string& entryName : entries) {
-        const std::string entryPath = PrivateFiles::join(path, entryName);
+        const std::string entryPath = FinderMenuKit::PosixPath::joined(path, entryName);
         struct stat info {};
         if (::fstatat(fd, entryName.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno != ENOENT) {
@@ -63,7 +63,7 @@ void removeFolder(int parentfd, const std::string& name, const std::string& path
     if (::unlinkat(parentfd, name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT) {
         // A folder that still holds an item reported above needs no report of its own.
         bool keptReportedItem = (errno == ENOTEMPTY || errno == EEXIST) && !failures.empty() &&
-                                failures.back().path.rfind(path + "/", 0) == 0;
+                                FinderMenuKit::PosixPath::isWithin(failures.back().path, path);
         if (!keptReportedItem) {
             report(failures, path, errno);
         }
@@ -74,13 +74,13 @@ void removeFolder(int parentfd, const std::string& name, const std::string& path
 
 std::vector<Failure> remove(const std::string& path) {
     std::vector<Failure> failures;
-    const auto split = PrivateFiles::splitItemPath(path);
+    const auto split = FinderMenuKit::PosixPath::split(path);
     if (!split) {
         failures.push_back({path, "not an absolute path of an item"});
         return failures;
     }
     const auto& [folder, name] = *split;
-    const std::string item = PrivateFiles::join(folder, name);
+    const std::string item = FinderMenuKit::PosixPath::joined(folder, name);
     if (name == "." || name == "..") {
         failures.push_back({path, "not an item that can be removed"});
         return failures;
