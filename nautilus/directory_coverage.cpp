@@ -1,19 +1,18 @@
 #include "nautilus/directory_coverage.h"
 
+#include <algorithm>
+
+#include "menu_kit/text/posix_path.h"
+
 namespace KorvaneFinderSync::DirectoryCoverage {
 
 bool covers(const std::vector<std::string>& directoryPaths, std::string_view path) {
     if (path.empty() || path.front() != '/')
         return false;
-    for (const std::string& directory : directoryPaths) {
-        if (directory == "/")
-            return true;
-        if (path.substr(0, directory.size()) != directory)
-            continue;
-        if (path.size() == directory.size() || path[directory.size()] == '/')
-            return true;
-    }
-    return false;
+    return std::any_of(directoryPaths.begin(), directoryPaths.end(),
+                       [path](const std::string& directory) {
+                           return FinderMenuKit::PosixPath::isWithin(path, directory);
+                       });
 }
 
 }  // namespace KorvaneFinderSync::DirectoryCoverage

@@ -13,6 +13,7 @@
 #include "menu_kit/messaging/finder_menu_secret.h"
 #include "menu_kit/messaging/finder_message_codec.h"
 #include "menu_kit/messaging/finder_message_signing.h"
+#include "menu_kit/text/posix_path.h"
 #include "tools/finder-menu-kit/tool_support.h"
 
 namespace FinderMenuKitTool {
@@ -114,13 +115,6 @@ bool finishKeyFile(int fd, std::string_view key) {
     return ::close(fd) == 0 && ok;
 }
 
-std::string parentDirectory(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 int failure(Streams& io, const std::string& what, int error) {
     return refused(io, what + ": " + std::strerror(error));
 }
@@ -152,7 +146,8 @@ int replaceKeyFile(Streams& io, const std::string& path, std::string_view key) {
         return failure(io, "cannot replace '" + path + "'", error);
     }
     // Make the rename itself durable.
-    const int directory = ::open(parentDirectory(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::string folder(FinderMenuKit::PosixPath::parent(path));
+    const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (directory >= 0) {
         ::fsync(directory);
         ::close(directory);
