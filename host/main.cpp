@@ -44,14 +44,18 @@ void announceConfigChanged(const std::string& sharedDirectory) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-        (args.empty() ? std::cerr : std::cout) << kUsage;
-        return args.empty() ? KorvaneHost::kExitUsage : KorvaneHost::kExitOK;
+    using KorvaneHost::kProgram;
+    if (args.empty()) {
+        std::cerr << kUsage;
+        return KorvaneHost::kExitUsage;
+    }
+    if (args[0] == "--help" || args[0] == "-h") {
+        return KorvaneCommandLine::printHelp(std::cout, kUsage);
     }
     if (args[0] == "serve") {
         if (args.size() != 1) {
-            std::cerr << "korvane-host: serve takes no argument\n" << kUsage;
-            return KorvaneHost::kExitUsage;
+            return KorvaneCommandLine::usageError(std::cerr, kProgram, "serve takes no argument",
+                                                  kUsage);
         }
         return KorvaneHost::runServe();
     }
@@ -64,6 +68,6 @@ int main(int argc, char** argv) {
             [&sharedDirectory] { announceConfigChanged(sharedDirectory); }};
         return KorvaneHost::runConfigCommand({args.begin() + 1, args.end()}, context);
     }
-    std::cerr << "korvane-host: unknown command " << args[0] << "\n" << kUsage;
-    return KorvaneHost::kExitUsage;
+    return KorvaneCommandLine::usageError(std::cerr, kProgram, "unknown command " + args[0],
+                                          kUsage);
 }

@@ -10,15 +10,14 @@
 
 int main(int argc, char** argv) {
     using namespace KorvaneFinderSync;
-    g_set_prgname("korvane-finder-sync");
+    constexpr const char* kProgram = "korvane-finder-sync";
+    g_set_prgname(kProgram);
     GettextLocalization::adoptUserLocale();
     // A clipboard tool that goes away early must not take the program with it.
     std::signal(SIGPIPE, SIG_IGN);
 
     const auto parsed = parseTerminalOptions(std::vector<std::string>(argv + 1, argv + argc));
-    if (const auto* usage = std::get_if<UsageError>(&parsed)) {
-        std::cerr << "korvane-finder-sync: " << usage->message << "\n" << usageText();
-        return exitUsage;
-    }
+    if (const auto* usage = std::get_if<UsageError>(&parsed))
+        return KorvaneCommandLine::usageError(std::cerr, kProgram, usage->message, usageText());
     return runTerminalFront(std::get<TerminalOptions>(parsed), std::cout, std::cerr);
 }

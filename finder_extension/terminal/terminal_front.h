@@ -3,13 +3,17 @@
 #include <iosfwd>
 
 #include "finder_extension/terminal/terminal_options.h"
+#include "tools/command_line/exit_status.h"
 
 namespace KorvaneFinderSync {
 
-// Exit codes of korvane-finder-sync.
-inline constexpr int exitSucceeded = 0;  // a menu printed; copied, acknowledged or launched
-inline constexpr int exitAlerted = 1;    // an alert was shown, or there is no session bus
-inline constexpr int exitUsage = 2;      // bad arguments, or an entry that is not in the menu
+// What the shared exit statuses mean for korvane-finder-sync.
+// A menu printed; copied, acknowledged or launched.
+inline constexpr int exitSucceeded = KorvaneCommandLine::kExitOK;
+// An alert was shown, or there is no session bus.
+inline constexpr int exitAlerted = KorvaneCommandLine::kExitRefused;
+// Bad arguments, or an entry that is not in the menu.
+inline constexpr int exitUsage = KorvaneCommandLine::kExitUsage;
 
 // Runs one command of the terminal front on the user's session bus, printing to `out` and
 // `err`. The calling thread becomes the extension's main thread.

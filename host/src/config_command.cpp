@@ -35,13 +35,11 @@ using FinderMenuKit::FinderMenuConfig;
 using FinderMenuKit::Text::canonicallyEqual;
 
 int usage(ConfigCommandContext& context, const std::string& message) {
-    context.err << "korvane-host: " << message << "\n" << kConfigUsage;
-    return kExitUsage;
+    return KorvaneCommandLine::usageError(context.err, kProgram, message, kConfigUsage);
 }
 
 int refused(ConfigCommandContext& context, const std::string& message) {
-    context.err << "korvane-host: " << message << "\n";
-    return kExitRefused;
+    return KorvaneCommandLine::refused(context.err, kProgram, message);
 }
 
 // The configuration to change: the file's, or the reset one when there is no file yet.
@@ -306,8 +304,7 @@ int runConfigCommand(const std::vector<std::string>& args, ConfigCommandContext&
     }
     const std::string& command = args[0];
     if (command == "--help" || command == "-h" || command == "help") {
-        context.out << kConfigUsage;
-        return kExitOK;
+        return KorvaneCommandLine::printHelp(context.out, kConfigUsage);
     }
     if (command == "show") {
         return args.size() == 1 ? show(context) : usage(context, "show takes no argument");

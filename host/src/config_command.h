@@ -3,15 +3,18 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "menu_kit/config/file_manager_service.h"
+#include "tools/command_line/exit_status.h"
 
 namespace KorvaneHost {
 
-inline constexpr int kExitOK = 0;
-inline constexpr int kExitRefused = 1;
-inline constexpr int kExitUsage = 2;
+inline constexpr std::string_view kProgram = "korvane-host";
+using KorvaneCommandLine::kExitOK;
+using KorvaneCommandLine::kExitRefused;
+using KorvaneCommandLine::kExitUsage;
 
 struct ConfigCommandContext {
     std::string sharedDirectory;

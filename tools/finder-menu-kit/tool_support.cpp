@@ -7,17 +7,18 @@
 #include <iostream>
 
 namespace FinderMenuKitTool {
+namespace {
+
+constexpr std::string_view kProgram = "finder-menu-kit";
+
+}  // namespace
 
 int usageError(Streams& io, std::string_view message, std::string_view usage) {
-    io.err << "finder-menu-kit: " << message << "\n" << usage;
-    if (!usage.empty() && usage.back() != '\n')
-        io.err << "\n";
-    return kExitUsage;
+    return KorvaneCommandLine::usageError(io.err, kProgram, message, usage);
 }
 
 int refused(Streams& io, std::string_view message) {
-    io.err << "finder-menu-kit: " << message << "\n";
-    return kExitRefused;
+    return KorvaneCommandLine::refused(io.err, kProgram, message);
 }
 
 bool wantsHelp(const Args& args) {
@@ -31,10 +32,7 @@ bool wantsHelp(const Args& args) {
 }
 
 int printHelp(Streams& io, std::string_view usage) {
-    io.out << usage;
-    if (!usage.empty() && usage.back() != '\n')
-        io.out << "\n";
-    return kExitOK;
+    return KorvaneCommandLine::printHelp(io.out, usage);
 }
 
 std::optional<std::string> readAll(std::istream& in) {

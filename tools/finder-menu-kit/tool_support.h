@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/command_line/exit_status.h"
+
 // Shared plumbing of the finder-menu-kit commands. Each command takes the arguments after its
 // own name and the three standard streams, so tests can run it in-process.
 namespace FinderMenuKitTool {
@@ -19,9 +21,9 @@ struct Streams {
 
 using Args = std::vector<std::string>;
 
-inline constexpr int kExitOK = 0;
-inline constexpr int kExitRefused = 1;  // refused input, unreadable file
-inline constexpr int kExitUsage = 2;
+using KorvaneCommandLine::kExitOK;
+using KorvaneCommandLine::kExitRefused;  // refused input, unreadable file
+using KorvaneCommandLine::kExitUsage;
 
 // Writes "finder-menu-kit: MESSAGE" and the usage text to stderr; returns kExitUsage.
 int usageError(Streams& io, std::string_view message, std::string_view usage);
