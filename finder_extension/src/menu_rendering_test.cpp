@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "finder_extension/src/extension_test_support.h"
+#include "finder_extension/src/testing/extension_test_support.h"
 
 namespace KorvaneFinderSync {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "finder_extension/src/extension_test_support.h"
+#include "finder_extension/src/testing/extension_test_support.h"
 
 namespace KorvaneFinderSync {
 namespace {

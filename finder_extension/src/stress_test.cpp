@@ -6,7 +6,7 @@
 #include <atomic>
 #include <thread>
 
-#include "finder_extension/src/extension_test_support.h"
+#include "finder_extension/src/testing/extension_test_support.h"
 
 namespace KorvaneFinderSync {
 namespace {
