@@ -2,13 +2,13 @@
 #include <string>
 #include <vector>
 
-#include "finder_extension/platform/linux/dbus_distributed_center.h"
-#include "finder_extension/platform/linux/linux_homes.h"
-#include "finder_extension/platform/linux/session_bus.h"
 #include "host/src/config_command.h"
 #include "host/src/host_events.h"
 #include "host/src/serve.h"
 #include "host/src/shared_files.h"
+#include "linux/dbus_distributed_center.h"
+#include "linux/linux_homes.h"
+#include "linux/session_bus.h"
 #include "menu_kit/config/linux_file_manager.h"
 #include "menu_kit/messaging/current_time.h"
 #include "menu_kit/messaging/finder_menu_contract.h"

@@ -5,10 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "finder_extension/platform/linux/glib_handles.h"
 #include "finder_extension/platform/linux/linux_platform.h"
-#include "finder_extension/platform/linux/testing/environment_override.h"
-#include "finder_extension/platform/linux/testing/private_session_bus.h"
 #include "finder_extension/src/finder_sync_delegate.h"
 #include "finder_extension/terminal/menu_tree.h"
 #include "finder_extension/terminal/terminal_alerts.h"
@@ -17,6 +14,9 @@
 #include "finder_extension/terminal/terminal_images.h"
 #include "finder_extension/terminal/terminal_pasteboard.h"
 #include "finder_extension/terminal/testing/terminal_run.h"
+#include "linux/glib_handles.h"
+#include "linux/testing/environment_override.h"
+#include "linux/testing/private_session_bus.h"
 #include "menu_kit/config/config_file.h"
 #include "menu_kit/config/finder_menu_config.h"
 #include "menu_kit/messaging/finder_menu_contract.h"

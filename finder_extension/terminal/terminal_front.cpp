@@ -7,7 +7,6 @@
 
 #include "finder_extension/platform/linux/glib_main_queue.h"
 #include "finder_extension/platform/linux/linux_platform.h"
-#include "finder_extension/platform/linux/session_bus.h"
 #include "finder_extension/src/finder_sync_delegate.h"
 #include "finder_extension/terminal/click_settlement.h"
 #include "finder_extension/terminal/menu_tree.h"
@@ -16,6 +15,7 @@
 #include "finder_extension/terminal/terminal_finder_controller.h"
 #include "finder_extension/terminal/terminal_images.h"
 #include "finder_extension/terminal/terminal_pasteboard.h"
+#include "linux/session_bus.h"
 
 namespace KorvaneFinderSync {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <charconv>
 
-#include "finder_extension/platform/linux/glib_handles.h"
+#include "linux/glib_handles.h"
 
 namespace KorvaneFinderSync {
 namespace {

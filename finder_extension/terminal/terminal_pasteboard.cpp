@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "finder_extension/platform/linux/glib_handles.h"
+#include "linux/glib_handles.h"
 
 namespace KorvaneFinderSync {
 namespace {

@@ -9,9 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "finder_extension/platform/linux/dbus_distributed_center.h"
-#include "finder_extension/platform/linux/linux_homes.h"
-#include "finder_extension/platform/linux/session_bus.h"
 #include "host/src/action_performer.h"
 #include "host/src/action_worker.h"
 #include "host/src/gio_desktop.h"
@@ -20,6 +17,9 @@
 #include "host/src/private_files.h"
 #include "host/src/request_handler.h"
 #include "host/src/shared_files.h"
+#include "linux/dbus_distributed_center.h"
+#include "linux/linux_homes.h"
+#include "linux/session_bus.h"
 #include "menu_kit/config/linux_file_manager.h"
 #include "menu_kit/messaging/current_time.h"
 #include "menu_kit/messaging/finder_menu_contract.h"

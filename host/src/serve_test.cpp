@@ -8,11 +8,11 @@
 #include <optional>
 #include <thread>
 
-#include "finder_extension/platform/linux/dbus_distributed_center.h"
-#include "finder_extension/platform/linux/testing/private_session_bus.h"
 #include "host/src/shared_files.h"
 #include "host/src/testing/file_facts.h"
 #include "host/src/testing/host_process.h"
+#include "linux/dbus_distributed_center.h"
+#include "linux/testing/private_session_bus.h"
 #include "menu_kit/config/config_file.h"
 #include "menu_kit/messaging/current_time.h"
 #include "menu_kit/messaging/finder_menu_contract.h"

@@ -4,7 +4,7 @@
 #include <gio/gio.h>
 #include <unistd.h>
 
-#include "finder_extension/platform/linux/glib_handles.h"
+#include "linux/glib_handles.h"
 
 namespace KorvaneFinderSync::ApplicationLauncher {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "finder_extension/platform/linux/testing/environment_override.h"
+#include "linux/testing/environment_override.h"
 #include "menu_kit/testing/temporary_directory.h"
 
 namespace KorvaneFinderSync {

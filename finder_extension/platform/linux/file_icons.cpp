@@ -2,7 +2,7 @@
 
 #include <gio/gio.h>
 
-#include "finder_extension/platform/linux/glib_handles.h"
+#include "linux/glib_handles.h"
 
 namespace KorvaneFinderSync::FileIcons {
 namespace {

@@ -6,7 +6,7 @@
 #include <clocale>
 #include <cstring>
 
-#include "finder_extension/platform/linux/glib_handles.h"
+#include "linux/glib_handles.h"
 
 namespace KorvaneFinderSync {
 

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "finder_extension/platform/linux/testing/private_session_bus.h"
+#include "linux/testing/private_session_bus.h"
 
 namespace KorvaneFinderSync {
 namespace {

@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "finder_extension/platform/linux/glib_handles.h"
-#include "finder_extension/platform/linux/linux_homes.h"
+#include "linux/glib_handles.h"
+#include "linux/linux_homes.h"
 
 namespace KorvaneFinderSync {
 namespace {

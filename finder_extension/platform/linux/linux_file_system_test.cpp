@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <set>
 
-#include "finder_extension/platform/linux/glib_handles.h"
+#include "linux/glib_handles.h"
 #include "menu_kit/testing/temporary_directory.h"
 
 namespace KorvaneFinderSync {

@@ -2,13 +2,13 @@
 
 #include <utility>
 
-#include "finder_extension/platform/linux/dbus_distributed_center.h"
 #include "finder_extension/platform/linux/gettext_localization.h"
 #include "finder_extension/platform/linux/glib_main_queue.h"
-#include "finder_extension/platform/linux/journal_logger.h"
 #include "finder_extension/platform/linux/linux_file_system.h"
 #include "finder_extension/platform/linux/linux_workspace.h"
 #include "finder_extension/platform/linux/system_clock.h"
+#include "linux/dbus_distributed_center.h"
+#include "linux/journal_logger.h"
 
 namespace KorvaneFinderSync {
 

@@ -7,9 +7,9 @@
 #include "finder_extension/platform/linux/application_launcher.h"
 #include "finder_extension/platform/linux/desktop_entry_locator.h"
 #include "finder_extension/platform/linux/file_icons.h"
-#include "finder_extension/platform/linux/glib_handles.h"
-#include "finder_extension/platform/linux/main_context_scope.h"
-#include "finder_extension/platform/linux/session_bus.h"
+#include "linux/glib_handles.h"
+#include "linux/main_context_scope.h"
+#include "linux/session_bus.h"
 
 namespace KorvaneFinderSync {
 

@@ -9,9 +9,9 @@
 #include <sstream>
 #include <thread>
 
-#include "finder_extension/platform/linux/glib_handles.h"
-#include "finder_extension/platform/linux/testing/environment_override.h"
-#include "finder_extension/platform/linux/testing/private_session_bus.h"
+#include "linux/glib_handles.h"
+#include "linux/testing/environment_override.h"
+#include "linux/testing/private_session_bus.h"
 #include "menu_kit/testing/temporary_directory.h"
 
 namespace KorvaneFinderSync {

@@ -12,9 +12,9 @@
 #include <iostream>
 #include <string>
 
-#include "finder_extension/platform/linux/dbus_distributed_center.h"
-#include "finder_extension/platform/linux/glib_handles.h"
-#include "finder_extension/platform/linux/linux_homes.h"
+#include "linux/dbus_distributed_center.h"
+#include "linux/glib_handles.h"
+#include "linux/linux_homes.h"
 #include "menu_kit/messaging/current_time.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
 #include "menu_kit/messaging/finder_message_codec.h"

@@ -1,8 +1,8 @@
-#include "finder_extension/platform/linux/linux_homes.h"
+#include "linux/linux_homes.h"
 
 #include <gtest/gtest.h>
 
-#include "finder_extension/platform/linux/testing/environment_override.h"
+#include "linux/testing/environment_override.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
 
 namespace KorvaneFinderSync {

@@ -1,4 +1,4 @@
-#include "finder_extension/platform/linux/dbus_distributed_center.h"
+#include "linux/dbus_distributed_center.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "finder_extension/platform/linux/glib_handles.h"
-#include "finder_extension/platform/linux/testing/private_session_bus.h"
+#include "linux/glib_handles.h"
+#include "linux/testing/private_session_bus.h"
 
 namespace KorvaneFinderSync {
 namespace {

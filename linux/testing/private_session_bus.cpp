@@ -1,4 +1,4 @@
-#include "finder_extension/platform/linux/testing/private_session_bus.h"
+#include "linux/testing/private_session_bus.h"
 
 #include <signal.h>
 #include <sys/prctl.h>
@@ -11,7 +11,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "finder_extension/platform/linux/glib_handles.h"
+#include "linux/glib_handles.h"
 #include "menu_kit/testing/file_text.h"
 
 namespace KorvaneFinderSync::Testing {

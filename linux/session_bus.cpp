@@ -1,6 +1,6 @@
-#include "finder_extension/platform/linux/session_bus.h"
+#include "linux/session_bus.h"
 
-#include "finder_extension/platform/linux/glib_handles.h"
+#include "linux/glib_handles.h"
 
 namespace KorvaneFinderSync::SessionBus {
 

@@ -1,4 +1,4 @@
-#include "finder_extension/platform/linux/main_context_scope.h"
+#include "linux/main_context_scope.h"
 
 #include <utility>
 

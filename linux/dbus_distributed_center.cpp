@@ -1,10 +1,10 @@
-#include "finder_extension/platform/linux/dbus_distributed_center.h"
+#include "linux/dbus_distributed_center.h"
 
 #include <mutex>
 #include <utility>
 
-#include "finder_extension/platform/linux/glib_handles.h"
-#include "finder_extension/platform/linux/main_context_scope.h"
+#include "linux/glib_handles.h"
+#include "linux/main_context_scope.h"
 
 namespace KorvaneFinderSync {
 

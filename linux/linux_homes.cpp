@@ -1,11 +1,11 @@
-#include "finder_extension/platform/linux/linux_homes.h"
+#include "linux/linux_homes.h"
 
 #include <glib.h>
 
 #include <cstdlib>
 #include <string_view>
 
-#include "finder_extension/platform/linux/glib_handles.h"
+#include "linux/glib_handles.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
 
 namespace KorvaneFinderSync::LinuxHomes {

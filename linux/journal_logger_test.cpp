@@ -1,4 +1,4 @@
-#include "finder_extension/platform/linux/journal_logger.h"
+#include "linux/journal_logger.h"
 
 #include <gtest/gtest.h>
 
