@@ -27,14 +27,14 @@ void announceConfigChanged(const std::string& sharedDirectory) {
         return;
     }
     std::string problem;
-    GDBusConnection* bus = KorvaneFinderSync::SessionBus::connect(problem);
+    GDBusConnection* bus = KorvaneLinux::SessionBus::connect(problem);
     if (bus == nullptr) {
         std::cerr << "korvane-host: running extensions were not told: " << problem << "\n";
         return;
     }
     if (auto text = KorvaneHost::sealedEvent(FinderMenuKit::FinderMessage::Kind::configChanged,
                                              *key, FinderMenuKit::currentTimeMs())) {
-        KorvaneFinderSync::DBusDistributedCenter center(bus, nullptr);
+        KorvaneLinux::DBusDistributedCenter center(bus, nullptr);
         center.post(FinderMenuKit::FinderMenuContract::eventNotificationName, *text);
     }
     g_object_unref(bus);
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     }
     if (args[0] == "config") {
         const std::string sharedDirectory =
-            KorvaneHost::sharedDirectoryOf(KorvaneFinderSync::LinuxHomes::hostHome());
+            KorvaneHost::sharedDirectoryOf(KorvaneLinux::LinuxHomes::hostHome());
         FinderMenuKit::LinuxFileManager fileManager;
         KorvaneHost::ConfigCommandContext context{
             sharedDirectory, fileManager, std::cout, std::cerr,

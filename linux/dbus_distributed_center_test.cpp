@@ -10,7 +10,7 @@
 #include "linux/glib_handles.h"
 #include "linux/testing/private_session_bus.h"
 
-namespace KorvaneFinderSync {
+namespace KorvaneLinux {
 namespace {
 
 using Received = std::vector<std::optional<std::string>>;
@@ -149,4 +149,4 @@ TEST_F(DBusDistributedCenterTest, AnObserverAddedFromAnotherThreadStillRunsOnThe
 }
 
 }  // namespace
-}  // namespace KorvaneFinderSync
+}  // namespace KorvaneLinux

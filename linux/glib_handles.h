@@ -6,38 +6,46 @@
 #include <memory>
 #include <string>
 
-// Owning handles for the GLib values this platform holds, so that early returns cannot leak.
-namespace KorvaneFinderSync::GLibHandles {
+// Owning handles for the GLib values this code holds, so that early returns cannot leak.
+namespace KorvaneLinux::GLibHandles {
 
-struct ObjectUnref {
-    void operator()(gpointer object) const {
-        if (object != nullptr)
-            g_object_unref(object);
-    }
-};
-template <class T>
-using Object = std::unique_ptr<T, ObjectUnref>;
-
-struct Free {
-    void operator()(gpointer memory) const { g_free(memory); }
-};
-using Chars = std::unique_ptr<char, Free>;
-
-struct ErrorFree {
-    void operator()(GError* error) const {
-        if (error != nullptr)
-            g_error_free(error);
-    }
-};
-using Error = std::unique_ptr<GError, ErrorFree>;
-
-struct VariantUnref {
-    void operator()(GVariant* value) const {
+// Gives a value back with `release`; a null handle releases nothing.
+template <auto release>
+struct Release {
+    template <class T>
+    void operator()(T* value) const {
         if (value != nullptr)
-            g_variant_unref(value);
+            release(value);
     }
 };
-using Variant = std::unique_ptr<GVariant, VariantUnref>;
+
+// A value of type T that is given back with `release`, for the types without an alias below
+// (a GSettingsSchema, say).
+template <class T, auto release>
+using Owned = std::unique_ptr<T, Release<release>>;
+
+template <class T>
+using Object = Owned<T, g_object_unref>;
+using Chars = Owned<char, g_free>;
+using Strv = Owned<gchar*, g_strfreev>;
+using Error = Owned<GError, g_error_free>;
+using Variant = Owned<GVariant, g_variant_unref>;
+using Bytes = Owned<GBytes, g_bytes_unref>;
+using MainContext = Owned<GMainContext, g_main_context_unref>;
+using MainLoop = Owned<GMainLoop, g_main_loop_unref>;
+using Source = Owned<GSource, g_source_unref>;
+
+// A list that owns both its links and the objects they hold.
+struct ObjectListFree {
+    void operator()(GList* list) const { g_list_free_full(list, g_object_unref); }
+};
+using ObjectList = std::unique_ptr<GList, ObjectListFree>;
+
+// A new reference to `object`, held.
+template <class T>
+Object<T> ref(T* object) {
+    return Object<T>(object != nullptr ? static_cast<T*>(g_object_ref(object)) : nullptr);
+}
 
 // Takes a g_malloc'ed string; nullptr gives "".
 inline std::string takeString(char* text) {
@@ -45,4 +53,4 @@ inline std::string takeString(char* text) {
     return owned ? std::string(owned.get()) : std::string();
 }
 
-}  // namespace KorvaneFinderSync::GLibHandles
+}  // namespace KorvaneLinux::GLibHandles

@@ -8,7 +8,7 @@
 #include "linux/glib_handles.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
 
-namespace KorvaneFinderSync::LinuxHomes {
+namespace KorvaneLinux::LinuxHomes {
 namespace {
 
 std::string_view environment(const char* name) {
@@ -40,4 +40,4 @@ std::string extensionHome() {
     return hostHome() + "/" + std::string(FinderMenuKit::FinderMenuContract::containerDataPath);
 }
 
-}  // namespace KorvaneFinderSync::LinuxHomes
+}  // namespace KorvaneLinux::LinuxHomes

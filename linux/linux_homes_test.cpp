@@ -5,7 +5,7 @@
 #include "linux/testing/environment_override.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
 
-namespace KorvaneFinderSync {
+namespace KorvaneLinux {
 namespace {
 
 namespace Contract = FinderMenuKit::FinderMenuContract;
@@ -46,4 +46,4 @@ TEST(LinuxHomesTest, BothSidesNameOneSharedDirectoryOutsideTheVisibleHome) {
 }
 
 }  // namespace
-}  // namespace KorvaneFinderSync
+}  // namespace KorvaneLinux

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace KorvaneFinderSync {
+namespace KorvaneLinux {
 namespace {
 
 struct Registration {
@@ -42,4 +42,4 @@ void registerInMainContext(GMainContext* context, std::function<void()> registra
                                deleteRegistration);
 }
 
-}  // namespace KorvaneFinderSync
+}  // namespace KorvaneLinux

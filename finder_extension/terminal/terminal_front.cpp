@@ -49,7 +49,7 @@ std::string describeEntry(const TerminalOptions& options) {
 
 int runTerminalFront(const TerminalOptions& options, std::ostream& out, std::ostream& err) {
     std::string busError;
-    GDBusConnection* connection = SessionBus::connect(busError);
+    GDBusConnection* connection = KorvaneLinux::SessionBus::connect(busError);
     if (connection == nullptr) {
         err << "korvane-finder-sync: no session bus: " << busError << "\n";
         return exitAlerted;

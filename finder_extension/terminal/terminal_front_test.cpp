@@ -55,7 +55,8 @@ std::vector<std::string> linesOf(const std::string& text) {
 class TerminalFrontTest : public ::testing::Test {
   protected:
     TerminalFrontTest() {
-        Testing::PrivateSessionBus::shared();  // exports its address to the programs started
+        KorvaneLinux::Testing::PrivateSessionBus::shared();  // exports its address to the programs
+                                                             // started
         folder_ = dir_.makeDirectory("work");
         dir_.write("work/a.txt", "a");
         dir_.write("work/b.txt", "b");

@@ -19,11 +19,11 @@ bool isSet(const char* variable) {
 // The clipboard tool for this session, as argv, or empty.
 std::vector<std::string> clipboardCommand() {
     if (isSet("WAYLAND_DISPLAY")) {
-        if (GLibHandles::Chars tool(g_find_program_in_path("wl-copy")); tool)
+        if (KorvaneLinux::GLibHandles::Chars tool(g_find_program_in_path("wl-copy")); tool)
             return {tool.get()};
     }
     if (isSet("DISPLAY")) {
-        if (GLibHandles::Chars tool(g_find_program_in_path("xclip")); tool)
+        if (KorvaneLinux::GLibHandles::Chars tool(g_find_program_in_path("xclip")); tool)
             return {tool.get(), "-selection", "clipboard"};
     }
     return {};

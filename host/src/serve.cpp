@@ -74,7 +74,7 @@ bool isQuietLaunch() {
 
 int runServe() {
     std::string problem;
-    GDBusConnection* bus = KorvaneFinderSync::SessionBus::connect(problem);
+    GDBusConnection* bus = KorvaneLinux::SessionBus::connect(problem);
     if (bus == nullptr) {
         GioDesktop(nullptr).tell(HostText::format("无法准备共享文件：%s", {problem}));
         return 1;
@@ -98,8 +98,7 @@ int runServe() {
         return claim == Claim::taken ? 0 : 1;
     }
 
-    const std::string sharedDirectory =
-        sharedDirectoryOf(KorvaneFinderSync::LinuxHomes::hostHome());
+    const std::string sharedDirectory = sharedDirectoryOf(KorvaneLinux::LinuxHomes::hostHome());
     if (auto failure = PrivateFiles::ensurePrivateDirectory(sharedDirectory)) {
         desktop.tell(HostText::format("无法准备共享文件：%s", {failure->reason}));
         g_object_unref(bus);
@@ -129,7 +128,7 @@ int runServe() {
         // Declared after the performer and before the center: the worker finishes its jobs
         // before the performer goes, and no click reaches it once it has stopped.
         ActionWorker worker;
-        KorvaneFinderSync::DBusDistributedCenter center(bus, nullptr);
+        KorvaneLinux::DBusDistributedCenter center(bus, nullptr);
         auto post = [&center](const std::string& text) {
             center.post(Contract::eventNotificationName, text);
         };

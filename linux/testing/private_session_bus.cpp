@@ -14,7 +14,7 @@
 #include "linux/glib_handles.h"
 #include "menu_kit/testing/file_text.h"
 
-namespace KorvaneFinderSync::Testing {
+namespace KorvaneLinux::Testing {
 
 PrivateSessionBus& PrivateSessionBus::shared() {
     static PrivateSessionBus* bus = [] {
@@ -128,4 +128,4 @@ bool iterateUntil(GMainContext* context, const std::function<bool()>& done, int 
     return true;
 }
 
-}  // namespace KorvaneFinderSync::Testing
+}  // namespace KorvaneLinux::Testing

@@ -19,7 +19,7 @@ class DesktopEntryLocatorTest : public ::testing::Test {
     }
 
     FinderMenuKit::Testing::TemporaryDirectory dir_;
-    Testing::EnvironmentOverride environment_;
+    KorvaneLinux::Testing::EnvironmentOverride environment_;
 };
 
 TEST_F(DesktopEntryLocatorTest, TheFirstDataDirectoryHoldingTheEntryWins) {

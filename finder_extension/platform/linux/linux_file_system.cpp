@@ -34,7 +34,7 @@ bool isDirectoryEntry(DIR* directory, const dirent& entry) {
 LinuxFileSystem::LinuxFileSystem() : hiddenNames_(std::make_shared<HiddenNamesCache>()) {}
 
 ResourceFlag LinuxFileSystem::isDirectory(const FileURL& url) {
-    GLibHandles::Object<GFile> file(g_file_new_for_path(url.path().c_str()));
+    KorvaneLinux::GLibHandles::Object<GFile> file(g_file_new_for_path(url.path().c_str()));
     switch (g_file_query_file_type(file.get(), G_FILE_QUERY_INFO_NONE, nullptr)) {
         case G_FILE_TYPE_DIRECTORY:
             return ResourceFlag::yes;
@@ -97,7 +97,7 @@ std::optional<std::vector<FileURL>> LinuxFileSystem::mountedVolumeURLs() {
 }
 
 std::string LinuxFileSystem::homeDirectory() {
-    return LinuxHomes::extensionHome();
+    return KorvaneLinux::LinuxHomes::extensionHome();
 }
 
 std::optional<std::string> LinuxFileSystem::readFile(const std::string& path) {

@@ -39,8 +39,8 @@ struct LinuxWorkspace::VolumeWatch {
 namespace {
 
 std::optional<FileURL> rootOf(GMount* mount) {
-    GLibHandles::Object<GFile> root(g_mount_get_root(mount));
-    GLibHandles::Chars path(root ? g_file_get_path(root.get()) : nullptr);
+    KorvaneLinux::GLibHandles::Object<GFile> root(g_mount_get_root(mount));
+    KorvaneLinux::GLibHandles::Chars path(root ? g_file_get_path(root.get()) : nullptr);
     if (!path)
         return std::nullopt;
     return FileURL::fromPath(path.get(), true);
@@ -94,7 +94,7 @@ LinuxWorkspace::~LinuxWorkspace() {
 }
 
 int LinuxWorkspace::runningApplicationCount(std::string_view bundleID) {
-    return SessionBus::nameHasOwner(connection_, bundleID) ? 1 : 0;
+    return KorvaneLinux::SessionBus::nameHasOwner(connection_, bundleID) ? 1 : 0;
 }
 
 std::optional<FileURL> LinuxWorkspace::urlForApplication(std::string_view bundleID) {
@@ -111,7 +111,7 @@ void LinuxWorkspace::openApplication(
         connection_ != nullptr ? G_DBUS_CONNECTION(g_object_ref(connection_)) : nullptr;
     std::thread([connection, entry = application, environment, completion = std::move(completion)] {
         std::optional<std::string> error;
-        if (!SessionBus::nameHasOwner(connection, desktopIDOf(entry)))
+        if (!KorvaneLinux::SessionBus::nameHasOwner(connection, desktopIDOf(entry)))
             error = ApplicationLauncher::launch(entry.path(), environment);
         if (connection != nullptr)
             g_object_unref(connection);
@@ -138,7 +138,7 @@ ObserverToken LinuxWorkspace::observeVolumeEvents(VolumeEventName name,
     if (connectMonitor) {
         // The monitor emits its signals in the context that was the thread's default when it
         // was first obtained, so it is obtained from the main context.
-        registerInMainContext(mainContext_, [watch = volumes_] {
+        KorvaneLinux::registerInMainContext(mainContext_, [watch = volumes_] {
             {
                 std::lock_guard lock(watch->mutex);
                 if (watch->closed || watch->monitor != nullptr)

@@ -28,15 +28,14 @@ using namespace FinderMenuKit;
 namespace Contract = FinderMenuContract;
 
 std::string sharedKey() {
-    const std::string path =
-        Contract::hostSharedDirectory(KorvaneFinderSync::LinuxHomes::hostHome()) +
-        std::string(Contract::keyFileName);
+    const std::string path = Contract::hostSharedDirectory(KorvaneLinux::LinuxHomes::hostHome()) +
+                             std::string(Contract::keyFileName);
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 bool claimHostName(GDBusConnection* connection) {
-    KorvaneFinderSync::GLibHandles::Variant reply(g_dbus_connection_call_sync(
+    KorvaneLinux::GLibHandles::Variant reply(g_dbus_connection_call_sync(
         connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
         "RequestName",
         g_variant_new("(su)", std::string(Contract::hostBundleID).c_str(), 4u /* no queue */),
@@ -80,7 +79,7 @@ int main(int argc, char** argv) {
     std::ofstream record(recordPath, std::ios::app);
     FinderReplayGuard replayGuard;
     {
-        KorvaneFinderSync::DBusDistributedCenter center(connection, nullptr);
+        KorvaneLinux::DBusDistributedCenter center(connection, nullptr);
         center.addObserver(Contract::requestNotificationName, [&](const auto& object) {
             if (!object)
                 return;
@@ -113,7 +112,7 @@ int main(int argc, char** argv) {
             center.post(Contract::eventNotificationName, FinderMessageCodec::encode(ack));
         });
         // A round trip puts the subscription in place before the test is told to go on.
-        KorvaneFinderSync::GLibHandles::Variant id(g_dbus_connection_call_sync(
+        KorvaneLinux::GLibHandles::Variant id(g_dbus_connection_call_sync(
             connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
             "GetId", nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr));
         std::ofstream(readyPath) << "ready\n";
