@@ -7,6 +7,7 @@
 #include "host/src/serve.h"
 #include "host/src/shared_files.h"
 #include "linux/dbus_distributed_center.h"
+#include "linux/glib_handles.h"
 #include "linux/linux_homes.h"
 #include "linux/session_bus.h"
 #include "menu_kit/config/linux_file_manager.h"
@@ -27,17 +28,17 @@ void announceConfigChanged(const std::string& sharedDirectory) {
         return;
     }
     std::string problem;
-    GDBusConnection* bus = KorvaneLinux::SessionBus::connect(problem);
-    if (bus == nullptr) {
+    const KorvaneLinux::GLibHandles::Object<GDBusConnection> bus(
+        KorvaneLinux::SessionBus::connect(problem));
+    if (!bus) {
         std::cerr << "korvane-host: running extensions were not told: " << problem << "\n";
         return;
     }
     if (auto text = KorvaneHost::sealedEvent(FinderMenuKit::FinderMessage::Kind::configChanged,
                                              *key, FinderMenuKit::currentTimeMs())) {
-        KorvaneLinux::DBusDistributedCenter center(bus, nullptr);
+        KorvaneLinux::DBusDistributedCenter center(bus.get(), nullptr);
         center.post(FinderMenuKit::FinderMenuContract::eventNotificationName, *text);
     }
-    g_object_unref(bus);
 }
 
 }  // namespace
