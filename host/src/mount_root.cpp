@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "host/src/private_files.h"
+#include "linux/file_descriptor.h"
 
 namespace KorvaneHost {
 
@@ -33,13 +34,9 @@ bool isMountRoot(const std::string& path) {
     if (!split) {
         return path.find_first_not_of('/') == std::string::npos && !path.empty();
     }
-    const int parentfd = ::open(split->folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (parentfd < 0) {
-        return false;
-    }
-    const bool root = isMountRoot(parentfd, split->name);
-    ::close(parentfd);
-    return root;
+    const KorvaneLinux::FileDescriptor parent(
+        ::open(split->folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return parent.valid() && isMountRoot(parent.get(), split->name);
 }
 
 }  // namespace KorvaneHost
