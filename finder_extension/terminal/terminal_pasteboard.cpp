@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "linux/file_descriptor.h"
 #include "linux/glib_handles.h"
 
 namespace KorvaneFinderSync {
@@ -74,14 +75,14 @@ bool TerminalPasteboard::writeDesktopClipboard(const std::string& text) {
             static_cast<GSpawnFlags>(G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
             nullptr, nullptr, nullptr, &input, nullptr, nullptr, nullptr))
         return false;
+    const KorvaneLinux::FileDescriptor tool(input);
     std::size_t written = 0;
     while (written < text.size()) {
-        const auto n = write(input, text.data() + written, text.size() - written);
+        const auto n = write(tool.get(), text.data() + written, text.size() - written);
         if (n <= 0)
             break;
         written += static_cast<std::size_t>(n);
     }
-    close(input);
     return written == text.size();
 }
 

@@ -107,14 +107,12 @@ std::optional<FileURL> LinuxWorkspace::urlForApplication(std::string_view bundle
 void LinuxWorkspace::openApplication(
     const FileURL& application, const std::map<std::string, std::string>& environment,
     std::function<void(std::optional<std::string> error)> completion) {
-    GDBusConnection* connection =
-        connection_ != nullptr ? G_DBUS_CONNECTION(g_object_ref(connection_)) : nullptr;
-    std::thread([connection, entry = application, environment, completion = std::move(completion)] {
+    std::thread([connection = KorvaneLinux::GLibHandles::ref(connection_), entry = application,
+                 environment, completion = std::move(completion)]() mutable {
         std::optional<std::string> error;
-        if (!KorvaneLinux::SessionBus::nameHasOwner(connection, desktopIDOf(entry)))
+        if (!KorvaneLinux::SessionBus::nameHasOwner(connection.get(), desktopIDOf(entry)))
             error = ApplicationLauncher::launch(entry.path(), environment);
-        if (connection != nullptr)
-            g_object_unref(connection);
+        connection.reset();
         if (completion)
             completion(std::move(error));
     }).detach();
@@ -154,10 +152,10 @@ ObserverToken LinuxWorkspace::observeVolumeEvents(VolumeEventName name,
                                  watch.get()),
             };
             // Mounts present now are known by their roots, for their removal or renaming.
-            GList* mounts = g_volume_monitor_get_mounts(watch->monitor);
-            for (GList* item = mounts; item != nullptr; item = item->next)
+            const KorvaneLinux::GLibHandles::ObjectList mounts(
+                g_volume_monitor_get_mounts(watch->monitor));
+            for (GList* item = mounts.get(); item != nullptr; item = item->next)
                 watch->tracker.added(item->data, rootOf(G_MOUNT(item->data)));
-            g_list_free_full(mounts, g_object_unref);
         });
     }
     return shared;

@@ -69,13 +69,15 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    GDBusConnection* connection = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    const KorvaneLinux::GLibHandles::Object<GDBusConnection> bus(
+        g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+    GDBusConnection* connection = bus.get();
     if (connection == nullptr || !claimHostName(connection)) {
         std::cerr << "korvane-test-peer-host: cannot claim the host's bus name\n";
         return 1;
     }
-    GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
-    g_unix_signal_add(SIGTERM, quit, loop);
+    const KorvaneLinux::GLibHandles::MainLoop loop(g_main_loop_new(nullptr, FALSE));
+    g_unix_signal_add(SIGTERM, quit, loop.get());
     std::ofstream record(recordPath, std::ios::app);
     FinderReplayGuard replayGuard;
     {
@@ -116,9 +118,7 @@ int main(int argc, char** argv) {
             connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
             "GetId", nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr));
         std::ofstream(readyPath) << "ready\n";
-        g_main_loop_run(loop);
+        g_main_loop_run(loop.get());
     }
-    g_main_loop_unref(loop);
-    g_object_unref(connection);
     return 0;
 }
