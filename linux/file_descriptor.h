@@ -32,8 +32,8 @@ class FileDescriptor {
         if (const int old = std::exchange(fd_, fd); old >= 0)
             ::close(old);
     }
-    // Closes now and says whether the kernel accepted it: the last writes can fail only here.
-    // errno tells why not.
+    // Closes now and says whether that succeeded: some file systems report a failed write only
+    // here. errno tells why not.
     bool close() { return ::close(release()) == 0; }
 
   private:
