@@ -2,13 +2,14 @@
 #include <string>
 #include <vector>
 
-#include "finder_extension/platform/linux/dbus_distributed_center.h"
-#include "finder_extension/platform/linux/linux_homes.h"
-#include "finder_extension/platform/linux/session_bus.h"
 #include "host/src/config_command.h"
 #include "host/src/host_events.h"
 #include "host/src/serve.h"
 #include "host/src/shared_files.h"
+#include "linux/dbus_distributed_center.h"
+#include "linux/glib_handles.h"
+#include "linux/linux_homes.h"
+#include "linux/session_bus.h"
 #include "menu_kit/config/linux_file_manager.h"
 #include "menu_kit/messaging/current_time.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
@@ -27,17 +28,17 @@ void announceConfigChanged(const std::string& sharedDirectory) {
         return;
     }
     std::string problem;
-    GDBusConnection* bus = KorvaneFinderSync::SessionBus::connect(problem);
-    if (bus == nullptr) {
+    const KorvaneLinux::GLibHandles::Object<GDBusConnection> bus(
+        KorvaneLinux::SessionBus::connect(problem));
+    if (!bus) {
         std::cerr << "korvane-host: running extensions were not told: " << problem << "\n";
         return;
     }
     if (auto text = KorvaneHost::sealedEvent(FinderMenuKit::FinderMessage::Kind::configChanged,
                                              *key, FinderMenuKit::currentTimeMs())) {
-        KorvaneFinderSync::DBusDistributedCenter center(bus, nullptr);
+        KorvaneLinux::DBusDistributedCenter center(bus.get(), nullptr);
         center.post(FinderMenuKit::FinderMenuContract::eventNotificationName, *text);
     }
-    g_object_unref(bus);
 }
 
 }  // namespace
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
     }
     if (args[0] == "config") {
         const std::string sharedDirectory =
-            KorvaneHost::sharedDirectoryOf(KorvaneFinderSync::LinuxHomes::hostHome());
+            KorvaneHost::sharedDirectoryOf(KorvaneLinux::LinuxHomes::hostHome());
         FinderMenuKit::LinuxFileManager fileManager;
         KorvaneHost::ConfigCommandContext context{
             sharedDirectory, fileManager, std::cout, std::cerr,

@@ -2,11 +2,14 @@
 
 #include <gdk/gdk.h>
 
+#include "linux/glib_handles.h"
 #include "nautilus/clipboard_payload.h"
 
 namespace KorvaneFinderSync {
 
 namespace {
+
+namespace GLibHandles = KorvaneLinux::GLibHandles;
 
 GdkClipboard* defaultClipboard() {
     GdkDisplay* display = gdk_display_get_default();
@@ -29,17 +32,16 @@ void GdkPasteboard::writeObjects(const std::vector<PasteboardItem>& items) {
     GdkContentProvider* providers[2] = {nullptr, nullptr};
     guint count = 0;
     if (!payload.uriList.empty()) {
-        GBytes* bytes = g_bytes_new(payload.uriList.data(), payload.uriList.size());
-        providers[count++] = gdk_content_provider_new_for_bytes("text/uri-list", bytes);
-        g_bytes_unref(bytes);
+        const GLibHandles::Bytes bytes(g_bytes_new(payload.uriList.data(), payload.uriList.size()));
+        providers[count++] = gdk_content_provider_new_for_bytes("text/uri-list", bytes.get());
     }
     if (payload.text) {
         // A typed string is what GTK offers as text/plain;charset=utf-8 and the X11 text targets.
         providers[count++] = gdk_content_provider_new_typed(G_TYPE_STRING, payload.text->c_str());
     }
-    GdkContentProvider* content = gdk_content_provider_new_union(providers, count);
-    gdk_clipboard_set_content(clipboard, content);
-    g_object_unref(content);
+    const GLibHandles::Object<GdkContentProvider> content(
+        gdk_content_provider_new_union(providers, count));
+    gdk_clipboard_set_content(clipboard, content.get());
 }
 
 }  // namespace KorvaneFinderSync

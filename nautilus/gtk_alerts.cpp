@@ -2,9 +2,13 @@
 
 #include <gtk/gtk.h>
 
+#include "linux/glib_handles.h"
+
 namespace KorvaneFinderSync {
 
 namespace {
+
+namespace GLibHandles = KorvaneLinux::GLibHandles;
 
 GtkWindow* activeWindow() {
     GApplication* application = g_application_get_default();
@@ -38,9 +42,10 @@ void GtkAlerts::runModal(const AlertSpec& alert) {
     if (!alert.buttons.empty())
         gtk_dialog_set_default_response(GTK_DIALOG(dialog), 0);
 
-    GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+    const GLibHandles::MainLoop running(g_main_loop_new(nullptr, FALSE));
+    GMainLoop* loop = running.get();
     // Held so that the dialog can be destroyed after the loop, whatever ended it.
-    g_object_ref_sink(dialog);
+    const GLibHandles::Object<GtkWidget> held(GTK_WIDGET(g_object_ref_sink(dialog)));
     const auto onResponse =
         +[](GtkDialog*, int, gpointer data) { quitLoop(static_cast<GMainLoop*>(data)); };
     const auto onDestroy =
@@ -53,8 +58,6 @@ void GtkAlerts::runModal(const AlertSpec& alert) {
 
     g_signal_handlers_disconnect_by_data(dialog, loop);
     gtk_window_destroy(GTK_WINDOW(dialog));
-    g_object_unref(dialog);
-    g_main_loop_unref(loop);
 }
 
 }  // namespace KorvaneFinderSync

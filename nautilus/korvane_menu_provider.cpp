@@ -4,12 +4,15 @@
 #include <optional>
 #include <string>
 
+#include "linux/glib_handles.h"
 #include "nautilus/nautilus_api.h"
 #include "nautilus/nautilus_request.h"
 
 namespace KorvaneFinderSync {
 
 namespace {
+
+namespace GLibHandles = KorvaneLinux::GLibHandles;
 
 GType providerType = 0;
 NautilusFront* servingFront = nullptr;
@@ -35,14 +38,12 @@ NautilusMenuItem* makeItem(const NautilusMenuEntry& entry,
         nautilus_menu_item_new(entry.name.c_str(), entry.label.c_str(), nullptr,
                                entry.icon.empty() ? nullptr : entry.icon.c_str());
     if (entry.isSubmenu) {
-        NautilusMenu* submenu = nautilus_menu_new();
+        const GLibHandles::Object<NautilusMenu> submenu(nautilus_menu_new());
         for (const auto& child : entry.children) {
-            NautilusMenuItem* childItem = makeItem(child, menu);
-            nautilus_menu_append_item(submenu, childItem);
-            g_object_unref(childItem);
+            const GLibHandles::Object<NautilusMenuItem> childItem(makeItem(child, menu));
+            nautilus_menu_append_item(submenu.get(), childItem.get());
         }
-        nautilus_menu_item_set_submenu(item, submenu);
-        g_object_unref(submenu);
+        nautilus_menu_item_set_submenu(item, submenu.get());
     } else if (entry.tag) {
         g_signal_connect_data(item, "activate", G_CALLBACK(onActivate),
                               new ClickBinding{menu, *entry.tag}, dropBinding, GConnectFlags{});
@@ -64,12 +65,10 @@ GList* itemsFor(const std::optional<NautilusRequest>& request) {
 
 // Files without a local path (trash, remote locations) come in as no path, which refuses the menu.
 bool addLocation(NautilusRequestBuilder& builder, NautilusFileInfo* file, bool asFolder) {
-    GFile* location = nautilus_file_info_get_location(file);
-    const char* path = location ? g_file_peek_path(location) : nullptr;
-    const bool accepted = asFolder ? builder.setFolder(path)
-                                   : builder.addItem(path, nautilus_file_info_is_directory(file));
-    g_clear_object(&location);
-    return accepted;
+    const GLibHandles::Object<GFile> location(nautilus_file_info_get_location(file));
+    const char* path = location ? g_file_peek_path(location.get()) : nullptr;
+    return asFolder ? builder.setFolder(path)
+                    : builder.addItem(path, nautilus_file_info_is_directory(file));
 }
 
 GList* getFileItems(NautilusMenuProvider*, GList* files) {

@@ -7,6 +7,7 @@
 
 #include "finder_extension/platform/linux/linux_platform.h"
 #include "finder_extension/src/finder_sync_delegate.h"
+#include "linux/glib_handles.h"
 #include "nautilus/gdk_keyboard.h"
 #include "nautilus/gdk_pasteboard.h"
 #include "nautilus/gtk_alerts.h"
@@ -23,19 +24,21 @@ namespace {
 // Created once and never destroyed: the file manager keeps its modules loaded for the life of
 // the process, and the extension has no shutdown of its own.
 NautilusFront* startFront() {
-    GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    GError* failure = nullptr;
+    // The platform takes references of its own.
+    const KorvaneLinux::GLibHandles::Object<GDBusConnection> bus(
+        g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &failure));
     if (!bus) {
+        const KorvaneLinux::GLibHandles::Error error(failure);
         // Without the bus the host application can be neither reached nor told apart from a
         // missing one, so the module offers no menu rather than one that cannot work.
         g_warning("Korvane: no session bus, no menu is offered: %s",
                   error ? error->message : "unknown error");
-        g_clear_error(&error);
         return nullptr;
     }
     // Nautilus iterates the default main context on its main thread, so that is the
     // extension's main queue.
-    Platform platform = makeLinuxPlatform(bus, nullptr);
+    Platform platform = makeLinuxPlatform(bus.get(), nullptr);
     auto controller = std::make_shared<RequestFinderController>();
     auto eventFlags = std::make_shared<SampledEventFlags>(gdkAltIsHeld);
     platform.finderController = controller;
@@ -45,7 +48,6 @@ NautilusFront* startFront() {
     platform.images = std::make_shared<ThemedImages>();
     auto logger = platform.logger;
     auto delegate = std::make_shared<FinderSyncDelegate>(std::move(platform));
-    g_object_unref(bus);  // the platform holds its own references
     return new NautilusFront(std::move(delegate), std::move(controller), std::move(eventFlags),
                              std::move(logger));
 }

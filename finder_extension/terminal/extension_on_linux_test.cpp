@@ -5,10 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "finder_extension/platform/linux/glib_handles.h"
 #include "finder_extension/platform/linux/linux_platform.h"
-#include "finder_extension/platform/linux/testing/environment_override.h"
-#include "finder_extension/platform/linux/testing/private_session_bus.h"
 #include "finder_extension/src/finder_sync_delegate.h"
 #include "finder_extension/terminal/menu_tree.h"
 #include "finder_extension/terminal/terminal_alerts.h"
@@ -17,6 +14,9 @@
 #include "finder_extension/terminal/terminal_images.h"
 #include "finder_extension/terminal/terminal_pasteboard.h"
 #include "finder_extension/terminal/testing/terminal_run.h"
+#include "linux/glib_handles.h"
+#include "linux/testing/environment_override.h"
+#include "linux/testing/private_session_bus.h"
 #include "menu_kit/config/config_file.h"
 #include "menu_kit/config/finder_menu_config.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
@@ -30,8 +30,8 @@ using FinderMenuKit::FinderActionID;
 using FinderMenuKit::FinderMenuConfig;
 
 GDBusConnection* claimingHostName() {
-    GDBusConnection* host = Testing::PrivateSessionBus::shared().connect();
-    GLibHandles::Variant reply(g_dbus_connection_call_sync(
+    GDBusConnection* host = KorvaneLinux::Testing::PrivateSessionBus::shared().connect();
+    KorvaneLinux::GLibHandles::Variant reply(g_dbus_connection_call_sync(
         host, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
         "RequestName", g_variant_new("(su)", std::string(Contract::hostBundleID).c_str(), 4u),
         G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr));
@@ -51,7 +51,7 @@ void emitEvent(const std::string& objectText) {
 
 TEST(ExtensionOnLinuxTest, AHostEventWithTextMakesTheExtensionRereadAChangedConfiguration) {
     FinderMenuKit::Testing::TemporaryDirectory dir;
-    Testing::EnvironmentOverride environment;
+    KorvaneLinux::Testing::EnvironmentOverride environment;
     environment.set("KORVANE_HOME", dir.path() + "/home");
     const std::string shared = Contract::hostSharedDirectory(dir.path() + "/home");
     std::filesystem::create_directories(shared);
@@ -65,7 +65,7 @@ TEST(ExtensionOnLinuxTest, AHostEventWithTextMakesTheExtensionRereadAChangedConf
     GDBusConnection* host = claimingHostName();
 
     GMainContext* context = g_main_context_new();
-    GDBusConnection* connection = Testing::PrivateSessionBus::shared().connect();
+    GDBusConnection* connection = KorvaneLinux::Testing::PrivateSessionBus::shared().connect();
     {
         Platform platform = makeLinuxPlatform(connection, context);
         platform.finderController =
@@ -80,7 +80,7 @@ TEST(ExtensionOnLinuxTest, AHostEventWithTextMakesTheExtensionRereadAChangedConf
             return menu ? MenuTree::print(*menu) : std::string();
         };
         auto iterate = [&](int ms) {
-            Testing::iterateUntil(
+            KorvaneLinux::Testing::iterateUntil(
                 context, [] { return false; }, ms);
         };
         iterate(100);  // the start-up job subscribes to the host's events
@@ -96,7 +96,7 @@ TEST(ExtensionOnLinuxTest, AHostEventWithTextMakesTheExtensionRereadAChangedConf
 
         // Any text will do, even one that is no message.
         emitEvent("<'not a message'>");
-        EXPECT_TRUE(Testing::iterateUntil(context, [&] {
+        EXPECT_TRUE(KorvaneLinux::Testing::iterateUntil(context, [&] {
             return menuText().find("直接删除…") != std::string::npos;
         })) << menuText();
 
@@ -108,7 +108,7 @@ TEST(ExtensionOnLinuxTest, AHostEventWithTextMakesTheExtensionRereadAChangedConf
         iterate(200);
         EXPECT_NE(menuText().find("拷贝路径"), std::string::npos);
         emitEvent("<'{}'>");
-        EXPECT_TRUE(Testing::iterateUntil(context, [&] {
+        EXPECT_TRUE(KorvaneLinux::Testing::iterateUntil(context, [&] {
             return menuText().find("拷贝路径") == std::string::npos;
         })) << menuText();
     }

@@ -7,7 +7,6 @@
 
 #include "finder_extension/platform/linux/glib_main_queue.h"
 #include "finder_extension/platform/linux/linux_platform.h"
-#include "finder_extension/platform/linux/session_bus.h"
 #include "finder_extension/src/finder_sync_delegate.h"
 #include "finder_extension/terminal/click_settlement.h"
 #include "finder_extension/terminal/menu_tree.h"
@@ -16,6 +15,7 @@
 #include "finder_extension/terminal/terminal_finder_controller.h"
 #include "finder_extension/terminal/terminal_images.h"
 #include "finder_extension/terminal/terminal_pasteboard.h"
+#include "linux/session_bus.h"
 
 namespace KorvaneFinderSync {
 namespace {
@@ -49,7 +49,7 @@ std::string describeEntry(const TerminalOptions& options) {
 
 int runTerminalFront(const TerminalOptions& options, std::ostream& out, std::ostream& err) {
     std::string busError;
-    GDBusConnection* connection = SessionBus::connect(busError);
+    GDBusConnection* connection = KorvaneLinux::SessionBus::connect(busError);
     if (connection == nullptr) {
         err << "korvane-finder-sync: no session bus: " << busError << "\n";
         return exitAlerted;

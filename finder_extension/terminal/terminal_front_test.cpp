@@ -9,8 +9,8 @@
 #include <sstream>
 #include <thread>
 
-#include "finder_extension/platform/linux/testing/private_session_bus.h"
 #include "finder_extension/terminal/testing/terminal_run.h"
+#include "linux/testing/private_session_bus.h"
 #include "menu_kit/config/config_file.h"
 #include "menu_kit/config/finder_menu_config.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
@@ -55,7 +55,8 @@ std::vector<std::string> linesOf(const std::string& text) {
 class TerminalFrontTest : public ::testing::Test {
   protected:
     TerminalFrontTest() {
-        Testing::PrivateSessionBus::shared();  // exports its address to the programs started
+        KorvaneLinux::Testing::PrivateSessionBus::shared();  // exports its address to the programs
+                                                             // started
         folder_ = dir_.makeDirectory("work");
         dir_.write("work/a.txt", "a");
         dir_.write("work/b.txt", "b");

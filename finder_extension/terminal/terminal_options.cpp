@@ -4,7 +4,7 @@
 
 #include <charconv>
 
-#include "finder_extension/platform/linux/glib_handles.h"
+#include "linux/glib_handles.h"
 
 namespace KorvaneFinderSync {
 namespace {
@@ -26,7 +26,7 @@ std::optional<std::uint64_t> menuKindFrom(const std::string& text) {
 }
 
 std::string absolute(const std::string& path) {
-    return GLibHandles::takeString(g_canonicalize_filename(path.c_str(), nullptr));
+    return KorvaneLinux::GLibHandles::takeString(g_canonicalize_filename(path.c_str(), nullptr));
 }
 
 }  // namespace

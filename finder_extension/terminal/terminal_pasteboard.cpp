@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <utility>
 
-#include "finder_extension/platform/linux/glib_handles.h"
+#include "linux/file_descriptor.h"
+#include "linux/glib_handles.h"
 
 namespace KorvaneFinderSync {
 namespace {
@@ -19,11 +20,11 @@ bool isSet(const char* variable) {
 // The clipboard tool for this session, as argv, or empty.
 std::vector<std::string> clipboardCommand() {
     if (isSet("WAYLAND_DISPLAY")) {
-        if (GLibHandles::Chars tool(g_find_program_in_path("wl-copy")); tool)
+        if (KorvaneLinux::GLibHandles::Chars tool(g_find_program_in_path("wl-copy")); tool)
             return {tool.get()};
     }
     if (isSet("DISPLAY")) {
-        if (GLibHandles::Chars tool(g_find_program_in_path("xclip")); tool)
+        if (KorvaneLinux::GLibHandles::Chars tool(g_find_program_in_path("xclip")); tool)
             return {tool.get(), "-selection", "clipboard"};
     }
     return {};
@@ -74,14 +75,14 @@ bool TerminalPasteboard::writeDesktopClipboard(const std::string& text) {
             static_cast<GSpawnFlags>(G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
             nullptr, nullptr, nullptr, &input, nullptr, nullptr, nullptr))
         return false;
+    const KorvaneLinux::FileDescriptor tool(input);
     std::size_t written = 0;
     while (written < text.size()) {
-        const auto n = write(input, text.data() + written, text.size() - written);
+        const auto n = write(tool.get(), text.data() + written, text.size() - written);
         if (n <= 0)
             break;
         written += static_cast<std::size_t>(n);
     }
-    close(input);
     return written == text.size();
 }
 

@@ -4,22 +4,18 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 #include "menu_kit/messaging/finder_menu_contract.h"
 
 namespace KorvaneHost {
 namespace {
 
+namespace GLibHandles = KorvaneLinux::GLibHandles;
+
 constexpr int kCallTimeoutMs = 5000;
 
-struct GErrorFree {
-    void operator()(GError* error) const { g_error_free(error); }
-};
-using ErrorPtr = std::unique_ptr<GError, GErrorFree>;
-
 std::string takeMessage(GError* error) {
-    ErrorPtr owned(error);
+    GLibHandles::Error owned(error);
     return owned ? owned->message : "unknown error";
 }
 
@@ -48,14 +44,7 @@ bool hasDisplay() {
 
 }  // namespace
 
-GioDesktop::GioDesktop(GDBusConnection* bus)
-    : bus_(bus != nullptr ? G_DBUS_CONNECTION(g_object_ref(bus)) : nullptr) {}
-
-GioDesktop::~GioDesktop() {
-    if (bus_ != nullptr) {
-        g_object_unref(bus_);
-    }
-}
+GioDesktop::GioDesktop(GDBusConnection* bus) : bus_(GLibHandles::ref(bus)) {}
 
 std::optional<std::string> GioDesktop::spawn(const std::vector<std::string>& argv,
                                              const Environment& extra) {
@@ -67,15 +56,14 @@ std::optional<std::string> GioDesktop::spawn(const std::vector<std::string>& arg
         arguments.push_back(const_cast<gchar*>(argument.c_str()));
     }
     arguments.push_back(nullptr);
-    gchar** environment = childEnvironment(extra);
+    const GLibHandles::Strv environment(childEnvironment(extra));
     GError* error = nullptr;
     // Without G_SPAWN_DO_NOT_REAP_CHILD GLib forks twice, so the program is nobody's child here
     // and outlives the host.
     gboolean started =
-        g_spawn_async(nullptr, arguments.data(), environment,
+        g_spawn_async(nullptr, arguments.data(), environment.get(),
                       static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDIN_FROM_DEV_NULL),
                       nullptr, nullptr, nullptr, &error);
-    g_strfreev(environment);
     if (!started) {
         return takeMessage(error);
     }
@@ -85,25 +73,26 @@ std::optional<std::string> GioDesktop::spawn(const std::vector<std::string>& arg
 std::optional<std::string> GioDesktop::launchDesktopEntry(const std::string& entryPath,
                                                           const std::vector<std::string>& files,
                                                           const Environment& extra) {
-    GDesktopAppInfo* app = g_desktop_app_info_new_from_filename(entryPath.c_str());
-    if (app == nullptr) {
+    const GLibHandles::Object<GDesktopAppInfo> app(
+        g_desktop_app_info_new_from_filename(entryPath.c_str()));
+    if (!app) {
         return std::string("not a desktop entry that can be launched: ") + entryPath;
     }
-    GAppLaunchContext* context = g_app_launch_context_new();
+    const GLibHandles::Object<GAppLaunchContext> context(g_app_launch_context_new());
     g_app_launch_context_unsetenv(
-        context, std::string(FinderMenuKit::FinderMenuContract::quietLaunchEnvironment).c_str());
+        context.get(),
+        std::string(FinderMenuKit::FinderMenuContract::quietLaunchEnvironment).c_str());
     for (const auto& [name, value] : extra) {
-        g_app_launch_context_setenv(context, name.c_str(), value.c_str());
+        g_app_launch_context_setenv(context.get(), name.c_str(), value.c_str());
     }
-    GList* fileList = nullptr;
+    GLibHandles::ObjectList fileList;
     for (const std::string& file : files) {
-        fileList = g_list_append(fileList, g_file_new_for_commandline_arg(file.c_str()));
+        fileList.reset(
+            g_list_append(fileList.release(), g_file_new_for_commandline_arg(file.c_str())));
     }
     GError* error = nullptr;
-    gboolean launched = g_app_info_launch(G_APP_INFO(app), fileList, context, &error);
-    g_list_free_full(fileList, g_object_unref);
-    g_object_unref(context);
-    g_object_unref(app);
+    const gboolean launched =
+        g_app_info_launch(G_APP_INFO(app.get()), fileList.get(), context.get(), &error);
     if (!launched) {
         return takeMessage(error);
     }
@@ -111,22 +100,21 @@ std::optional<std::string> GioDesktop::launchDesktopEntry(const std::string& ent
 }
 
 bool GioDesktop::showFolder(const std::string& path) {
-    gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
-    if (uri == nullptr) {
+    const GLibHandles::Chars uri(g_filename_to_uri(path.c_str(), nullptr, nullptr));
+    if (!uri) {
         return false;
     }
     bool shown = false;
-    if (bus_ != nullptr) {
+    if (bus_) {
         GVariantBuilder uris;
         g_variant_builder_init(&uris, G_VARIANT_TYPE("as"));
-        g_variant_builder_add(&uris, "s", uri);
+        g_variant_builder_add(&uris, "s", uri.get());
         GError* error = nullptr;
-        GVariant* reply = g_dbus_connection_call_sync(
-            bus_, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+        const GLibHandles::Variant reply(g_dbus_connection_call_sync(
+            bus_.get(), "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
             "org.freedesktop.FileManager1", "ShowFolders", g_variant_new("(ass)", &uris, ""),
-            nullptr, G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &error);
-        if (reply != nullptr) {
-            g_variant_unref(reply);
+            nullptr, G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &error));
+        if (reply) {
             shown = true;
         } else {
             log("no file manager on the bus: " + takeMessage(error));
@@ -134,12 +122,11 @@ bool GioDesktop::showFolder(const std::string& path) {
     }
     if (!shown) {
         GError* error = nullptr;
-        shown = g_app_info_launch_default_for_uri(uri, nullptr, &error);
+        shown = g_app_info_launch_default_for_uri(uri.get(), nullptr, &error);
         if (!shown) {
             log("no default application for folders: " + takeMessage(error));
         }
     }
-    g_free(uri);
     return shown;
 }
 
@@ -158,40 +145,37 @@ bool GioDesktop::showHiddenFiles() {
     GSettingsSchemaSource* source = g_settings_schema_source_get_default();
     int changed = 0;
     for (const Setting& setting : settings) {
-        GSettingsSchema* schema =
+        const GLibHandles::Owned<GSettingsSchema, g_settings_schema_unref> schema(
             source != nullptr ? g_settings_schema_source_lookup(source, setting.schema, TRUE)
-                              : nullptr;
-        if (schema == nullptr) {
+                              : nullptr);
+        if (!schema) {
             continue;
         }
-        if (g_settings_schema_has_key(schema, setting.key)) {
-            GSettings* values = g_settings_new_full(schema, nullptr, nullptr);
-            if (g_settings_set_boolean(values, setting.key, TRUE)) {
+        if (g_settings_schema_has_key(schema.get(), setting.key)) {
+            const GLibHandles::Object<GSettings> values(
+                g_settings_new_full(schema.get(), nullptr, nullptr));
+            if (g_settings_set_boolean(values.get(), setting.key, TRUE)) {
                 ++changed;
             }
-            g_object_unref(values);
         }
-        g_settings_schema_unref(schema);
     }
     g_settings_sync();
     return changed > 0;
 }
 
 Desktop::Answer GioDesktop::confirm(const std::string& question) {
-    gchar* zenity = g_find_program_in_path("zenity");
-    if (zenity == nullptr || !hasDisplay()) {
-        g_free(zenity);
+    const GLibHandles::Chars zenity(g_find_program_in_path("zenity"));
+    if (!zenity || !hasDisplay()) {
         return Answer::cannotAsk;
     }
     std::string text = "--text=" + question;
-    const gchar* argv[] = {zenity,       "--question", "--no-markup", "--title=Korvane",
-                           text.c_str(), nullptr};
+    const gchar* argv[] = {zenity.get(),      "--question", "--no-markup",
+                           "--title=Korvane", text.c_str(), nullptr};
     gint status = 0;
     GError* error = nullptr;
     gboolean ran =
         g_spawn_sync(nullptr, const_cast<gchar**>(argv), nullptr, G_SPAWN_STDIN_FROM_DEV_NULL,
                      nullptr, nullptr, nullptr, nullptr, &status, &error);
-    g_free(zenity);
     if (!ran) {
         log("cannot ask: " + takeMessage(error));
         return Answer::cannotAsk;
@@ -200,19 +184,18 @@ Desktop::Answer GioDesktop::confirm(const std::string& question) {
 }
 
 bool GioDesktop::busNameHasOwner(const char* name) {
-    if (bus_ == nullptr) {
+    if (!bus_) {
         return false;
     }
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+    const GLibHandles::Variant reply(g_dbus_connection_call_sync(
+        bus_.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
         "NameHasOwner", g_variant_new("(s)", name), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE,
-        kCallTimeoutMs, nullptr, nullptr);
-    if (reply == nullptr) {
+        kCallTimeoutMs, nullptr, nullptr));
+    if (!reply) {
         return false;
     }
     gboolean owned = FALSE;
-    g_variant_get(reply, "(b)", &owned);
-    g_variant_unref(reply);
+    g_variant_get(reply.get(), "(b)", &owned);
     return owned;
 }
 
@@ -222,15 +205,13 @@ void GioDesktop::tell(const std::string& message) {
         return;
     }
     GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus_, "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+    const GLibHandles::Variant reply(g_dbus_connection_call_sync(
+        bus_.get(), "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
         "org.freedesktop.Notifications", "Notify",
         g_variant_new("(susssasa{sv}i)", "Korvane", 0u, "", "Korvane", message.c_str(), nullptr,
                       nullptr, -1),
-        nullptr, G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &error);
-    if (reply != nullptr) {
-        g_variant_unref(reply);
-    } else {
+        nullptr, G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &error));
+    if (!reply) {
         log("the notification was not shown: " + takeMessage(error));
     }
 }

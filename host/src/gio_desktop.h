@@ -3,6 +3,7 @@
 #include <gio/gio.h>
 
 #include "host/src/desktop.h"
+#include "linux/glib_handles.h"
 
 namespace KorvaneHost {
 
@@ -14,7 +15,6 @@ class GioDesktop : public Desktop {
   public:
     // `bus` may be null: then nothing goes over D-Bus. The desktop holds its own reference.
     explicit GioDesktop(GDBusConnection* bus);
-    ~GioDesktop() override;
     GioDesktop(const GioDesktop&) = delete;
     GioDesktop& operator=(const GioDesktop&) = delete;
 
@@ -32,7 +32,7 @@ class GioDesktop : public Desktop {
   private:
     bool busNameHasOwner(const char* name);
 
-    GDBusConnection* bus_;
+    KorvaneLinux::GLibHandles::Object<GDBusConnection> bus_;
 };
 
 }  // namespace KorvaneHost

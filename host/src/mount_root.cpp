@@ -5,6 +5,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include "linux/file_descriptor.h"
 #include "menu_kit/text/posix_path.h"
 
 namespace KorvaneHost {
@@ -33,13 +34,9 @@ bool isMountRoot(const std::string& path) {
     if (!split) {
         return FinderMenuKit::PosixPath::withoutTrailingSlashes(path) == "/";
     }
-    const int parentfd = ::open(split->folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (parentfd < 0) {
-        return false;
-    }
-    const bool root = isMountRoot(parentfd, split->name);
-    ::close(parentfd);
-    return root;
+    const KorvaneLinux::FileDescriptor parent(
+        ::open(split->folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return parent.valid() && isMountRoot(parent.get(), split->name);
 }
 
 }  // namespace KorvaneHost

@@ -9,6 +9,7 @@
 
 #include "host/src/host_text.h"
 #include "host/src/private_files.h"
+#include "linux/file_descriptor.h"
 #include "menu_kit/files/new_file_naming.h"
 #include "menu_kit/files/office_templates.h"
 #include "menu_kit/text/posix_path.h"
@@ -33,10 +34,12 @@ NewFileOutcome createNewFile(const std::string& folder, const std::string& baseN
     if (baseName.find('/') != std::string::npos || fileExtension.find('/') != std::string::npos) {
         return {std::nullopt, "not a file name: " + baseName + "." + fileExtension};
     }
-    int dirfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirfd < 0) {
+    const KorvaneLinux::FileDescriptor directory(
+        ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!directory.valid()) {
         return {std::nullopt, folder + ": " + std::strerror(errno)};
     }
+    const int dirfd = directory.get();
     auto taken = [dirfd](const std::string& name) {
         struct stat info {};
         // A dangling link takes its name too. Any other failure counts as free, so that the
@@ -54,9 +57,9 @@ NewFileOutcome createNewFile(const std::string& folder, const std::string& baseN
         if (beforeCreate) {
             beforeCreate(name);
         }
-        int fd = ::openat(dirfd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          0666);
-        if (fd < 0) {
+        KorvaneLinux::FileDescriptor file(::openat(
+            dirfd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (!file.valid()) {
             if (errno == EEXIST) {
                 continue;
             }
@@ -64,9 +67,9 @@ NewFileOutcome createNewFile(const std::string& folder, const std::string& baseN
                 FinderMenuKit::PosixPath::joined(folder, name) + ": " + std::strerror(errno);
             break;
         }
-        bool written = PrivateFiles::writeAll(fd, contents);
+        bool written = PrivateFiles::writeAll(file.get(), contents);
         int error = errno;
-        if (::close(fd) != 0 && written) {
+        if (!file.close() && written) {
             written = false;
             error = errno;
         }
@@ -80,7 +83,6 @@ NewFileOutcome createNewFile(const std::string& folder, const std::string& baseN
         outcome = {path, ""};
         break;
     }
-    ::close(dirfd);
     return outcome;
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "linux/file_descriptor.h"
 #include "menu_kit/text/posix_path.h"
 
 namespace KorvaneHost::PrivateFiles {
@@ -17,27 +18,7 @@ std::string describe(std::string_view what, const std::string& path, int error) 
     return std::string(what) + " " + path + ": " + std::strerror(error);
 }
 
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-    // Closes now and reports whether the kernel accepted the last writes.
-    bool close() {
-        int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-  private:
-    int fd_;
-};
+using KorvaneLinux::FileDescriptor;
 
 struct TemporaryFile {
     std::string path;

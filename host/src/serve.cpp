@@ -9,9 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "finder_extension/platform/linux/dbus_distributed_center.h"
-#include "finder_extension/platform/linux/linux_homes.h"
-#include "finder_extension/platform/linux/session_bus.h"
 #include "host/src/action_performer.h"
 #include "host/src/action_worker.h"
 #include "host/src/gio_desktop.h"
@@ -20,6 +17,10 @@
 #include "host/src/private_files.h"
 #include "host/src/request_handler.h"
 #include "host/src/shared_files.h"
+#include "linux/dbus_distributed_center.h"
+#include "linux/glib_handles.h"
+#include "linux/linux_homes.h"
+#include "linux/session_bus.h"
 #include "menu_kit/config/linux_file_manager.h"
 #include "menu_kit/messaging/current_time.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
@@ -28,6 +29,7 @@ namespace KorvaneHost {
 namespace {
 
 namespace Contract = FinderMenuKit::FinderMenuContract;
+namespace GLibHandles = KorvaneLinux::GLibHandles;
 using FinderMenuKit::FinderMessage;
 
 constexpr guint32 kNameFlagDoNotQueue = 4;
@@ -38,19 +40,18 @@ enum class Claim { owned, taken, failed };
 
 // Synchronous, so that a second instance knows at once that it is one.
 Claim claimHostName(GDBusConnection* bus, std::string& problem) {
-    GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(
+    GError* failure = nullptr;
+    const GLibHandles::Variant reply(g_dbus_connection_call_sync(
         bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
         g_variant_new("(su)", std::string(Contract::hostBundleID).c_str(), kNameFlagDoNotQueue),
-        G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
-    if (reply == nullptr) {
-        problem = error != nullptr ? error->message : "no answer from the bus";
-        g_clear_error(&error);
+        G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &failure));
+    const GLibHandles::Error error(failure);
+    if (!reply) {
+        problem = error ? error->message : "no answer from the bus";
         return Claim::failed;
     }
     guint32 result = 0;
-    g_variant_get(reply, "(u)", &result);
-    g_variant_unref(reply);
+    g_variant_get(reply.get(), "(u)", &result);
     return result == kNameReplyPrimaryOwner || result == kNameReplyAlreadyOwner ? Claim::owned
                                                                                 : Claim::taken;
 }
@@ -74,13 +75,13 @@ bool isQuietLaunch() {
 
 int runServe() {
     std::string problem;
-    GDBusConnection* bus = KorvaneFinderSync::SessionBus::connect(problem);
-    if (bus == nullptr) {
+    const GLibHandles::Object<GDBusConnection> bus(KorvaneLinux::SessionBus::connect(problem));
+    if (!bus) {
         GioDesktop(nullptr).tell(HostText::format("无法准备共享文件：%s", {problem}));
         return 1;
     }
-    GioDesktop desktop(bus);
-    Claim claim = claimHostName(bus, problem);
+    GioDesktop desktop(bus.get());
+    Claim claim = claimHostName(bus.get(), problem);
     if (claim != Claim::owned) {
         if (claim == Claim::taken) {
             // A quiet launch comes from the extension, which may launch twice in a row; the user
@@ -94,21 +95,17 @@ int runServe() {
         } else {
             desktop.log("cannot claim the bus name: " + problem);
         }
-        g_object_unref(bus);
         return claim == Claim::taken ? 0 : 1;
     }
 
-    const std::string sharedDirectory =
-        sharedDirectoryOf(KorvaneFinderSync::LinuxHomes::hostHome());
+    const std::string sharedDirectory = sharedDirectoryOf(KorvaneLinux::LinuxHomes::hostHome());
     if (auto failure = PrivateFiles::ensurePrivateDirectory(sharedDirectory)) {
         desktop.tell(HostText::format("无法准备共享文件：%s", {failure->reason}));
-        g_object_unref(bus);
         return 1;
     }
     KeyOutcome key = ensureKey(sharedDirectory);
     if (!key.key) {
         desktop.tell(HostText::format("无法准备共享文件：%s", {key.problem}));
-        g_object_unref(bus);
         return 1;
     }
     FinderMenuKit::LinuxFileManager fileManager;
@@ -124,12 +121,12 @@ int runServe() {
     ActionPerformer performer(
         {sharedDirectory, home != nullptr ? home : ""}, desktop,
         config.config.value_or(FinderMenuKit::FinderMenuConfig::defaultConfiguration()));
-    GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+    const GLibHandles::MainLoop loop(g_main_loop_new(nullptr, FALSE));
     {
         // Declared after the performer and before the center: the worker finishes its jobs
         // before the performer goes, and no click reaches it once it has stopped.
         ActionWorker worker;
-        KorvaneFinderSync::DBusDistributedCenter center(bus, nullptr);
+        KorvaneLinux::DBusDistributedCenter center(bus.get(), nullptr);
         auto post = [&center](const std::string& text) {
             center.post(Contract::eventNotificationName, text);
         };
@@ -151,17 +148,15 @@ int runServe() {
         }
         desktop.log("ready");
 
-        guint term = g_unix_signal_add(SIGTERM, quitLoop, loop);
-        guint interrupt = g_unix_signal_add(SIGINT, quitLoop, loop);
-        gulong closed = g_signal_connect(bus, "closed", G_CALLBACK(quitOnClose), loop);
-        g_main_loop_run(loop);
+        guint term = g_unix_signal_add(SIGTERM, quitLoop, loop.get());
+        guint interrupt = g_unix_signal_add(SIGINT, quitLoop, loop.get());
+        gulong closed = g_signal_connect(bus.get(), "closed", G_CALLBACK(quitOnClose), loop.get());
+        g_main_loop_run(loop.get());
         g_source_remove(term);
         g_source_remove(interrupt);
-        g_signal_handler_disconnect(bus, closed);
+        g_signal_handler_disconnect(bus.get(), closed);
         desktop.log("stopping");
     }
-    g_main_loop_unref(loop);
-    g_object_unref(bus);
     return 0;
 }
 

@@ -8,11 +8,11 @@
 #include <optional>
 #include <thread>
 
-#include "finder_extension/platform/linux/dbus_distributed_center.h"
-#include "finder_extension/platform/linux/testing/private_session_bus.h"
 #include "host/src/shared_files.h"
 #include "host/src/testing/file_facts.h"
 #include "host/src/testing/host_process.h"
+#include "linux/dbus_distributed_center.h"
+#include "linux/testing/private_session_bus.h"
 #include "menu_kit/config/config_file.h"
 #include "menu_kit/messaging/current_time.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
@@ -38,7 +38,7 @@ class ServeTest : public ::testing::Test {
         ::mkdir((temp / "home").c_str(), 0755);
         ::mkdir(work.c_str(), 0755);
         connection = bus.connect();
-        center = std::make_unique<KorvaneFinderSync::DBusDistributedCenter>(connection, nullptr);
+        center = std::make_unique<KorvaneLinux::DBusDistributedCenter>(connection, nullptr);
         center->addObserver(Contract::eventNotificationName,
                             [this](const std::optional<std::string>& object) {
                                 if (object) {
@@ -89,12 +89,12 @@ class ServeTest : public ::testing::Test {
     }
 
     bool waitForEvent(FinderMessage::Kind kind, std::chrono::milliseconds timeout = 10s) {
-        return KorvaneFinderSync::Testing::iterateUntil(
+        return KorvaneLinux::Testing::iterateUntil(
             nullptr, [&] { return !valid(kind).empty(); }, static_cast<int>(timeout.count()));
     }
 
     void settle(std::chrono::milliseconds time) {
-        KorvaneFinderSync::Testing::iterateUntil(
+        KorvaneLinux::Testing::iterateUntil(
             nullptr, [] { return false; }, static_cast<int>(time.count()));
     }
 
@@ -112,11 +112,11 @@ class ServeTest : public ::testing::Test {
     void post(const std::string& text) { center->post(Contract::requestNotificationName, text); }
 
     FinderMenuKit::Testing::TemporaryDirectory temp;
-    KorvaneFinderSync::Testing::PrivateSessionBus bus;
+    KorvaneLinux::Testing::PrivateSessionBus bus;
     std::string shared = sharedDirectoryOf(temp / "korvane");
     std::string work = temp / "work";
     GDBusConnection* connection = nullptr;
-    std::unique_ptr<KorvaneFinderSync::DBusDistributedCenter> center;
+    std::unique_ptr<KorvaneLinux::DBusDistributedCenter> center;
     std::vector<std::string> events;
     std::unique_ptr<Testing::HostProcess> host;
     std::string key;

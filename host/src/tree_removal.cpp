@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "host/src/mount_root.h"
+#include "linux/file_descriptor.h"
 #include "menu_kit/text/posix_path.h"
 
 namespace KorvaneHost::TreeRemoval {
@@ -22,19 +23,20 @@ void report(std::vector<Failure>& failures, const std::string& path, int error) 
 // tree started on.
 void removeFolder(int parentfd, const std::string& name, const std::string& path, dev_t device,
                   std::vector<Failure>& failures) {
-    int fd = ::openat(parentfd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
+    KorvaneLinux::FileDescriptor opened(
+        ::openat(parentfd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!opened.valid()) {
         report(failures, path, errno);
         return;
     }
-    DIR* folder = ::fdopendir(fd);
-    if (folder == nullptr) {
+    const int fd = opened.get();
+    KorvaneLinux::DirectoryStream folder = KorvaneLinux::openDirectoryStream(opened);
+    if (!folder) {
         report(failures, path, errno);
-        ::close(fd);
         return;
     }
     std::vector<std::string> entries;
-    while (dirent* entry = ::readdir(folder)) {
+    while (dirent* entry = ::readdir(folder.get())) {
         std::string entryName = entry->d_name;
         if (entryName != "." && entryName != "..") {
             entries.push_back(std::move(entryName));
@@ -59,7 +61,7 @@ void removeFolder(int parentfd, const std::string& name, const std::string& path
             removeFolder(fd, entryName, entryPath, device, failures);
         }
     }
-    ::closedir(folder);
+    folder.reset();
     if (::unlinkat(parentfd, name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT) {
         // A folder that still holds an item reported above needs no report of its own.
         bool keptReportedItem = (errno == ENOTEMPTY || errno == EEXIST) && !failures.empty() &&
@@ -87,11 +89,13 @@ std::vector<Failure> remove(const std::string& path) {
     }
     // The folders above the item are taken as the user sees them, links included; from the item
     // down nothing is followed.
-    int parentfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (parentfd < 0) {
+    const KorvaneLinux::FileDescriptor parent(
+        ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!parent.valid()) {
         report(failures, path, errno);
         return failures;
     }
+    const int parentfd = parent.get();
     struct stat info {};
     if (::fstatat(parentfd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
         report(failures, path, errno);
@@ -102,7 +106,6 @@ std::vector<Failure> remove(const std::string& path) {
     } else if (::unlinkat(parentfd, name.c_str(), 0) != 0) {
         report(failures, path, errno);
     }
-    ::close(parentfd);
     return failures;
 }
 

@@ -4,7 +4,7 @@
 #include <gio/gio.h>
 #include <unistd.h>
 
-#include "finder_extension/platform/linux/glib_handles.h"
+#include "linux/glib_handles.h"
 
 namespace KorvaneFinderSync::ApplicationLauncher {
 namespace {
@@ -17,11 +17,11 @@ void startOwnSession(gpointer) {
 
 std::optional<std::string> launch(const std::string& desktopEntryPath,
                                   const std::map<std::string, std::string>& environment) {
-    GLibHandles::Object<GDesktopAppInfo> application(
+    KorvaneLinux::GLibHandles::Object<GDesktopAppInfo> application(
         g_desktop_app_info_new_from_filename(desktopEntryPath.c_str()));
     if (!application)
         return "The application's desktop entry " + desktopEntryPath + " cannot be used.";
-    GLibHandles::Object<GAppLaunchContext> context(g_app_launch_context_new());
+    KorvaneLinux::GLibHandles::Object<GAppLaunchContext> context(g_app_launch_context_new());
     for (const auto& [name, value] : environment)
         g_app_launch_context_setenv(context.get(), name.c_str(), value.c_str());
 
@@ -33,7 +33,7 @@ std::optional<std::string> launch(const std::string& desktopEntryPath,
     const bool launched = g_desktop_app_info_launch_uris_as_manager(
         application.get(), nullptr, context.get(), flags, startOwnSession, nullptr, nullptr,
         nullptr, &failure);
-    GLibHandles::Error error(failure);
+    KorvaneLinux::GLibHandles::Error error(failure);
     if (!launched)
         return error ? std::string(error->message) : std::string("The application did not start.");
     return std::nullopt;

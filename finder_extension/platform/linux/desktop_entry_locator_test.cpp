@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "finder_extension/platform/linux/testing/environment_override.h"
+#include "linux/testing/environment_override.h"
 #include "menu_kit/testing/temporary_directory.h"
 
 namespace KorvaneFinderSync {
@@ -19,7 +19,7 @@ class DesktopEntryLocatorTest : public ::testing::Test {
     }
 
     FinderMenuKit::Testing::TemporaryDirectory dir_;
-    Testing::EnvironmentOverride environment_;
+    KorvaneLinux::Testing::EnvironmentOverride environment_;
 };
 
 TEST_F(DesktopEntryLocatorTest, TheFirstDataDirectoryHoldingTheEntryWins) {

@@ -2,7 +2,7 @@
 
 #include <gio/gio.h>
 
-#include "finder_extension/platform/linux/glib_handles.h"
+#include "linux/glib_handles.h"
 
 namespace KorvaneFinderSync::FileIcons {
 namespace {
@@ -11,7 +11,7 @@ std::string desktopEntryIcon(const std::string& path) {
     GKeyFile* file = g_key_file_new();
     std::string icon;
     if (g_key_file_load_from_file(file, path.c_str(), G_KEY_FILE_NONE, nullptr))
-        icon = GLibHandles::takeString(g_key_file_get_locale_string(
+        icon = KorvaneLinux::GLibHandles::takeString(g_key_file_get_locale_string(
             file, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_ICON, nullptr, nullptr));
     g_key_file_free(file);
     return icon;
@@ -24,7 +24,7 @@ std::string nameOf(GIcon* icon) {
         const char* const* names = g_themed_icon_get_names(G_THEMED_ICON(icon));
         return names != nullptr && names[0] != nullptr ? std::string(names[0]) : std::string();
     }
-    return GLibHandles::takeString(g_icon_to_string(icon));
+    return KorvaneLinux::GLibHandles::takeString(g_icon_to_string(icon));
 }
 
 }  // namespace
@@ -34,14 +34,14 @@ std::string iconName(const std::string& path) {
         if (auto icon = desktopEntryIcon(path); !icon.empty())
             return icon;
     }
-    GLibHandles::Object<GFile> file(g_file_new_for_path(path.c_str()));
-    GLibHandles::Object<GFileInfo> info(g_file_query_info(
+    KorvaneLinux::GLibHandles::Object<GFile> file(g_file_new_for_path(path.c_str()));
+    KorvaneLinux::GLibHandles::Object<GFileInfo> info(g_file_query_info(
         file.get(), G_FILE_ATTRIBUTE_STANDARD_ICON, G_FILE_QUERY_INFO_NONE, nullptr, nullptr));
     if (info)
         return nameOf(g_file_info_get_icon(info.get()));
     // A path that does not exist still gets the icon of whatever its name suggests.
-    GLibHandles::Chars type(g_content_type_guess(path.c_str(), nullptr, 0, nullptr));
-    GLibHandles::Object<GIcon> icon(g_content_type_get_icon(type.get()));
+    KorvaneLinux::GLibHandles::Chars type(g_content_type_guess(path.c_str(), nullptr, 0, nullptr));
+    KorvaneLinux::GLibHandles::Object<GIcon> icon(g_content_type_get_icon(type.get()));
     return nameOf(icon.get());
 }
 

@@ -6,7 +6,7 @@
 #include <clocale>
 #include <cstring>
 
-#include "finder_extension/platform/linux/glib_handles.h"
+#include "linux/glib_handles.h"
 
 namespace KorvaneFinderSync {
 
@@ -25,14 +25,16 @@ std::string GettextLocalization::localizedString(std::string_view key) {
 }
 
 std::string GettextLocalization::defaultLocaleDirectory() {
-    GLibHandles::Chars executable(g_file_read_link("/proc/self/exe", nullptr));
+    KorvaneLinux::GLibHandles::Chars executable(g_file_read_link("/proc/self/exe", nullptr));
     if (executable) {
-        GLibHandles::Chars bin(g_path_get_dirname(executable.get()));
-        GLibHandles::Chars beside(g_build_filename(bin.get(), "..", "share", "locale", nullptr));
-        GLibHandles::Chars catalogue(g_build_filename(
+        KorvaneLinux::GLibHandles::Chars bin(g_path_get_dirname(executable.get()));
+        KorvaneLinux::GLibHandles::Chars beside(
+            g_build_filename(bin.get(), "..", "share", "locale", nullptr));
+        KorvaneLinux::GLibHandles::Chars catalogue(g_build_filename(
             beside.get(), "en", "LC_MESSAGES", (std::string(textDomain) + ".mo").c_str(), nullptr));
         if (g_file_test(catalogue.get(), G_FILE_TEST_IS_REGULAR))
-            return GLibHandles::takeString(g_canonicalize_filename(beside.get(), nullptr));
+            return KorvaneLinux::GLibHandles::takeString(
+                g_canonicalize_filename(beside.get(), nullptr));
     }
     return KV_INSTALL_LOCALEDIR;
 }

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "finder_extension/platform/linux/testing/private_session_bus.h"
+#include "linux/testing/private_session_bus.h"
 
 namespace KorvaneFinderSync {
 namespace {
@@ -19,7 +19,7 @@ class GLibMainQueueTest : public ::testing::Test {
     void TearDown() override { g_main_context_unref(context_); }
 
     bool runUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-        return Testing::iterateUntil(context_, done, timeoutMs);
+        return KorvaneLinux::Testing::iterateUntil(context_, done, timeoutMs);
     }
 
     GMainContext* context_ = g_main_context_new();

@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "finder_extension/platform/linux/glib_handles.h"
-#include "finder_extension/platform/linux/linux_homes.h"
+#include "linux/glib_handles.h"
+#include "linux/linux_homes.h"
 #include "menu_kit/text/posix_path.h"
 
 namespace KorvaneFinderSync {
@@ -31,7 +31,7 @@ bool isDirectoryEntry(DIR* directory, const dirent& entry) {
 LinuxFileSystem::LinuxFileSystem() : hiddenNames_(std::make_shared<HiddenNamesCache>()) {}
 
 ResourceFlag LinuxFileSystem::isDirectory(const FileURL& url) {
-    GLibHandles::Object<GFile> file(g_file_new_for_path(url.path().c_str()));
+    KorvaneLinux::GLibHandles::Object<GFile> file(g_file_new_for_path(url.path().c_str()));
     switch (g_file_query_file_type(file.get(), G_FILE_QUERY_INFO_NONE, nullptr)) {
         case G_FILE_TYPE_DIRECTORY:
             return ResourceFlag::yes;
@@ -94,7 +94,7 @@ std::optional<std::vector<FileURL>> LinuxFileSystem::mountedVolumeURLs() {
 }
 
 std::string LinuxFileSystem::homeDirectory() {
-    return LinuxHomes::extensionHome();
+    return KorvaneLinux::LinuxHomes::extensionHome();
 }
 
 std::optional<std::string> LinuxFileSystem::readFile(const std::string& path) {

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <set>
 
-#include "finder_extension/platform/linux/glib_handles.h"
+#include "linux/glib_handles.h"
 #include "menu_kit/testing/temporary_directory.h"
 
 namespace KorvaneFinderSync {
@@ -157,8 +157,9 @@ TEST_F(LinuxFileSystemTest, CheckingTenThousandEntriesNeedsNoCallPerEntry) {
     const auto perEntry = fastest([&] {
         queried = 0;
         for (const auto& entry : *listing) {
-            GLibHandles::Object<GFile> file(g_file_new_for_path(entry.path().c_str()));
-            GLibHandles::Object<GFileInfo> info(
+            KorvaneLinux::GLibHandles::Object<GFile> file(
+                g_file_new_for_path(entry.path().c_str()));
+            KorvaneLinux::GLibHandles::Object<GFileInfo> info(
                 g_file_query_info(file.get(), G_FILE_ATTRIBUTE_STANDARD_IS_HIDDEN,
                                   G_FILE_QUERY_INFO_NONE, nullptr, nullptr));
             queried += info && g_file_info_get_is_hidden(info.get()) ? 1 : 0;

@@ -7,9 +7,9 @@
 #include "finder_extension/platform/linux/application_launcher.h"
 #include "finder_extension/platform/linux/desktop_entry_locator.h"
 #include "finder_extension/platform/linux/file_icons.h"
-#include "finder_extension/platform/linux/glib_handles.h"
-#include "finder_extension/platform/linux/main_context_scope.h"
-#include "finder_extension/platform/linux/session_bus.h"
+#include "linux/glib_handles.h"
+#include "linux/main_context_scope.h"
+#include "linux/session_bus.h"
 
 namespace KorvaneFinderSync {
 
@@ -39,8 +39,8 @@ struct LinuxWorkspace::VolumeWatch {
 namespace {
 
 std::optional<FileURL> rootOf(GMount* mount) {
-    GLibHandles::Object<GFile> root(g_mount_get_root(mount));
-    GLibHandles::Chars path(root ? g_file_get_path(root.get()) : nullptr);
+    KorvaneLinux::GLibHandles::Object<GFile> root(g_mount_get_root(mount));
+    KorvaneLinux::GLibHandles::Chars path(root ? g_file_get_path(root.get()) : nullptr);
     if (!path)
         return std::nullopt;
     return FileURL::fromPath(path.get(), true);
@@ -94,7 +94,7 @@ LinuxWorkspace::~LinuxWorkspace() {
 }
 
 int LinuxWorkspace::runningApplicationCount(std::string_view bundleID) {
-    return SessionBus::nameHasOwner(connection_, bundleID) ? 1 : 0;
+    return KorvaneLinux::SessionBus::nameHasOwner(connection_, bundleID) ? 1 : 0;
 }
 
 std::optional<FileURL> LinuxWorkspace::urlForApplication(std::string_view bundleID) {
@@ -107,14 +107,12 @@ std::optional<FileURL> LinuxWorkspace::urlForApplication(std::string_view bundle
 void LinuxWorkspace::openApplication(
     const FileURL& application, const std::map<std::string, std::string>& environment,
     std::function<void(std::optional<std::string> error)> completion) {
-    GDBusConnection* connection =
-        connection_ != nullptr ? G_DBUS_CONNECTION(g_object_ref(connection_)) : nullptr;
-    std::thread([connection, entry = application, environment, completion = std::move(completion)] {
+    std::thread([connection = KorvaneLinux::GLibHandles::ref(connection_), entry = application,
+                 environment, completion = std::move(completion)]() mutable {
         std::optional<std::string> error;
-        if (!SessionBus::nameHasOwner(connection, desktopIDOf(entry)))
+        if (!KorvaneLinux::SessionBus::nameHasOwner(connection.get(), desktopIDOf(entry)))
             error = ApplicationLauncher::launch(entry.path(), environment);
-        if (connection != nullptr)
-            g_object_unref(connection);
+        connection.reset();
         if (completion)
             completion(std::move(error));
     }).detach();
@@ -138,7 +136,7 @@ ObserverToken LinuxWorkspace::observeVolumeEvents(VolumeEventName name,
     if (connectMonitor) {
         // The monitor emits its signals in the context that was the thread's default when it
         // was first obtained, so it is obtained from the main context.
-        registerInMainContext(mainContext_, [watch = volumes_] {
+        KorvaneLinux::registerInMainContext(mainContext_, [watch = volumes_] {
             {
                 std::lock_guard lock(watch->mutex);
                 if (watch->closed || watch->monitor != nullptr)
@@ -154,10 +152,10 @@ ObserverToken LinuxWorkspace::observeVolumeEvents(VolumeEventName name,
                                  watch.get()),
             };
             // Mounts present now are known by their roots, for their removal or renaming.
-            GList* mounts = g_volume_monitor_get_mounts(watch->monitor);
-            for (GList* item = mounts; item != nullptr; item = item->next)
+            const KorvaneLinux::GLibHandles::ObjectList mounts(
+                g_volume_monitor_get_mounts(watch->monitor));
+            for (GList* item = mounts.get(); item != nullptr; item = item->next)
                 watch->tracker.added(item->data, rootOf(G_MOUNT(item->data)));
-            g_list_free_full(mounts, g_object_unref);
         });
     }
     return shared;

@@ -9,9 +9,9 @@
 #include <sstream>
 #include <thread>
 
-#include "finder_extension/platform/linux/glib_handles.h"
-#include "finder_extension/platform/linux/testing/environment_override.h"
-#include "finder_extension/platform/linux/testing/private_session_bus.h"
+#include "linux/glib_handles.h"
+#include "linux/testing/environment_override.h"
+#include "linux/testing/private_session_bus.h"
 #include "menu_kit/testing/temporary_directory.h"
 
 namespace KorvaneFinderSync {
@@ -43,7 +43,7 @@ std::optional<std::string> waitForFile(const std::string& path,
 }
 
 void claimName(GDBusConnection* connection, std::string_view name) {
-    GLibHandles::Variant reply(g_dbus_connection_call_sync(
+    KorvaneLinux::GLibHandles::Variant reply(g_dbus_connection_call_sync(
         connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
         "RequestName", g_variant_new("(su)", std::string(name).c_str(), 4u /* do not queue */),
         G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr));
@@ -54,7 +54,7 @@ class LinuxWorkspaceTest : public ::testing::Test {
   protected:
     LinuxWorkspaceTest()
         : context_(g_main_context_new()),
-          connection_(Testing::PrivateSessionBus::shared().connect()),
+          connection_(KorvaneLinux::Testing::PrivateSessionBus::shared().connect()),
           workspace_(connection_, context_) {
         environment_.set("XDG_DATA_HOME", dir_.path() + "/data");
         environment_.set("XDG_DATA_DIRS", dir_.path() + "/none");
@@ -89,7 +89,7 @@ class LinuxWorkspaceTest : public ::testing::Test {
     }
 
     FinderMenuKit::Testing::TemporaryDirectory dir_;
-    Testing::EnvironmentOverride environment_;
+    KorvaneLinux::Testing::EnvironmentOverride environment_;
     GMainContext* context_;
     GDBusConnection* connection_;
     LinuxWorkspace workspace_;
@@ -113,7 +113,7 @@ TEST_F(LinuxWorkspaceTest, ARunningHostIsCountedAndNotStartedAgain) {
     const auto entry = FileURL::fromPath(installHost(out), false);
     EXPECT_EQ(workspace_.runningApplicationCount(kHostID), 0);
     EXPECT_EQ(workspace_.runningApplicationCount("not a bus name"), 0);
-    GDBusConnection* host = Testing::PrivateSessionBus::shared().connect();
+    GDBusConnection* host = KorvaneLinux::Testing::PrivateSessionBus::shared().connect();
     claimName(host, kHostID);
     EXPECT_EQ(workspace_.runningApplicationCount(kHostID), 1);
 

@@ -12,9 +12,9 @@
 #include <iostream>
 #include <string>
 
-#include "finder_extension/platform/linux/dbus_distributed_center.h"
-#include "finder_extension/platform/linux/glib_handles.h"
-#include "finder_extension/platform/linux/linux_homes.h"
+#include "linux/dbus_distributed_center.h"
+#include "linux/glib_handles.h"
+#include "linux/linux_homes.h"
 #include "menu_kit/messaging/current_time.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
 #include "menu_kit/messaging/finder_message_codec.h"
@@ -28,15 +28,14 @@ using namespace FinderMenuKit;
 namespace Contract = FinderMenuContract;
 
 std::string sharedKey() {
-    const std::string path =
-        Contract::hostSharedDirectory(KorvaneFinderSync::LinuxHomes::hostHome()) +
-        std::string(Contract::keyFileName);
+    const std::string path = Contract::hostSharedDirectory(KorvaneLinux::LinuxHomes::hostHome()) +
+                             std::string(Contract::keyFileName);
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 bool claimHostName(GDBusConnection* connection) {
-    KorvaneFinderSync::GLibHandles::Variant reply(g_dbus_connection_call_sync(
+    KorvaneLinux::GLibHandles::Variant reply(g_dbus_connection_call_sync(
         connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
         "RequestName",
         g_variant_new("(su)", std::string(Contract::hostBundleID).c_str(), 4u /* no queue */),
@@ -70,17 +69,19 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    GDBusConnection* connection = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    const KorvaneLinux::GLibHandles::Object<GDBusConnection> bus(
+        g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+    GDBusConnection* connection = bus.get();
     if (connection == nullptr || !claimHostName(connection)) {
         std::cerr << "korvane-test-peer-host: cannot claim the host's bus name\n";
         return 1;
     }
-    GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
-    g_unix_signal_add(SIGTERM, quit, loop);
+    const KorvaneLinux::GLibHandles::MainLoop loop(g_main_loop_new(nullptr, FALSE));
+    g_unix_signal_add(SIGTERM, quit, loop.get());
     std::ofstream record(recordPath, std::ios::app);
     FinderReplayGuard replayGuard;
     {
-        KorvaneFinderSync::DBusDistributedCenter center(connection, nullptr);
+        KorvaneLinux::DBusDistributedCenter center(connection, nullptr);
         center.addObserver(Contract::requestNotificationName, [&](const auto& object) {
             if (!object)
                 return;
@@ -113,13 +114,11 @@ int main(int argc, char** argv) {
             center.post(Contract::eventNotificationName, FinderMessageCodec::encode(ack));
         });
         // A round trip puts the subscription in place before the test is told to go on.
-        KorvaneFinderSync::GLibHandles::Variant id(g_dbus_connection_call_sync(
+        KorvaneLinux::GLibHandles::Variant id(g_dbus_connection_call_sync(
             connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
             "GetId", nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr));
         std::ofstream(readyPath) << "ready\n";
-        g_main_loop_run(loop);
+        g_main_loop_run(loop.get());
     }
-    g_main_loop_unref(loop);
-    g_object_unref(connection);
     return 0;
 }

@@ -7,6 +7,9 @@
 
 #include <stdexcept>
 
+#include "linux/file_descriptor.h"
+#include "linux/glib_handles.h"
+
 namespace KorvaneHost::Testing {
 
 HostProcess::HostProcess(const std::vector<std::string>& args,
@@ -26,16 +29,15 @@ HostProcess::HostProcess(const std::vector<std::string>& args,
         envp.push_back(const_cast<gchar*>(assignment.c_str()));
     }
     envp.push_back(nullptr);
-    int errFd = ::open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    GError* error = nullptr;
-    gboolean started =
+    const KorvaneLinux::FileDescriptor errFd(
+        ::open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600));
+    GError* failure = nullptr;
+    const gboolean started =
         g_spawn_async_with_fds(nullptr, argv.data(), envp.data(), G_SPAWN_DO_NOT_REAP_CHILD,
-                               nullptr, nullptr, &pid_, -1, -1, errFd, &error);
-    ::close(errFd);
+                               nullptr, nullptr, &pid_, -1, -1, errFd.get(), &failure);
     if (!started) {
-        std::string message = error->message;
-        g_error_free(error);
-        throw std::runtime_error("cannot start " + args.front() + ": " + message);
+        const KorvaneLinux::GLibHandles::Error error(failure);
+        throw std::runtime_error("cannot start " + args.front() + ": " + error->message);
     }
 }
 

@@ -9,17 +9,15 @@
 #include <cerrno>
 #include <string>
 
+#include "linux/file_descriptor.h"
+
 namespace KorvaneHost::Testing {
 namespace {
 
 bool writeFile(const char* path, const std::string& text) {
-    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    ::close(fd);
-    return written;
+    const KorvaneLinux::FileDescriptor fd(::open(path, O_WRONLY | O_CLOEXEC));
+    return fd.valid() &&
+           ::write(fd.get(), text.data(), text.size()) == static_cast<ssize_t>(text.size());
 }
 
 bool enterOwnMountNamespace() {

@@ -1,32 +1,32 @@
-#include "finder_extension/platform/linux/journal_logger.h"
+#include "linux/journal_logger.h"
 
 #include <glib.h>
 
 #include <cstdio>
 #include <mutex>
 
-namespace KorvaneFinderSync {
+namespace KorvaneLinux {
 namespace {
 
-GLogLevelFlags glibLevel(LogLevel level) {
+GLogLevelFlags glibLevel(JournalLevel level) {
     switch (level) {
-        case LogLevel::info:
+        case JournalLevel::info:
             return G_LOG_LEVEL_INFO;
-        case LogLevel::defaultLevel:
+        case JournalLevel::defaultLevel:
             return G_LOG_LEVEL_MESSAGE;
-        case LogLevel::error:
+        case JournalLevel::error:
             return G_LOG_LEVEL_CRITICAL;
     }
     return G_LOG_LEVEL_MESSAGE;
 }
 
-const char* levelName(LogLevel level) {
+const char* levelName(JournalLevel level) {
     switch (level) {
-        case LogLevel::info:
+        case JournalLevel::info:
             return "info";
-        case LogLevel::defaultLevel:
+        case JournalLevel::defaultLevel:
             return "default";
-        case LogLevel::error:
+        case JournalLevel::error:
             return "error";
     }
     return "default";
@@ -40,37 +40,37 @@ std::mutex& journalMutex() {
 
 }  // namespace
 
-int JournalLogger::priority(LogLevel level) {
+int JournalLogger::priority(JournalLevel level) {
     switch (level) {
-        case LogLevel::info:
+        case JournalLevel::info:
             return 6;
-        case LogLevel::defaultLevel:
+        case JournalLevel::defaultLevel:
             return 5;
-        case LogLevel::error:
+        case JournalLevel::error:
             return 3;
     }
     return 5;
 }
 
-JournalLogger::Fields JournalLogger::journalFields(const LogRecord& record) {
+JournalLogger::Fields JournalLogger::journalFields(const JournalEntry& entry) {
     const char* program = g_get_prgname();
     return {
-        {"MESSAGE", record.message},
-        {"PRIORITY", std::to_string(priority(record.level))},
-        {"SUBSYSTEM", record.subsystem},
-        {"CATEGORY", record.category},
-        {"MESSAGE_FORMAT", record.format},
+        {"MESSAGE", entry.message},
+        {"PRIORITY", std::to_string(priority(entry.level))},
+        {"SUBSYSTEM", entry.subsystem},
+        {"CATEGORY", entry.category},
+        {"MESSAGE_FORMAT", entry.format},
         {"SYSLOG_IDENTIFIER", program != nullptr ? program : "korvane-finder-sync"},
     };
 }
 
-std::string JournalLogger::standardErrorLine(const LogRecord& record) {
-    return record.subsystem + "[" + record.category + "] " + levelName(record.level) + ": " +
-           record.message;
+std::string JournalLogger::standardErrorLine(const JournalEntry& entry) {
+    return entry.subsystem + "[" + entry.category + "] " + levelName(entry.level) + ": " +
+           entry.message;
 }
 
-void JournalLogger::log(const LogRecord& record) {
-    const Fields fields = journalFields(record);
+void JournalLogger::write(const JournalEntry& entry) const {
+    const Fields fields = journalFields(entry);
     std::vector<GLogField> glibFields;
     glibFields.reserve(fields.size());
     for (const auto& [key, value] : fields)
@@ -79,12 +79,12 @@ void JournalLogger::log(const LogRecord& record) {
     // G_MESSAGES_DEBUG is set, and it treats the error level as fatal.
     {
         std::lock_guard lock(journalMutex());
-        if (g_log_writer_journald(glibLevel(record.level), glibFields.data(), glibFields.size(),
+        if (g_log_writer_journald(glibLevel(entry.level), glibFields.data(), glibFields.size(),
                                   nullptr) == G_LOG_WRITER_HANDLED)
             return;
     }
-    const std::string line = standardErrorLine(record) + "\n";
+    const std::string line = standardErrorLine(entry) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
-}  // namespace KorvaneFinderSync
+}  // namespace KorvaneLinux

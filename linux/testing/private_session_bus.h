@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-namespace KorvaneFinderSync::Testing {
+namespace KorvaneLinux::Testing {
 
 // A session bus of the test's own: a dbus-daemon that activates no service, so nothing of the
 // desktop (file manager, notifications, settings) starts on it. It ends with its value, and in
@@ -39,4 +39,4 @@ class PrivateSessionBus {
 // Iterates `context` until `done` answers true or `timeoutMs` has passed; gives `done()`.
 bool iterateUntil(GMainContext* context, const std::function<bool()>& done, int timeoutMs = 5000);
 
-}  // namespace KorvaneFinderSync::Testing
+}  // namespace KorvaneLinux::Testing

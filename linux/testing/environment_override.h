@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace KorvaneFinderSync::Testing {
+namespace KorvaneLinux::Testing {
 
 // Sets or unsets environment variables for a scope and puts the old values back afterwards.
 class EnvironmentOverride {
@@ -38,4 +38,4 @@ class EnvironmentOverride {
     std::map<std::string, std::optional<std::string>> saved_;
 };
 
-}  // namespace KorvaneFinderSync::Testing
+}  // namespace KorvaneLinux::Testing

@@ -1,11 +1,11 @@
-#include "finder_extension/platform/linux/linux_homes.h"
+#include "linux/linux_homes.h"
 
 #include <gtest/gtest.h>
 
-#include "finder_extension/platform/linux/testing/environment_override.h"
+#include "linux/testing/environment_override.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
 
-namespace KorvaneFinderSync {
+namespace KorvaneLinux {
 namespace {
 
 namespace Contract = FinderMenuKit::FinderMenuContract;
@@ -46,4 +46,4 @@ TEST(LinuxHomesTest, BothSidesNameOneSharedDirectoryOutsideTheVisibleHome) {
 }
 
 }  // namespace
-}  // namespace KorvaneFinderSync
+}  // namespace KorvaneLinux

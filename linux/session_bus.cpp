@@ -1,8 +1,8 @@
-#include "finder_extension/platform/linux/session_bus.h"
+#include "linux/session_bus.h"
 
-#include "finder_extension/platform/linux/glib_handles.h"
+#include "linux/glib_handles.h"
 
-namespace KorvaneFinderSync::SessionBus {
+namespace KorvaneLinux::SessionBus {
 
 GDBusConnection* connect(std::string& error) {
     GError* failure = nullptr;
@@ -33,4 +33,4 @@ bool nameHasOwner(GDBusConnection* connection, std::string_view name) {
     return hasOwner != FALSE;
 }
 
-}  // namespace KorvaneFinderSync::SessionBus
+}  // namespace KorvaneLinux::SessionBus

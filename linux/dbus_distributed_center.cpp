@@ -1,12 +1,12 @@
-#include "finder_extension/platform/linux/dbus_distributed_center.h"
+#include "linux/dbus_distributed_center.h"
 
 #include <mutex>
 #include <utility>
 
-#include "finder_extension/platform/linux/glib_handles.h"
-#include "finder_extension/platform/linux/main_context_scope.h"
+#include "linux/glib_handles.h"
+#include "linux/main_context_scope.h"
 
-namespace KorvaneFinderSync {
+namespace KorvaneLinux {
 
 struct DBusDistributedCenter::Observer {
     std::function<void(const std::optional<std::string>&)> handler;
@@ -15,16 +15,11 @@ struct DBusDistributedCenter::Observer {
 
 // Outlives the center while a registration handed to the main context is still on its way.
 struct DBusDistributedCenter::Subscriptions {
-    GDBusConnection* connection = nullptr;  // referenced
-    GMainContext* mainContext = nullptr;    // referenced
+    GLibHandles::Object<GDBusConnection> connection;
+    GLibHandles::MainContext mainContext;
     std::mutex mutex;
     bool closed = false;
     std::vector<std::shared_ptr<Observer>> observers;
-
-    ~Subscriptions() {
-        g_main_context_unref(mainContext);
-        g_object_unref(connection);
-    }
 };
 
 namespace {
@@ -56,9 +51,9 @@ void deliver(GDBusConnection*, const char*, const char*, const char*, const char
 
 DBusDistributedCenter::DBusDistributedCenter(GDBusConnection* connection, GMainContext* mainContext)
     : subscriptions_(std::make_shared<Subscriptions>()) {
-    subscriptions_->connection = G_DBUS_CONNECTION(g_object_ref(connection));
-    subscriptions_->mainContext =
-        g_main_context_ref(mainContext != nullptr ? mainContext : g_main_context_default());
+    subscriptions_->connection = GLibHandles::ref(connection);
+    subscriptions_->mainContext.reset(
+        g_main_context_ref(mainContext != nullptr ? mainContext : g_main_context_default()));
 }
 
 DBusDistributedCenter::~DBusDistributedCenter() {
@@ -68,12 +63,12 @@ DBusDistributedCenter::~DBusDistributedCenter() {
     // on its way, so the observers may go once they are unsubscribed.
     for (const auto& observer : subscriptions_->observers) {
         if (observer->subscription != 0)
-            g_dbus_connection_signal_unsubscribe(subscriptions_->connection,
+            g_dbus_connection_signal_unsubscribe(subscriptions_->connection.get(),
                                                  observer->subscription);
     }
 }
 
-ObserverToken DBusDistributedCenter::addObserver(
+DBusDistributedCenter::ObserverToken DBusDistributedCenter::addObserver(
     std::string_view name, std::function<void(const std::optional<std::string>&)> handler) {
     auto observer = std::make_shared<Observer>();
     observer->handler = std::move(handler);
@@ -84,13 +79,13 @@ ObserverToken DBusDistributedCenter::addObserver(
     if (!isText(name))
         return observer;  // no post can carry that name
     // Subscribing from the main context makes GDBus dispatch the handler there.
-    registerInMainContext(subscriptions_->mainContext, [subscriptions = subscriptions_, observer,
-                                                        name = std::string(name)] {
+    registerInMainContext(subscriptions_->mainContext.get(), [subscriptions = subscriptions_,
+                                                              observer, name = std::string(name)] {
         std::lock_guard lock(subscriptions->mutex);
         if (subscriptions->closed)
             return;
         observer->subscription = g_dbus_connection_signal_subscribe(
-            subscriptions->connection, nullptr, std::string(interfaceName).c_str(),
+            subscriptions->connection.get(), nullptr, std::string(interfaceName).c_str(),
             std::string(memberName).c_str(), std::string(objectPath).c_str(), name.c_str(),
             G_DBUS_SIGNAL_FLAGS_NONE, deliver, observer.get(), nullptr);
     });
@@ -100,7 +95,7 @@ ObserverToken DBusDistributedCenter::addObserver(
 void DBusDistributedCenter::post(std::string_view name, const std::string& object) {
     if (!isText(name) || !isText(object))
         return;
-    GDBusConnection* connection = subscriptions_->connection;
+    GDBusConnection* connection = subscriptions_->connection.get();
     GVariant* arguments =
         g_variant_new("(sv)", std::string(name).c_str(), g_variant_new_string(object.c_str()));
     g_dbus_connection_emit_signal(connection, nullptr, std::string(objectPath).c_str(),
@@ -117,4 +112,4 @@ std::string DBusDistributedCenter::matchRule(std::string_view name) {
            std::string(name) + "'";
 }
 
-}  // namespace KorvaneFinderSync
+}  // namespace KorvaneLinux

@@ -1,8 +1,8 @@
-#include "finder_extension/platform/linux/main_context_scope.h"
+#include "linux/main_context_scope.h"
 
 #include <utility>
 
-namespace KorvaneFinderSync {
+namespace KorvaneLinux {
 namespace {
 
 struct Registration {
@@ -42,4 +42,4 @@ void registerInMainContext(GMainContext* context, std::function<void()> registra
                                deleteRegistration);
 }
 
-}  // namespace KorvaneFinderSync
+}  // namespace KorvaneLinux

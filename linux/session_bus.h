@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace KorvaneFinderSync::SessionBus {
+namespace KorvaneLinux::SessionBus {
 
 // A new reference to the user's session bus, or nullptr with the reason in `error`. The process
 // is not ended when the bus goes away later; calls on the connection fail instead.
@@ -15,4 +15,4 @@ GDBusConnection* connect(std::string& error);
 // that does not answer, counts as having none.
 bool nameHasOwner(GDBusConnection* connection, std::string_view name);
 
-}  // namespace KorvaneFinderSync::SessionBus
+}  // namespace KorvaneLinux::SessionBus

@@ -1,4 +1,4 @@
-#include "finder_extension/platform/linux/testing/private_session_bus.h"
+#include "linux/testing/private_session_bus.h"
 
 #include <signal.h>
 #include <sys/prctl.h>
@@ -11,10 +11,10 @@
 #include <functional>
 #include <stdexcept>
 
-#include "finder_extension/platform/linux/glib_handles.h"
+#include "linux/glib_handles.h"
 #include "menu_kit/testing/file_text.h"
 
-namespace KorvaneFinderSync::Testing {
+namespace KorvaneLinux::Testing {
 
 PrivateSessionBus& PrivateSessionBus::shared() {
     static PrivateSessionBus* bus = [] {
@@ -128,4 +128,4 @@ bool iterateUntil(GMainContext* context, const std::function<bool()>& done, int 
     return true;
 }
 
-}  // namespace KorvaneFinderSync::Testing
+}  // namespace KorvaneLinux::Testing

@@ -1,15 +1,15 @@
-#include "finder_extension/platform/linux/linux_homes.h"
+#include "linux/linux_homes.h"
 
 #include <glib.h>
 
 #include <cstdlib>
 #include <string_view>
 
-#include "finder_extension/platform/linux/glib_handles.h"
+#include "linux/glib_handles.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
 #include "menu_kit/text/posix_path.h"
 
-namespace KorvaneFinderSync::LinuxHomes {
+namespace KorvaneLinux::LinuxHomes {
 namespace {
 
 std::string_view environment(const char* name) {
@@ -42,4 +42,4 @@ std::string extensionHome() {
                                             FinderMenuKit::FinderMenuContract::containerDataPath);
 }
 
-}  // namespace KorvaneFinderSync::LinuxHomes
+}  // namespace KorvaneLinux::LinuxHomes

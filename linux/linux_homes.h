@@ -9,9 +9,9 @@
 // The host's home: $KORVANE_HOME when set (tests), else $XDG_DATA_HOME/korvane, else
 // $HOME/.local/share/korvane. The extension's home: the host's home joined with the kit's
 // container data path.
-namespace KorvaneFinderSync::LinuxHomes {
+namespace KorvaneLinux::LinuxHomes {
 
 std::string hostHome();
 std::string extensionHome();
 
-}  // namespace KorvaneFinderSync::LinuxHomes
+}  // namespace KorvaneLinux::LinuxHomes

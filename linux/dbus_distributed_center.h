@@ -9,9 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "finder_extension/platform/distributed_center.h"
-
-namespace KorvaneFinderSync {
+namespace KorvaneLinux {
 
 // Named broadcasts as signals on the user's session bus, sent to no destination so that every
 // process that subscribed to the name gets them, the poster's own included:
@@ -20,8 +18,12 @@ namespace KorvaneFinderSync {
 //   member      Post, arguments (s name, v object)
 // Observers match on arg0 = the name and accept any sender: messages that matter carry their own
 // authentication.
-class DBusDistributedCenter final : public DistributedCenter {
+class DBusDistributedCenter final {
   public:
+    // Keeps an observer's handler alive; dropping it does not unsubscribe (observers last as long
+    // as the center).
+    using ObserverToken = std::shared_ptr<void>;
+
     static constexpr std::string_view objectPath = "/com/velbrook/korvane/DistributedNotification";
     static constexpr std::string_view interfaceName =
         "com.velbrook.korvane.DistributedNotification";
@@ -30,15 +32,17 @@ class DBusDistributedCenter final : public DistributedCenter {
     // Handlers run on the thread that iterates `mainContext` (nullptr: the global default).
     DBusDistributedCenter(GDBusConnection* connection, GMainContext* mainContext);
     // Unsubscribes; destroy it on the main thread.
-    ~DBusDistributedCenter() override;
+    ~DBusDistributedCenter();
     DBusDistributedCenter(const DBusDistributedCenter&) = delete;
     DBusDistributedCenter& operator=(const DBusDistributedCenter&) = delete;
 
-    ObserverToken addObserver(
-        std::string_view name,
-        std::function<void(const std::optional<std::string>&)> handler) override;
-    // A name or object that is not valid UTF-8 cannot travel on the bus and is not posted.
-    void post(std::string_view name, const std::string& object) override;
+    // `handler` runs on the main context for every post of that name, with its object; an object
+    // that is no string arrives as nothing.
+    ObserverToken addObserver(std::string_view name,
+                              std::function<void(const std::optional<std::string>&)> handler);
+    // Hands the post to the bus before it returns. A name or object that is not valid UTF-8
+    // cannot travel on the bus and is not posted.
+    void post(std::string_view name, const std::string& object);
 
     // The match rule an observer of `name` subscribes with.
     static std::string matchRule(std::string_view name);
@@ -50,4 +54,4 @@ class DBusDistributedCenter final : public DistributedCenter {
     std::shared_ptr<Subscriptions> subscriptions_;
 };
 
-}  // namespace KorvaneFinderSync
+}  // namespace KorvaneLinux

@@ -1,4 +1,4 @@
-#include "finder_extension/platform/linux/dbus_distributed_center.h"
+#include "linux/dbus_distributed_center.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <thread>
 #include <vector>
 
-#include "finder_extension/platform/linux/glib_handles.h"
-#include "finder_extension/platform/linux/testing/private_session_bus.h"
+#include "linux/glib_handles.h"
+#include "linux/testing/private_session_bus.h"
 
-namespace KorvaneFinderSync {
+namespace KorvaneLinux {
 namespace {
 
 using Received = std::vector<std::optional<std::string>>;
@@ -149,4 +149,4 @@ TEST_F(DBusDistributedCenterTest, AnObserverAddedFromAnotherThreadStillRunsOnThe
 }
 
 }  // namespace
-}  // namespace KorvaneFinderSync
+}  // namespace KorvaneLinux

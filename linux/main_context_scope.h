@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace KorvaneFinderSync {
+namespace KorvaneLinux {
 
 // Runs `registration` with `context` as the calling thread's default context, so that the
 // callbacks GIO registers there are dispatched on the main thread. When another thread owns the
@@ -12,4 +12,4 @@ namespace KorvaneFinderSync {
 // takes effect on its next iteration.
 void registerInMainContext(GMainContext* context, std::function<void()> registration);
 
-}  // namespace KorvaneFinderSync
+}  // namespace KorvaneLinux
