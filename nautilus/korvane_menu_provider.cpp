@@ -17,6 +17,8 @@ namespace GLibHandles = KorvaneLinux::GLibHandles;
 GType providerType = 0;
 NautilusFront* servingFront = nullptr;
 
+// What a clickable item's "activate" handler holds: its menu, with that menu's own registry, for
+// as long as Nautilus keeps the item, so a click on an older menu runs that menu's entry.
 struct ClickBinding {
     std::shared_ptr<const ServedMenu> menu;
     std::int64_t tag = 0;

@@ -46,10 +46,8 @@ NautilusFront* startFront() {
     platform.eventFlags = eventFlags;
     platform.alerts = std::make_shared<GtkAlerts>();
     platform.images = std::make_shared<ThemedImages>();
-    auto logger = platform.logger;
     auto delegate = std::make_shared<FinderSyncDelegate>(std::move(platform));
-    return new NautilusFront(std::move(delegate), std::move(controller), std::move(eventFlags),
-                             std::move(logger));
+    return new NautilusFront(std::move(delegate), std::move(controller), std::move(eventFlags));
 }
 
 NautilusFront* front = nullptr;

@@ -8,6 +8,7 @@
 #include "finder_extension/platform/sim/sim_platform.h"
 #include "menu_kit/config/finder_menu_config.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
+#include "menu_kit/messaging/finder_message_codec.h"
 
 namespace KorvaneFinderSync {
 namespace {
@@ -26,12 +27,21 @@ class NautilusFrontTest : public ::testing::Test {
         platform.finderController = controller;
         platform.eventFlags = eventFlags;
         front = std::make_unique<NautilusFront>(std::make_shared<FinderSyncDelegate>(platform),
-                                                controller, eventFlags, sim.logger);
+                                                controller, eventFlags);
     }
 
     void setHostRunning() {
         sim.workspace->setRunningCount(std::string(FinderMenuKit::FinderMenuContract::hostBundleID),
                                        1);
+    }
+    // A key the link has read, so that clicks to be sent are sent.
+    void giveTheLinkAKey() {
+        const std::string shared = FinderMenuKit::FinderMenuContract::extensionSharedDirectory(
+            Sim::SimPlatform::defaultHome);
+        sim.fileSystem->writeFile(
+            shared + std::string(FinderMenuKit::FinderMenuContract::keyFileName),
+            std::string(32, 'k'));
+        front->delegate()->link()->reloadSharedFiles(front->delegate()->store());
     }
     void replaceConfig(FinderMenuConfig config) {
         FinderConfigStore shared = front->delegate()->store();
@@ -54,7 +64,7 @@ class NautilusFrontTest : public ::testing::Test {
     }
 
     static std::int64_t tagOf(const ServedMenu& menu, const std::string& titleKey) {
-        for (const auto& [tag, spec] : menu.built.items) {
+        for (const auto& [tag, spec] : menu.rendered.built.items) {
             if (spec.title.key() == titleKey)
                 return tag;
         }
@@ -90,7 +100,27 @@ TEST_F(NautilusFrontTest, AClickActsOnItsOwnMenuAfterNautilusBuiltTheOtherOne) {
 
     front->click(*itemsMenu, tagOf(*itemsMenu, "拷贝路径"));
     EXPECT_EQ(pastedText(), "/home/u/docs/a.txt\n/home/u/docs/b.txt");
-    EXPECT_EQ(front->delegate()->builtMenuSnapshot().items, itemsMenu->built.items);
+    EXPECT_EQ(front->delegate()->builtMenuSnapshot().items, backgroundMenu->rendered.built.items)
+        << "the click rendered no menu again";
+}
+
+TEST_F(NautilusFrontTest, AnOlderFileMenuCopiesItsOwnFileAfterANewerOneWasBuilt) {
+    // Two windows: the menu of a.txt in one, then the menu of b.txt in the other, then the user
+    // goes back to the first.
+    const auto first = front->menu(items({"/home/u/docs/a.txt"}));
+    const auto second = front->menu(items({"/home/u/docs/b.txt"}));
+    front->menu(background());
+    ASSERT_TRUE(first && second);
+    const struct {
+        const ServedMenu& menu;
+        const char* copied;
+    } cases[] = {{*first, "/home/u/docs/a.txt"},
+                 {*second, "/home/u/docs/b.txt"},
+                 {*first, "/home/u/docs/a.txt"}};
+    for (const auto& c : cases) {
+        front->click(c.menu, tagOf(c.menu, "拷贝路径"));
+        EXPECT_EQ(pastedText(), c.copied);
+    }
 }
 
 TEST_F(NautilusFrontTest, EveryEntryOfEitherMenuReachesTheItemItWasBuiltFor) {
@@ -99,7 +129,7 @@ TEST_F(NautilusFrontTest, EveryEntryOfEitherMenuReachesTheItemItWasBuiltFor) {
     const auto backgroundMenu = front->menu(background());
     ASSERT_TRUE(itemsMenu && backgroundMenu);
     for (const auto* menu : {itemsMenu.get(), backgroundMenu.get(), itemsMenu.get()}) {
-        for (const auto& [tag, spec] : menu->built.items) {
+        for (const auto& [tag, spec] : menu->rendered.built.items) {
             sim.logger->clear();
             front->click(*menu, tag);
             const auto clicks = sim.logger->withFormat("点击菜单项 %{public}s：选中 %ld 项");
@@ -110,19 +140,18 @@ TEST_F(NautilusFrontTest, EveryEntryOfEitherMenuReachesTheItemItWasBuiltFor) {
     }
 }
 
-TEST_F(NautilusFrontTest, AClickWhoseEntryChangedMeaningSinceTheMenuWasShownIsDropped) {
+TEST_F(NautilusFrontTest, AClickRunsTheEntryTheUserSawAfterTheConfigurationChanged) {
     const auto itemsMenu = front->menu(items({"/home/u/docs/a.txt"}));
     front->menu(background());
     const std::int64_t copyPathTag = tagOf(*itemsMenu, "拷贝路径");
 
-    // The host switches copying paths off: the same tag now copies file names.
+    // The host switches copying paths off: a menu built now would copy file names under the tag.
     FinderMenuConfig config = FinderMenuConfig::defaultConfiguration();
     config.setEnabled(false, FinderMenuKit::FinderActionID::copyPath);
     replaceConfig(config);
 
     front->click(*itemsMenu, copyPathTag);
-    EXPECT_TRUE(sim.pasteboard->items().empty());
-    EXPECT_EQ(sim.logger->withFormat("菜单在显示之后变了，不执行这次点击 tag=%ld").size(), 1u);
+    EXPECT_EQ(pastedText(), "/home/u/docs/a.txt");
 }
 
 TEST_F(NautilusFrontTest, TheAltKeyOfTheRequestHoldsForItsClick) {
@@ -137,14 +166,20 @@ TEST_F(NautilusFrontTest, TheAltKeyOfTheRequestHoldsForItsClick) {
     front->menu(background());
 
     std::int64_t deleteTag = 0;
-    for (const auto& [tag, spec] : itemsMenu->built.items) {
+    for (const auto& [tag, spec] : itemsMenu->rendered.built.items) {
         if (spec.skipConfirmation)
             deleteTag = tag;
     }
     ASSERT_NE(deleteTag, 0) << "no entry planned to skip confirmation";
+    giveTheLinkAKey();
     front->click(*itemsMenu, deleteTag);
-    EXPECT_TRUE(sim.logger->withFormat("菜单在显示之后变了，不执行这次点击 tag=%ld").empty());
-    EXPECT_TRUE(front->delegate()->builtMenuSnapshot().items.at(deleteTag).skipConfirmation);
+    sim.mainQueue->runUntilIdle();
+    const auto sent =
+        sim.distributedCenter->posted(FinderMenuKit::FinderMenuContract::requestNotificationName);
+    ASSERT_EQ(sent.size(), 1u);
+    const auto request = FinderMenuKit::FinderMessageCodec::decode(sent[0]);
+    ASSERT_TRUE(request && request->payload);
+    EXPECT_TRUE(request->payload->skipConfirmation);
 }
 
 TEST_F(NautilusFrontTest, NoMenuLeavesTheLastRegistryInForce) {
@@ -153,7 +188,7 @@ TEST_F(NautilusFrontTest, NoMenuLeavesTheLastRegistryInForce) {
     disabled.isEnabled = false;
     replaceConfig(disabled);
     EXPECT_FALSE(front->menu(background()));
-    EXPECT_EQ(front->delegate()->builtMenuSnapshot().items, itemsMenu->built.items);
+    EXPECT_EQ(front->delegate()->builtMenuSnapshot().items, itemsMenu->rendered.built.items);
 }
 
 }  // namespace

@@ -13,10 +13,6 @@ bool SampledEventFlags::sample() {
     return held;
 }
 
-void SampledEventFlags::replay(bool altHeld) {
-    held_ = altHeld;
-}
-
 std::uint64_t SampledEventFlags::flagsState(EventSourceState) {
     return held_ ? alternateKeyMask : 0;
 }

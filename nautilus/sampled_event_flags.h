@@ -8,17 +8,15 @@
 
 namespace KorvaneFinderSync {
 
-// The Alt key as the extension reads it. Nautilus builds its menus ahead of showing them, so the
-// key is sampled once when a menu is asked for, and the same value is replayed when a click on
-// that menu has to rebuild it: a click acts on the menu the user saw.
+// The Alt key as the extension reads it: sampled once when a menu is asked for, and answered
+// with that value until the next one. Nautilus builds its menus ahead of showing them, so that is
+// the key of the moment the selection changed.
 class SampledEventFlags final : public EventFlags {
   public:
     explicit SampledEventFlags(std::function<bool()> altIsHeld);
 
     // Reads the keyboard now and keeps the value; returns it.
     bool sample();
-    // Keeps a value sampled earlier.
-    void replay(bool altHeld);
 
     // Both event-source states answer with the kept value.
     std::uint64_t flagsState(EventSourceState state) override;

@@ -7,7 +7,8 @@
 
 namespace KorvaneFinderSync {
 
-// The tag registry of the most recently rendered menu: what each clickable entry stands for.
+// The tag registry of a rendered menu: what each clickable entry stands for, and whether the
+// selection it was built for was cut. The delegate keeps the one of the latest menu.
 struct BuiltMenu {
     std::map<std::int64_t, FinderMenuKit::FinderMenuItemSpec> items;
     bool isTruncated = false;

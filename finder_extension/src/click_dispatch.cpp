@@ -13,7 +13,14 @@ void FinderSyncDelegate::menuItemClicked(const PlatformMenuItem* item) {
 }
 
 void FinderSyncDelegate::menuItemClicked(std::int64_t tag) {
-    const BuiltMenu built = builtMenu_.get();
+    dispatchClick(builtMenu_.get(), tag);
+}
+
+void FinderSyncDelegate::menuItemClicked(const RenderedMenu& menu, std::int64_t tag) {
+    dispatchClick(menu.built, tag);
+}
+
+void FinderSyncDelegate::dispatchClick(const BuiltMenu& built, std::int64_t tag) {
     const auto found = built.items.find(tag);
     if (found == built.items.end()) {
         log_.error("点击了没登记过的菜单项 tag=%ld", {tag});

@@ -129,6 +129,61 @@ TEST_F(ClickDispatchTest, TagsThatTheLatestMenuDidNotRegisterAreLoggedAndIgnored
     EXPECT_EQ(sim.logger->withFormat(kUnknownTagLog).size(), 3u);
 }
 
+TEST_F(ClickDispatchTest, AKeptMenuIsClickedInItsOwnRegistryAfterANewerOne) {
+    const auto older = delegate->renderMenu(0);
+    ASSERT_TRUE(older);
+    const auto hide = entry(older->menu, "隐藏2 个项目");
+    ASSERT_NE(hide, nullptr);
+    setHostRunning(false);
+    const auto newer = delegate->renderMenu(0);  // only copies and the launch entry now
+    ASSERT_TRUE(newer);
+    ASSERT_EQ(entry(newer->menu, "启动Korvane")->tag, hide->tag) << "the tag means another entry";
+    setHostRunning(true);
+
+    delegate->menuItemClicked(*older, hide->tag);
+    EXPECT_EQ(sentPayload().action, FinderClickPayload::Action::setHidden);
+    EXPECT_TRUE(sim.workspace->launches().empty());
+    EXPECT_EQ(delegate->builtMenuSnapshot().items, newer->built.items)
+        << "a click on a kept menu leaves the latest registry as it was";
+
+    // By tag alone, a click still resolves against the latest menu.
+    delegate->menuItemClicked(hide->tag);
+    sim.mainQueue->runUntilIdle();
+    EXPECT_EQ(sim.workspace->launches().size(), 1u);
+    EXPECT_EQ(requests().size(), 1u);
+}
+
+TEST_F(ClickDispatchTest, AKeptMenuSendsItsOwnTruncationFlag) {
+    std::vector<FileURL> urls;
+    for (int i = 0; i < 1001; ++i) {
+        sim.fileSystem->writeFile("/a/f" + std::to_string(i));
+        urls.push_back(file("/a/f" + std::to_string(i)));
+    }
+    select(urls);
+    const auto cut = delegate->renderMenu(0);
+    select({urls.begin(), urls.begin() + 2});
+    const auto whole = delegate->renderMenu(0);
+    ASSERT_TRUE(cut && whole);
+    ASSERT_TRUE(cut->built.isTruncated);
+    ASSERT_FALSE(whole->built.isTruncated);
+
+    const struct {
+        const RenderedMenu& menu;
+        const char* title;
+        bool isTruncated;
+    } cases[] = {{*cut, "隐藏1000 个项目", true},
+                 {*whole, "隐藏2 个项目", false},
+                 {*cut, "隐藏1000 个项目", true}};
+    for (const auto& c : cases) {
+        const auto hide = entry(c.menu.menu, c.title);
+        ASSERT_NE(hide, nullptr) << c.title;
+        delegate->menuItemClicked(c.menu, hide->tag);
+        const auto payload = sentPayload();
+        EXPECT_EQ(payload.isTruncated, c.isTruncated) << c.title;
+        EXPECT_EQ(payload.selectedPaths.size(), 2u) << "the selection of the moment of the click";
+    }
+}
+
 TEST_F(ClickDispatchTest, TheLaunchEntryLaunchesAndSendsNothing) {
     setHostRunning(false);
     clickEntry("启动Korvane");

@@ -69,8 +69,11 @@ void FinderHostLink::handleEvent(const std::string& text, const FinderConfigStor
             log_.error("丢弃一条验签不过的消息");
         return;
     }
-    if (message->kind == FinderMessage::Kind::ack && pendingAck_ && pendingAck_->id == message->id)
+    if (message->kind == FinderMessage::Kind::ack && pendingAck_ &&
+        pendingAck_->id == message->id) {
         cancelPendingAck();
+        report(ClickOutcome::acknowledged);
+    }
 }
 
 void FinderHostLink::sendClick(const FinderClickPayload& payload) {
@@ -79,9 +82,11 @@ void FinderHostLink::sendClick(const FinderClickPayload& payload) {
         return;
     }
     if (workspace_->runningApplicationCount(Contract::hostBundleID) == 0) {
-        launchHost();
+        const auto ended = startLaunch();
         presentAlert(l_("Korvane刚才没有在运行"),
                      l_("已为你启动Korvane，请再点一次刚才的菜单项。"));
+        if (ended)
+            report(*ended);
         return;
     }
     FinderMessage message(FinderMessage::Kind::click, payload, nowMs(),
@@ -95,6 +100,7 @@ void FinderHostLink::sendClick(const FinderClickPayload& payload) {
         log_.error("无法编码点击消息 %{public}s（选中 %ld 项），已丢弃",
                    {std::string(rawValue(payload.action)),
                     static_cast<std::int64_t>(payload.selectedPaths.size())});
+        report(ClickOutcome::nothingToDo);
         return;
     }
     log_.info("发送点击 %{public}s 选中 %ld 项",
@@ -105,7 +111,9 @@ void FinderHostLink::sendClick(const FinderClickPayload& payload) {
 }
 
 void FinderHostLink::startAckTimer(const std::string& id) {
-    cancelPendingAck();
+    // The click waited for before is over: its answer would be ignored from now on.
+    if (cancelPendingAck())
+        report(ClickOutcome::timedOut);
     std::weak_ptr<FinderHostLink> weakSelf = weak_from_this();
     // The time-out does not look at the pending id again: cancelling the task is what stops it.
     // It holds neither the link nor the queue it waits in.
@@ -123,12 +131,13 @@ void FinderHostLink::startAckTimer(const std::string& id) {
     pendingAck_ = PendingAck{id, std::move(timer)};
 }
 
-void FinderHostLink::cancelPendingAck() {
+bool FinderHostLink::cancelPendingAck() {
     if (!pendingAck_)
-        return;
+        return false;
     if (pendingAck_->timer)
         pendingAck_->timer->cancel();
     pendingAck_.reset();
+    return true;
 }
 
 std::optional<std::string> FinderHostLink::pendingAckID() const {
@@ -138,33 +147,51 @@ std::optional<std::string> FinderHostLink::pendingAckID() const {
 }
 
 void FinderHostLink::launchHost() {
+    if (const auto ended = startLaunch())
+        report(*ended);
+}
+
+void FinderHostLink::observeClickOutcomes(std::function<void(ClickOutcome)> observer) {
+    outcomeObserver_ = std::move(observer);
+}
+
+void FinderHostLink::report(ClickOutcome outcome) {
+    if (outcomeObserver_)
+        outcomeObserver_(outcome);
+}
+
+std::optional<ClickOutcome> FinderHostLink::startLaunch() {
     const std::map<std::string, std::string> environment = {
         {std::string(Contract::quietLaunchEnvironment), "1"}};
     const auto application = workspace_->urlForApplication(Contract::hostBundleID);
     if (!application) {
         presentAlert(l_("找不到Korvane"),
                      l_("访达扩展属于「Korvane」App，请确认它还在「应用程序」里。"));
-        return;
+        return ClickOutcome::refused;
     }
     // The completion runs on a platform thread: it touches only the logger there and hands the
-    // alert to the main thread.
+    // alert and the outcome to the main thread.
     std::weak_ptr<FinderHostLink> weakSelf = weak_from_this();
     workspace_->openApplication(
         *application, environment,
         [weakSelf, log = log_, mainQueue = mainQueue_](std::optional<std::string> error) {
-            if (!error)
-                return;
-            log.error("拉起主程序失败：%{public}s", {*error});
-            mainQueue->post([weakSelf, description = *error] {
-                if (auto self = weakSelf.lock())
-                    self->presentAlert(self->l_("无法启动Korvane"), description);
+            if (error)
+                log.error("拉起主程序失败：%{public}s", {*error});
+            mainQueue->post([weakSelf, error = std::move(error)] {
+                auto self = weakSelf.lock();
+                if (!self)
+                    return;
+                if (error)
+                    self->presentAlert(self->l_("无法启动Korvane"), *error);
+                self->report(error ? ClickOutcome::refused : ClickOutcome::launched);
             });
         });
+    return std::nullopt;
 }
 
 void FinderHostLink::presentAlert(const std::string& title, const std::string& message) {
-    // Every alert ends the wait for an acknowledgement.
-    cancelPendingAck();
+    // Every alert ends the wait for an acknowledgement; that click is over once the alert is.
+    const bool endedWait = cancelPendingAck();
     AlertSpec alert;
     alert.messageText = title;
     alert.informativeText = message;
@@ -172,6 +199,8 @@ void FinderHostLink::presentAlert(const std::string& title, const std::string& m
     alert.buttons = {l_("好")};
     alerts_->activateIgnoringOtherApps();
     alerts_->runModal(alert);
+    if (endedWait)
+        report(ClickOutcome::timedOut);
 }
 
 // Seconds as a double, times 1000, truncated toward zero, as the host stamps its messages. A

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "finder_extension/platform/platform.h"
+#include "finder_extension/src/click_outcome.h"
 #include "finder_extension/src/extension_logger.h"
 #include "finder_extension/src/finder_config_store.h"
 #include "finder_extension/src/guarded.h"
@@ -35,6 +37,9 @@ class FinderHostLink : public std::enable_shared_from_this<FinderHostLink> {
     void sendClick(const FinderMenuKit::FinderClickPayload& payload);
     // Launches the host application quietly. Main thread.
     void launchHost();
+    // Tells `observer`, on the main thread, how each later click handed to sendClick() or
+    // launchHost() ended: once per click. One observer at a time. Main thread.
+    void observeClickOutcomes(std::function<void(ClickOutcome)> observer);
 
     const std::string& sharedDirectory() const { return sharedDirectory_; }
     // The id of the click request still waiting for its acknowledgement. Main thread.
@@ -48,13 +53,19 @@ class FinderHostLink : public std::enable_shared_from_this<FinderHostLink> {
 
     void handleEvent(const std::string& text, const FinderConfigStore& store);
     void startAckTimer(const std::string& id);
-    void cancelPendingAck();
+    // Ends the wait for an acknowledgement; true when one was running.
+    bool cancelPendingAck();
+    // Starts the host application: the click's outcome when it is known at once, or nothing when
+    // the platform's report of the launch will tell it.
+    std::optional<ClickOutcome> startLaunch();
+    void report(ClickOutcome outcome);
     void presentAlert(const std::string& title, const std::string& message);
     std::int64_t nowMs() const;
 
     std::shared_ptr<DistributedCenter> center_;
     std::vector<ObserverToken> observers_;
     std::optional<PendingAck> pendingAck_;
+    std::function<void(ClickOutcome)> outcomeObserver_;
     Guarded<std::string> keyLock_;
     std::string sharedDirectory_;
 

@@ -299,5 +299,120 @@ TEST_F(HostLinkTest, AlertTextsGoThroughTheTranslations) {
     EXPECT_THAT(shown[0].buttons, ElementsAre("OK"));
 }
 
+// How each click ends, as the link reports it: once, and after the alerts it brought.
+class ClickOutcomeTest;
+struct OutcomeCase {
+    const char* name;
+    void (*prepare)(Testing::ExtensionFixture&);
+    void (*act)(ClickOutcomeTest&);
+    ClickOutcome outcome;
+    std::size_t alerts;
+};
+
+class ClickOutcomeTest : public HostLinkTest, public ::testing::WithParamInterface<OutcomeCase> {
+  public:
+    using HostLinkTest::click;
+    using HostLinkTest::link;
+
+    // Each outcome with the number of alerts shown when it came.
+    std::vector<std::pair<ClickOutcome, std::size_t>> reported;
+
+  protected:
+    void SetUp() override {
+        GetParam().prepare(*this);
+        start();
+        link().observeClickOutcomes([this](ClickOutcome outcome) {
+            reported.push_back({outcome, sim.alerts->shown().size()});
+        });
+    }
+};
+
+void launchesWell(ClickOutcomeTest& t) {
+    EXPECT_TRUE(t.reported.empty()) << "not before the platform reports the launch";
+    t.sim.workspace->completeLaunches(std::nullopt);
+    t.sim.mainQueue->runUntilIdle();
+}
+
+const OutcomeCase outcomeCases[] = {
+    {"acknowledged", [](Testing::ExtensionFixture& f) { f.prepareReachableHost(); },
+     [](ClickOutcomeTest& t) { t.hostPosts(Kind::ack, t.click()); }, ClickOutcome::acknowledged, 0},
+    {"noAnswer", [](Testing::ExtensionFixture& f) { f.prepareReachableHost(); },
+     [](ClickOutcomeTest& t) {
+         t.click();
+         t.sim.mainQueue->advanceBy(2999ms);
+         EXPECT_TRUE(t.reported.empty());
+         t.sim.mainQueue->advanceBy(1ms);
+     },
+     ClickOutcome::timedOut, 1},
+    {"noMessageForm", [](Testing::ExtensionFixture& f) { f.prepareReachableHost(); },
+     [](ClickOutcomeTest& t) { t.click(deletePayload({"/w/caf\xe9"})); }, ClickOutcome::nothingToDo,
+     0},
+    {"launchEntry", [](Testing::ExtensionFixture& f) { f.installHost(); },
+     [](ClickOutcomeTest& t) {
+         t.sim.mainQueue->post([&t] { t.link().launchHost(); });
+         t.sim.mainQueue->runUntilIdle();
+         launchesWell(t);
+     },
+     ClickOutcome::launched, 0},
+    {"noKey",
+     [](Testing::ExtensionFixture& f) {
+         f.installHost();
+         f.setHostRunning(true);
+     },
+     [](ClickOutcomeTest& t) {
+         t.click();
+         launchesWell(t);
+     },
+     ClickOutcome::launched, 0},
+    {"hostStopped",
+     [](Testing::ExtensionFixture& f) {
+         f.installHost();
+         f.writeKey(Testing::kKey);
+     },
+     [](ClickOutcomeTest& t) {
+         t.click();
+         launchesWell(t);
+     },
+     ClickOutcome::launched, 1},
+    {"notInstalled", [](Testing::ExtensionFixture& f) { f.writeKey(Testing::kKey); },
+     [](ClickOutcomeTest& t) { t.click(); }, ClickOutcome::refused, 2},
+    {"launchFails", [](Testing::ExtensionFixture& f) { f.installHost(); },
+     [](ClickOutcomeTest& t) {
+         t.click();
+         t.sim.workspace->completeLaunches("The application is damaged.");
+         t.sim.mainQueue->runUntilIdle();
+     },
+     ClickOutcome::refused, 1},
+};
+
+TEST_P(ClickOutcomeTest, EachClickEndsInOneOutcomeAfterItsAlerts) {
+    GetParam().act(*this);
+    sim.mainQueue->advanceBy(10s);
+    const std::vector<std::pair<ClickOutcome, std::size_t>> expected = {
+        {GetParam().outcome, GetParam().alerts}};
+    EXPECT_EQ(reported, expected);
+    EXPECT_EQ(sim.alerts->shown().size(), GetParam().alerts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clicks, ClickOutcomeTest, ::testing::ValuesIn(outcomeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HostLinkTest, AClickWhoseWaitANewerClickReplacedEndsWithoutAnAnswer) {
+    prepareReachableHost();
+    start();
+    std::vector<ClickOutcome> reported;
+    link().observeClickOutcomes([&](ClickOutcome outcome) { reported.push_back(outcome); });
+    const auto first = click();
+    EXPECT_TRUE(reported.empty());
+    const auto second = click();
+    EXPECT_EQ(reported, std::vector<ClickOutcome>{ClickOutcome::timedOut});
+    hostPosts(Kind::ack, first);
+    hostPosts(Kind::ack, second);
+    sim.mainQueue->advanceBy(10s);
+    EXPECT_EQ(reported,
+              (std::vector<ClickOutcome>{ClickOutcome::timedOut, ClickOutcome::acknowledged}));
+    EXPECT_TRUE(sim.alerts->shown().empty());
+}
+
 }  // namespace
 }  // namespace KorvaneFinderSync

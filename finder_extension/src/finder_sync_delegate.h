@@ -16,6 +16,7 @@
 #include "finder_extension/src/finder_host_link.h"
 #include "finder_extension/src/guarded.h"
 #include "finder_extension/src/localized_text.h"
+#include "finder_extension/src/rendered_menu.h"
 #include "finder_extension/src/volume_root_watcher.h"
 #include "menu_kit/config/external_app.h"
 #include "menu_kit/config/finder_action_id.h"
@@ -52,10 +53,17 @@ class FinderSyncDelegate {
 
     // The menu to show for a menu kind, or nullptr for none.
     std::shared_ptr<PlatformMenu> menu(MenuKind menuKind);
+    // The same request, with the menu's own registry for a front that keeps it; nothing for no
+    // menu. Like menu(), it replaces the registry that a click by tag alone is looked up in.
+    std::optional<RenderedMenu> renderMenu(MenuKind menuKind);
 
-    // The action of every entry that menu() made clickable. A null entry is ignored.
+    // The action of every entry that menu() made clickable, looked up in the registry of the
+    // latest menu. A null entry is ignored.
     void menuItemClicked(const PlatformMenuItem* item);
     void menuItemClicked(std::int64_t tag);
+    // A click on the entry with `tag` of a menu that renderMenu() gave, looked up in that menu's
+    // own registry.
+    void menuItemClicked(const RenderedMenu& menu, std::int64_t tag);
 
     std::string toolbarItemName() const;
     std::string toolbarItemToolTip() const;
@@ -82,6 +90,9 @@ class FinderSyncDelegate {
     using Registry = std::map<std::int64_t, FinderMenuKit::FinderMenuItemSpec>;
 
     void noteListingFailure(const FileURL& folder);
+    // Renders and makes the result the latest menu.
+    RenderedMenu render(const FinderMenuKit::FinderMenuSpec& spec, bool isTruncated);
+    void dispatchClick(const BuiltMenu& built, std::int64_t tag);
     std::shared_ptr<PlatformMenuItem> makeActionEntry(const FinderMenuKit::FinderMenuItemSpec& spec,
                                                       Registry& registry);
     std::shared_ptr<PlatformMenuItem> submenu(

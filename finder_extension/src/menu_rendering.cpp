@@ -20,6 +20,10 @@ constexpr double kIconSide = 16;
 
 std::shared_ptr<PlatformMenu> FinderSyncDelegate::buildMenu(const FinderMenuSpec& spec,
                                                             bool isTruncated) {
+    return render(spec, isTruncated).menu;
+}
+
+RenderedMenu FinderSyncDelegate::render(const FinderMenuSpec& spec, bool isTruncated) {
     Registry registry;
     auto menu = PlatformMenu::make();
     for (const auto& item : spec.items) {
@@ -41,8 +45,9 @@ std::shared_ptr<PlatformMenu> FinderSyncDelegate::buildMenu(const FinderMenuSpec
         for (const auto& item : spec.trailing)
             menu->addItem(makeActionEntry(item, registry));
     }
-    builtMenu_.set(BuiltMenu{std::move(registry), isTruncated});
-    return menu;
+    RenderedMenu rendered{std::move(menu), BuiltMenu{std::move(registry), isTruncated}};
+    builtMenu_.set(rendered.built);
+    return rendered;
 }
 
 std::shared_ptr<PlatformMenuItem> FinderSyncDelegate::makeActionEntry(

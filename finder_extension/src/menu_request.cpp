@@ -31,18 +31,23 @@ std::int64_t count(std::size_t n) {
 }  // namespace
 
 std::shared_ptr<PlatformMenu> FinderSyncDelegate::menu(MenuKind menuKind) {
+    auto rendered = renderMenu(menuKind);
+    return rendered ? std::move(rendered->menu) : nullptr;
+}
+
+std::optional<RenderedMenu> FinderSyncDelegate::renderMenu(MenuKind menuKind) {
     const Selection selection = currentSelection();
     FinderMenuContext context = makeContext(menuKind, selection);
     FinderMenuSpec spec = FinderMenuSpec::build(store_.config(), std::move(context));
     if (spec.isEmpty())
-        return nullptr;
+        return std::nullopt;
     log_.info(
         "构建菜单 kind=%lu 选中 %ld 项，平铺 %ld 项，压轴 %ld 项，在此打开 %ld、新建 %ld、常用目录 "
         "%ld",
         {std::uint64_t{menuKind}, count(selection.urls.size()), count(spec.items.size()),
          count(spec.trailing.size()), count(spec.openWith.size()), count(spec.newFile.size()),
          count(spec.directories.size())});
-    return buildMenu(spec, selection.isTruncated);
+    return render(spec, selection.isTruncated);
 }
 
 FinderSyncDelegate::Selection FinderSyncDelegate::currentSelection() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include "finder_extension/src/testing/extension_test_support.h"
@@ -66,6 +67,8 @@ TEST_F(StressTest, MenusAndClicksOnManyThreadsWhileTheConfigurationAndKeyChange)
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
+            // A menu kept from an earlier round, clicked after newer ones were built.
+            std::optional<RenderedMenu> kept;
             for (int round = 0; round < kRounds; ++round) {
                 const auto menu = delegate->menu(static_cast<MenuKind>((t + round) % 5));
                 if (menu)
@@ -75,6 +78,16 @@ TEST_F(StressTest, MenusAndClicksOnManyThreadsWhileTheConfigurationAndKeyChange)
                     delegate->menuItemClicked(items[(t * 7 + round) % items.size()].get());
                 if (round % 10 == 0)
                     delegate->menuItemClicked(std::int64_t{round});
+                if (round % 5 == 0) {
+                    if (auto rendered = delegate->renderMenu(static_cast<MenuKind>(round % 4))) {
+                        ++menusShown;
+                        kept = std::move(rendered);
+                    }
+                }
+                if (kept && !kept->built.items.empty()) {
+                    const auto count = static_cast<std::int64_t>(kept->built.items.size());
+                    delegate->menuItemClicked(*kept, 1 + round % count);
+                }
             }
             --running;
         });

@@ -3,12 +3,14 @@
 #include <glib.h>
 
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <variant>
 
 #include "finder_extension/platform/linux/glib_main_queue.h"
 #include "finder_extension/platform/linux/linux_platform.h"
+#include "finder_extension/src/click_outcome.h"
 #include "finder_extension/src/finder_sync_delegate.h"
-#include "finder_extension/terminal/click_settlement.h"
 #include "finder_extension/terminal/menu_tree.h"
 #include "finder_extension/terminal/terminal_alerts.h"
 #include "finder_extension/terminal/terminal_event_flags.h"
@@ -40,6 +42,13 @@ std::shared_ptr<PlatformMenuItem> chosenEntry(const PlatformMenu& menu,
     return nullptr;
 }
 
+// Copies are done at once, on the caller; every other command is handed to the host link, which
+// reports how it ended.
+bool goesToHostLink(const FinderMenuKit::FinderMenuItemSpec::Command& command) {
+    return !std::holds_alternative<FinderMenuKit::FinderMenuItemSpec::CopyPaths>(command) &&
+           !std::holds_alternative<FinderMenuKit::FinderMenuItemSpec::CopyFileNames>(command);
+}
+
 std::string describeEntry(const TerminalOptions& options) {
     return options.entryBy == TerminalOptions::EntryBy::tag ? "tag " + std::to_string(options.tag)
                                                             : "\"" + options.entryText + "\"";
@@ -56,21 +65,13 @@ int runTerminalFront(const TerminalOptions& options, std::ostream& out, std::ost
     }
 
     int alertsShown = 0;
-    bool copied = false;
-    bool launched = false;
-    auto settlement = std::make_shared<ClickSettlement>();
+    std::optional<ClickOutcome> outcome;
 
     Platform platform = makeLinuxPlatform(connection, nullptr);
     auto queue = std::static_pointer_cast<GLibMainQueue>(platform.mainQueue);
-    platform.mainQueue = settlement->watching(queue);
-    platform.workspace = settlement->watching(platform.workspace, platform.mainQueue, [&] {
-        launched = true;
-        out << "launched\n" << std::flush;
-    });
     platform.finderController =
         std::make_shared<TerminalFinderController>(options.paths, options.target);
     platform.pasteboard = std::make_shared<TerminalPasteboard>([&](const std::string& text) {
-        copied = true;
         out << text << "\n" << std::flush;
     });
     platform.eventFlags = std::make_shared<TerminalEventFlags>(options.holdsOption);
@@ -83,24 +84,32 @@ int runTerminalFront(const TerminalOptions& options, std::ostream& out, std::ost
     int status = exitSucceeded;
     {
         FinderSyncDelegate delegate(platform);
+        delegate.link()->observeClickOutcomes([&](ClickOutcome ended) {
+            outcome = ended;
+            if (ended == ClickOutcome::launched)
+                out << rawValue(ended) << "\n" << std::flush;
+        });
         GMainContext* context = queue->context();
         // The start-up job: the host link starts listening, the volume watcher scans.
         runUntil(context, *queue, [] { return true; });
 
-        const auto menu = delegate.menu(options.menuKind);
+        const auto menu = delegate.renderMenu(options.menuKind);
         if (options.command == TerminalOptions::Command::menu) {
             if (menu)
-                out << MenuTree::print(*menu) << std::flush;
-        } else if (const auto entry = menu ? chosenEntry(*menu, options) : nullptr; !entry) {
+                out << MenuTree::print(*menu->menu) << std::flush;
+        } else if (const auto entry = menu ? chosenEntry(*menu->menu, options) : nullptr; !entry) {
             err << "korvane-finder-sync: the menu has no entry " << describeEntry(options) << "\n";
             status = exitUsage;
         } else {
-            delegate.menuItemClicked(entry.get());
-            runUntil(context, *queue, [&] { return settlement->isSettled(); });
+            delegate.menuItemClicked(*menu, entry->tag);
+            const auto planned = menu->built.items.find(entry->tag);
+            const bool reachesHost =
+                planned != menu->built.items.end() && goesToHostLink(planned->second.command);
+            runUntil(context, *queue, [&] { return !reachesHost || outcome.has_value(); });
             if (alertsShown > 0)
                 status = exitAlerted;
-            else if (!copied && !launched && settlement->cancelledTimers() > 0)
-                out << "acknowledged\n" << std::flush;
+            else if (outcome == ClickOutcome::acknowledged)
+                out << rawValue(*outcome) << "\n" << std::flush;
         }
         // The delegate and the platform go while their main context can still run.
         runUntil(context, *queue, [] { return true; });

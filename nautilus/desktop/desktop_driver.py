@@ -122,6 +122,26 @@ def close_menus():
     time.sleep(0.3)
 
 
+def copy_path_until_it_sticks(copy_path, reopen, expected, close=close_menus):
+    """Activates a "拷贝路径" entry until the path is on the clipboard.
+
+    Under Xvfb without a window manager, taking the X selection now and then does not stick (the
+    click is carried out and logged, but the clipboard stays empty); a user would simply copy
+    again, and so does the test, a bounded number of times.
+    """
+    for attempt in range(1, 4):
+        activate(copy_path)
+        try:
+            wait_for("%s on the clipboard" % expected, lambda: clipboard() == expected, timeout=7)
+            return
+        except Failure:
+            if attempt == 3:
+                raise
+            print("note: the clipboard did not change after attempt %d; copying again" % attempt)
+            close()
+            copy_path = reopen()
+
+
 def menu_request_lines(log_path, started):
     """The extension's menu-request lines: from stderr, or from the journal where there is one."""
     with open(log_path, encoding="utf-8", errors="replace") as log:
@@ -162,7 +182,7 @@ def button_labelled(root, title):
     return None
 
 
-def run(folder, output, nautilus_log, host_pid):
+def run(folder, other_folder, output, nautilus_log, host_pid):
     started = time.time()
     title = os.path.basename(folder)
     cell = wait_for("the file a.txt in the view", lambda: next(iter(descendants(
@@ -194,20 +214,7 @@ def run(folder, output, nautilus_log, host_pid):
     time.sleep(0.5)
     screenshot(output, "menu-file.png")
     expected = os.path.join(folder, "a.txt")
-    # Under Xvfb without a window manager, taking the X selection now and then does not stick
-    # (the click is carried out and logged, but the clipboard stays empty); a user would simply
-    # copy again, and so does the test, a bounded number of times.
-    for attempt in range(1, 4):
-        activate(copy_path)
-        try:
-            wait_for("the path on the clipboard", lambda: clipboard() == expected, timeout=7)
-            break
-        except Failure:
-            if attempt == 3:
-                raise
-            print("note: the clipboard did not change after attempt %d; copying again" % attempt)
-            close_menus()
-            copy_path = open_file_menu()
+    copy_path_until_it_sticks(copy_path, open_file_menu, expected)
     uris = wait_for("the file URL on the clipboard", lambda: clipboard("text/uri-list"))
     if not uris.startswith("file:///") or not uris.rstrip().endswith("/a.txt"):
         raise Failure("text/uri-list holds %r" % uris)
@@ -242,10 +249,20 @@ def run(folder, output, nautilus_log, host_pid):
         raise Failure("an alert came up after the click: %r" % [a.name for a in alerts])
     print("ok: the host acknowledged the request")
 
+    two_windows(folder, other_folder, output, nautilus_log, started, window, cell)
+
     # Without the host the menu offers to start it; this machine has no host installed, so the
     # click ends in a modal alert, and the file manager keeps drawing while it is up.
     os.kill(host_pid, signal.SIGTERM)
     wait_for("the host to stop", lambda: not host_is_running())
+    # Nautilus builds a file's menu when the selection changes, so the menu that knows the host
+    # is gone is the one of a new selection: b.txt first, then a.txt again.
+    other_cell = wait_for("the file b.txt in the view", lambda: next(iter(descendants(
+        nautilus(), lambda a: a.getRoleName() == "table cell" and a.name == "b.txt")), None))
+    x, y, width, height = extents(other_cell)
+    subprocess.run(["xdotool", "mousemove", "--window", window, str(x + width // 2),
+                    str(y + height // 2), "click", "1"], check=True, timeout=10)
+    time.sleep(0.5)
     x, y, width, height = extents(cell)
     right_click(window, x + width // 2, y + height // 2)
     activate(visible_menu_item("启动Korvane"))
@@ -266,16 +283,97 @@ def run(folder, output, nautilus_log, host_pid):
     print("ok: %d menu requests logged, e.g. %s" % (len(lines), lines[-1].strip()))
 
 
+def two_windows(folder, other_folder, output, nautilus_log, started, first_window, first_cell):
+    """An entry of a menu built before a second one runs its own menu's action.
+
+    Every Nautilus window keeps menus of its own, built when its selection or folder changes,
+    not each time a menu pops up. So: the menu of a.txt in this window, then the menu of c.txt in
+    a second window (its "拷贝路径" puts c.txt's path on the clipboard), then back to the first
+    menu, which no request has built again since: its "拷贝路径" must copy a.txt's path.
+    """
+    def items_menus_built():
+        return sum("构建菜单 kind=0" in line for line in menu_request_lines(nautilus_log, started))
+
+    def copy_entries_on_screen():
+        return [item for item in descendants(nautilus(), lambda a: a.getRoleName() == "menu item")
+                if item.name == "拷贝路径" and on_screen(item)]
+
+    def close_menu_in(window):
+        # Escape goes to the window with the keyboard focus, which is not necessarily the one
+        # whose menu is open.
+        for _ in range(3):
+            subprocess.run(["xdotool", "windowfocus", window], timeout=10)
+            close_menus()
+            try:
+                wait_for("the menu to close", lambda: not copy_entries_on_screen(), timeout=3)
+                return
+            except Failure:
+                pass
+        raise Failure("the menu stays open")
+
+    def open_menu(window, cell):
+        # Without a window manager the first click into another window may only focus it; a
+        # click on the item that is selected already changes nothing.
+        x, y, width, height = extents(cell)
+        subprocess.run(["xdotool", "mousemove", "--window", window, str(x + width // 2),
+                        str(y + height // 2), "click", "1"], check=True, timeout=10)
+        time.sleep(0.5)
+        x, y, width, height = extents(cell)
+        right_click(window, x + width // 2, y + height // 2)
+        return visible_menu_item("拷贝路径")
+
+    subprocess.run(["nautilus", "--new-window", other_folder], stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, timeout=20, check=True)
+    second_cell = wait_for("the file c.txt in the second window", lambda: next(iter(descendants(
+        nautilus(), lambda a: a.getRoleName() == "table cell" and a.name == "c.txt")), None))
+    second_window = wait_for("the second window",
+                             lambda: main_window_id(os.path.basename(other_folder)))
+    # Side by side: nothing moves windows apart without a window manager.
+    for window, left in ((first_window, 0), (second_window, 640)):
+        subprocess.run(["xdotool", "windowsize", window, "640", "780"], check=True, timeout=10)
+        subprocess.run(["xdotool", "windowmove", window, str(left), "0"], check=True, timeout=10)
+    time.sleep(1)
+
+    open_menu(first_window, first_cell)
+    first_built = items_menus_built()
+    close_menu_in(first_window)
+
+    copy_path = open_menu(second_window, second_cell)
+    wait_for("the menu of c.txt to be built after it",
+             lambda: items_menus_built() > first_built, timeout=5)
+    second_built = items_menus_built()
+    time.sleep(0.5)
+    screenshot(output, "menu-second-window.png")
+    copy_path_until_it_sticks(copy_path, lambda: open_menu(second_window, second_cell),
+                              os.path.join(other_folder, "c.txt"),
+                              lambda: close_menu_in(second_window))
+    close_menu_in(second_window)
+
+    copy_path = open_menu(first_window, first_cell)
+    time.sleep(0.5)
+    screenshot(output, "menu-first-window-again.png")
+    expected = os.path.join(folder, "a.txt")
+    copy_path_until_it_sticks(copy_path, lambda: open_menu(first_window, first_cell), expected,
+                              lambda: close_menu_in(first_window))
+    if items_menus_built() != second_built:
+        raise Failure("the menu of a.txt was built again after the one of c.txt, so the click "
+                      "was not on the older menu")
+    close_menu_in(first_window)
+    print("ok: 拷贝路径 in the menu of a.txt, built before the menu of c.txt, put %s on the "
+          "clipboard" % expected)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--folder", required=True)
+    parser.add_argument("--other-folder", required=True)
     parser.add_argument("--output", required=True)
     parser.add_argument("--nautilus-log", required=True)
     parser.add_argument("--host-pid", required=True, type=int)
     args = parser.parse_args()
     signal.alarm(150)  # a hard stop below the session's own time-out
     try:
-        run(args.folder, args.output, args.nautilus_log, args.host_pid)
+        run(args.folder, args.other_folder, args.output, args.nautilus_log, args.host_pid)
     except Failure as failure:
         try:
             screenshot(args.output, "menu-failure.png")

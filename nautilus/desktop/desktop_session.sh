@@ -35,9 +35,11 @@ mkdir -p "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME/applications" "$XDG_CONFIG_HOME" "$X
 chmod 700 "$XDG_RUNTIME_DIR"
 
 folder="$work/文件夹"
-mkdir -p "$folder" "$work/常用"
+other="$work/另一个文件夹"
+mkdir -p "$folder" "$other" "$work/常用"
 printf 'a\n' >"$folder/a.txt"
 printf 'b\n' >"$folder/b.txt"
+printf 'c\n' >"$other/c.txt"
 
 # A terminal for "在此打开", with an icon of the theme.
 cat >"$XDG_DATA_HOME/applications/kv-terminal.desktop" <<ENTRY
@@ -81,5 +83,5 @@ $owned || { echo "nautilus desktop test: FAILED: the host did not come up" >&2; 
 nautilus --new-window "$folder" >"$output/nautilus.log" 2>&1 &
 started $!
 
-/usr/bin/python3 "$here/desktop_driver.py" --folder "$folder" --output "$output" \
+/usr/bin/python3 "$here/desktop_driver.py" --folder "$folder" --other-folder "$other" --output "$output" \
     --nautilus-log "$output/nautilus.log" --host-pid "$host_pid"
