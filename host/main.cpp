@@ -17,7 +17,8 @@ namespace {
 
 const char* const kUsage =
     "usage: korvane-host serve\n"
-    "       korvane-host config SUBCOMMAND ...   (korvane-host config --help)\n";
+    "       korvane-host config SUBCOMMAND ...   (korvane-host config --help)\n"
+    "       korvane-host --help | --version\n";
 
 // Running extensions reread the file on any sealed event; without a key or a bus there is no
 // one to tell.
@@ -47,6 +48,10 @@ int main(int argc, char** argv) {
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
         (args.empty() ? std::cerr : std::cout) << kUsage;
         return args.empty() ? KorvaneHost::kExitUsage : KorvaneHost::kExitOK;
+    }
+    if (args[0] == "--version") {
+        std::cout << "korvane-host " << KV_VERSION << "\n";
+        return KorvaneHost::kExitOK;
     }
     if (args[0] == "serve") {
         if (args.size() != 1) {

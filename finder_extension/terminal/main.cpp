@@ -15,7 +15,16 @@ int main(int argc, char** argv) {
     // A clipboard tool that goes away early must not take the program with it.
     std::signal(SIGPIPE, SIG_IGN);
 
-    const auto parsed = parseTerminalOptions(std::vector<std::string>(argv + 1, argv + argc));
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+        std::cout << usageText();
+        return exitSucceeded;
+    }
+    if (arguments.size() == 1 && arguments[0] == "--version") {
+        std::cout << "korvane-finder-sync " << KV_VERSION << "\n";
+        return exitSucceeded;
+    }
+    const auto parsed = parseTerminalOptions(arguments);
     if (const auto* usage = std::get_if<UsageError>(&parsed)) {
         std::cerr << "korvane-finder-sync: " << usage->message << "\n" << usageText();
         return exitUsage;
