@@ -1,10 +1,12 @@
 // The entry points GNOME Files looks up when it loads the module from its extension directory.
 
+#include <dlfcn.h>
 #include <gio/gio.h>
 #include <gmodule.h>
 
 #include <memory>
 
+#include "finder_extension/platform/linux/gettext_localization.h"
 #include "finder_extension/platform/linux/linux_platform.h"
 #include "finder_extension/src/finder_sync_delegate.h"
 #include "nautilus/gdk_keyboard.h"
@@ -19,6 +21,21 @@
 
 namespace KorvaneFinderSync {
 namespace {
+
+const char moduleAnchor = 0;
+
+// The catalogues installed with the module, found from the folder it was loaded from, so that
+// they follow the prefix it was installed under. A module copied elsewhere on its own (the
+// desktop test's) looks where a program would.
+std::string moduleLocaleDirectory() {
+    Dl_info loaded{};
+    if (dladdr(&moduleAnchor, &loaded) != 0 && loaded.dli_fname != nullptr) {
+        if (auto found = GettextLocalization::catalogueDirectoryBeside(
+                loaded.dli_fname, KV_MODULE_LOCALEDIR_RELATIVE))
+            return *found;
+    }
+    return GettextLocalization::defaultLocaleDirectory();
+}
 
 // Created once and never destroyed: the file manager keeps its modules loaded for the life of
 // the process, and the extension has no shutdown of its own.
@@ -35,7 +52,8 @@ NautilusFront* startFront() {
     }
     // Nautilus iterates the default main context on its main thread, so that is the
     // extension's main queue.
-    Platform platform = makeLinuxPlatform(bus, nullptr);
+    Platform platform = makeLinuxPlatform(
+        bus, nullptr, std::make_shared<GettextLocalization>(moduleLocaleDirectory()));
     auto controller = std::make_shared<RequestFinderController>();
     auto eventFlags = std::make_shared<SampledEventFlags>(gdkAltIsHeld);
     platform.finderController = controller;
