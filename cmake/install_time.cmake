@@ -54,4 +54,7 @@ function(kv_install_text destination name text)
     set(staged "${KV_INSTALL_STAGING}/${folder}/${name}")
     file(WRITE "${staged}" "${text}")
     file(INSTALL DESTINATION "${destination}" TYPE FILE FILES "${staged}")
+    # file(INSTALL) lists what it wrote in the caller's scope, which is this function's: the
+    # install's manifest (and so the uninstall) is one scope up.
+    set(CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_MANIFEST_FILES}" PARENT_SCOPE)
 endfunction()

@@ -19,8 +19,11 @@ target_compile_definitions(korvane_nautilus PRIVATE
 
 if(KV_NAUTILUS_EXTENSION_DIR STREQUAL KV_NAUTILUS_DEFAULT_EXTENSION_DIR)
     set(kv_module_destination "")
+    set(KV_MODULE_SYSTEM_DIR "${KV_NAUTILUS_DEFAULT_EXTENSION_DIR}" CACHE INTERNAL
+        "Where the module is installed under the system's prefix")
 else()
     set(kv_module_destination "${KV_NAUTILUS_EXTENSION_DIR}")
+    set(KV_MODULE_SYSTEM_DIR "" CACHE INTERNAL "Where the module is installed under the system's prefix")
 endif()
 
 install(CODE "
