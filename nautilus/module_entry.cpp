@@ -9,6 +9,7 @@
 #include "finder_extension/platform/linux/gettext_localization.h"
 #include "finder_extension/platform/linux/linux_platform.h"
 #include "finder_extension/src/finder_sync_delegate.h"
+#include "menu_kit/messaging/finder_menu_contract.h"
 #include "nautilus/gdk_keyboard.h"
 #include "nautilus/gdk_pasteboard.h"
 #include "nautilus/gtk_alerts.h"
@@ -37,6 +38,14 @@ std::string moduleLocaleDirectory() {
     return GettextLocalization::defaultLocaleDirectory();
 }
 
+void hostCameOrWent(GDBusConnection*, const gchar*, gpointer) {
+    korvaneMenuItemsChanged();
+}
+
+void hostCameOrWent(GDBusConnection*, const gchar*, const gchar*, gpointer) {
+    korvaneMenuItemsChanged();
+}
+
 // Created once and never destroyed: the file manager keeps its modules loaded for the life of
 // the process, and the extension has no shutdown of its own.
 NautilusFront* startFront() {
@@ -63,7 +72,11 @@ NautilusFront* startFront() {
     platform.images = std::make_shared<ThemedImages>();
     auto logger = platform.logger;
     auto delegate = std::make_shared<FinderSyncDelegate>(std::move(platform));
-    g_object_unref(bus);  // the platform holds its own references
+    // The menus change with the host's presence; the watch calls back on the main thread.
+    g_bus_watch_name_on_connection(
+        bus, std::string(FinderMenuKit::FinderMenuContract::hostBundleID).c_str(),
+        G_BUS_NAME_WATCHER_FLAGS_NONE, hostCameOrWent, hostCameOrWent, nullptr, nullptr);
+    g_object_unref(bus);  // the platform and the watch hold their own references
     return new NautilusFront(std::move(delegate), std::move(controller), std::move(eventFlags),
                              std::move(logger));
 }
