@@ -18,7 +18,8 @@ namespace {
 
 const char* const kUsage =
     "usage: korvane-host serve\n"
-    "       korvane-host config SUBCOMMAND ...   (korvane-host config --help)\n";
+    "       korvane-host config SUBCOMMAND ...   (korvane-host config --help)\n"
+    "       korvane-host --help | --version\n";
 
 // Running extensions reread the file on any sealed event; without a key or a bus there is no
 // one to tell.
@@ -52,6 +53,10 @@ int main(int argc, char** argv) {
     }
     if (args[0] == "--help" || args[0] == "-h") {
         return KorvaneCommandLine::printHelp(std::cout, kUsage);
+    }
+    if (args[0] == "--version") {
+        std::cout << "korvane-host " << KV_VERSION << "\n";
+        return KorvaneHost::kExitOK;
     }
     if (args[0] == "serve") {
         if (args.size() != 1) {

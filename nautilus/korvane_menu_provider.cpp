@@ -16,6 +16,8 @@ namespace GLibHandles = KorvaneLinux::GLibHandles;
 
 GType providerType = 0;
 NautilusFront* servingFront = nullptr;
+// The instances Nautilus made of the type (one, in practice); they live as long as the process.
+GSList* providers = nullptr;
 
 // What a clickable item's "activate" handler holds: its menu, with that menu's own registry, for
 // as long as Nautilus keeps the item, so a click on an older menu runs that menu's entry.
@@ -94,6 +96,10 @@ GList* getBackgroundItems(NautilusMenuProvider*, NautilusFileInfo* folder) {
     return itemsFor(std::move(builder).finish());
 }
 
+void initProvider(GTypeInstance* instance, gpointer) {
+    providers = g_slist_prepend(providers, instance);
+}
+
 void initMenuProvider(gpointer interface, gpointer) {
     auto* menuProvider = static_cast<NautilusMenuProviderInterface*>(interface);
     menuProvider->get_file_items = getFileItems;
@@ -109,6 +115,7 @@ void registerKorvaneMenuProvider(GTypeModule* module, NautilusFront* front) {
     GTypeInfo info{};
     info.class_size = sizeof(GObjectClass);
     info.instance_size = sizeof(GObject);
+    info.instance_init = initProvider;
     providerType = g_type_module_register_type(
         module, G_TYPE_OBJECT, std::string(FinderSyncDelegate::runtimeClassName).c_str(), &info,
         GTypeFlags{});
@@ -119,6 +126,11 @@ void registerKorvaneMenuProvider(GTypeModule* module, NautilusFront* front) {
 
 GType korvaneMenuProviderType() {
     return providerType;
+}
+
+void korvaneMenuItemsChanged() {
+    for (GSList* node = providers; node; node = node->next)
+        nautilus_menu_provider_emit_items_updated_signal(NAUTILUS_MENU_PROVIDER(node->data));
 }
 
 }  // namespace KorvaneFinderSync

@@ -11,4 +11,9 @@ namespace KorvaneFinderSync {
 void registerKorvaneMenuProvider(GTypeModule* module, NautilusFront* front);
 GType korvaneMenuProviderType();
 
+// Tells Nautilus that the menus it holds are out of date. It asks for menus when the selection
+// changes, not when one pops up, so without this the same selection keeps offering what was
+// planned before (such as "Launch Korvane" after the host has started). Main thread only.
+void korvaneMenuItemsChanged();
+
 }  // namespace KorvaneFinderSync

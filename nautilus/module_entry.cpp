@@ -1,13 +1,16 @@
 // The entry points GNOME Files looks up when it loads the module from its extension directory.
 
+#include <dlfcn.h>
 #include <gio/gio.h>
 #include <gmodule.h>
 
 #include <memory>
 
+#include "finder_extension/platform/linux/gettext_localization.h"
 #include "finder_extension/platform/linux/linux_platform.h"
 #include "finder_extension/src/finder_sync_delegate.h"
 #include "linux/glib_handles.h"
+#include "menu_kit/messaging/finder_menu_contract.h"
 #include "nautilus/gdk_keyboard.h"
 #include "nautilus/gdk_pasteboard.h"
 #include "nautilus/gtk_alerts.h"
@@ -20,6 +23,29 @@
 
 namespace KorvaneFinderSync {
 namespace {
+
+const char moduleAnchor = 0;
+
+// The catalogues installed with the module, found from the folder it was loaded from, so that
+// they follow the prefix it was installed under. A module copied elsewhere on its own (the
+// desktop test's) looks where a program would.
+std::string moduleLocaleDirectory() {
+    Dl_info loaded{};
+    if (dladdr(&moduleAnchor, &loaded) != 0 && loaded.dli_fname != nullptr) {
+        if (auto found = GettextLocalization::catalogueDirectoryBeside(
+                loaded.dli_fname, KV_MODULE_LOCALEDIR_RELATIVE))
+            return *found;
+    }
+    return GettextLocalization::defaultLocaleDirectory();
+}
+
+void hostCameOrWent(GDBusConnection*, const gchar*, gpointer) {
+    korvaneMenuItemsChanged();
+}
+
+void hostCameOrWent(GDBusConnection*, const gchar*, const gchar*, gpointer) {
+    korvaneMenuItemsChanged();
+}
 
 // Created once and never destroyed: the file manager keeps its modules loaded for the life of
 // the process, and the extension has no shutdown of its own.
@@ -38,7 +64,8 @@ NautilusFront* startFront() {
     }
     // Nautilus iterates the default main context on its main thread, so that is the
     // extension's main queue.
-    Platform platform = makeLinuxPlatform(bus.get(), nullptr);
+    Platform platform = makeLinuxPlatform(
+        bus.get(), nullptr, std::make_shared<GettextLocalization>(moduleLocaleDirectory()));
     auto controller = std::make_shared<RequestFinderController>();
     auto eventFlags = std::make_shared<SampledEventFlags>(gdkAltIsHeld);
     platform.finderController = controller;
@@ -47,6 +74,11 @@ NautilusFront* startFront() {
     platform.alerts = std::make_shared<GtkAlerts>();
     platform.images = std::make_shared<ThemedImages>();
     auto delegate = std::make_shared<FinderSyncDelegate>(std::move(platform));
+    // The menus change with the host's presence; the watch calls back on the main thread and
+    // holds its own reference to the bus.
+    g_bus_watch_name_on_connection(
+        bus.get(), std::string(FinderMenuKit::FinderMenuContract::hostBundleID).c_str(),
+        G_BUS_NAME_WATCHER_FLAGS_NONE, hostCameOrWent, hostCameOrWent, nullptr, nullptr);
     return new NautilusFront(std::move(delegate), std::move(controller), std::move(eventFlags));
 }
 

@@ -16,7 +16,14 @@ int main(int argc, char** argv) {
     // A clipboard tool that goes away early must not take the program with it.
     std::signal(SIGPIPE, SIG_IGN);
 
-    const auto parsed = parseTerminalOptions(std::vector<std::string>(argv + 1, argv + argc));
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h"))
+        return KorvaneCommandLine::printHelp(std::cout, usageText());
+    if (arguments.size() == 1 && arguments[0] == "--version") {
+        std::cout << kProgram << " " << KV_VERSION << "\n";
+        return KorvaneCommandLine::kExitOK;
+    }
+    const auto parsed = parseTerminalOptions(arguments);
     if (const auto* usage = std::get_if<UsageError>(&parsed))
         return KorvaneCommandLine::usageError(std::cerr, kProgram, usage->message, usageText());
     return runTerminalFront(std::get<TerminalOptions>(parsed), std::cout, std::cerr);

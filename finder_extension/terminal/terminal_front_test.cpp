@@ -142,6 +142,26 @@ TEST_F(TerminalFrontTest, ACommandItCannotCarryOutIsAUsageError) {
     }
 }
 
+// Answered before the bus is looked for, so they work wherever the program is installed.
+TEST_F(TerminalFrontTest, HelpAndVersionAnswerWithoutASessionBus) {
+    const std::map<std::string, std::optional<std::string>> noBus = {
+        {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + dir_.path() + "/no-bus"}};
+    for (const std::string help : {"--help", "-h"}) {
+        const auto result = run({help}, noBus);
+        EXPECT_EQ(result.exitCode, 0) << help << ": " << result.err;
+        EXPECT_EQ(result.out.rfind("usage: korvane-finder-sync menu", 0), 0u) << result.out;
+        EXPECT_NE(result.out.find("--version"), std::string::npos) << result.out;
+        EXPECT_EQ(result.err, "");
+    }
+    const auto version = run({"--version"}, noBus);
+    EXPECT_EQ(version.exitCode, 0) << version.err;
+    EXPECT_EQ(version.out, "korvane-finder-sync " KV_EXPECTED_VERSION "\n");
+    EXPECT_EQ(version.err, "");
+
+    const auto mixed = run({"menu", "--version"}, noBus);
+    EXPECT_EQ(mixed.exitCode, 2) << "an option of its own only when it stands alone";
+}
+
 TEST_F(TerminalFrontTest, WithoutASessionBusItSaysSoAndFails) {
     const auto result = run({"menu", folder_ + "/a.txt"},
                             {{"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + dir_.path() + "/no-bus"}});

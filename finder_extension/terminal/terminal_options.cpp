@@ -35,7 +35,8 @@ std::string usageText() {
     return "usage: korvane-finder-sync menu [--kind items|container|sidebar|toolbar|N] "
            "[--target DIR] [--option] [PATH...]\n"
            "       korvane-finder-sync click (--tag N | --title TITLE | --path PARENT/TITLE) "
-           "[--kind ...] [--target DIR] [--option] [PATH...]\n";
+           "[--kind ...] [--target DIR] [--option] [PATH...]\n"
+           "       korvane-finder-sync --help | --version\n";
 }
 
 std::variant<TerminalOptions, UsageError> parseTerminalOptions(

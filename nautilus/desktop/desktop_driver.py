@@ -251,21 +251,24 @@ def run(folder, other_folder, output, nautilus_log, host_pid):
 
     two_windows(folder, other_folder, output, nautilus_log, started, window, cell)
 
-    # Without the host the menu offers to start it; this machine has no host installed, so the
-    # click ends in a modal alert, and the file manager keeps drawing while it is up.
+    # Nautilus keeps a selection's menus until the selection changes; when the host goes, the
+    # module has it ask again, so the same selection's next menu offers to start the host.
+    open_file_menu()
+    visible_menu_item("在此打开")
+    close_menus()
+    asked = len(menu_request_lines(nautilus_log, started))
     os.kill(host_pid, signal.SIGTERM)
     wait_for("the host to stop", lambda: not host_is_running())
-    # Nautilus builds a file's menu when the selection changes, so the menu that knows the host
-    # is gone is the one of a new selection: b.txt first, then a.txt again.
-    other_cell = wait_for("the file b.txt in the view", lambda: next(iter(descendants(
-        nautilus(), lambda a: a.getRoleName() == "table cell" and a.name == "b.txt")), None))
-    x, y, width, height = extents(other_cell)
-    subprocess.run(["xdotool", "mousemove", "--window", window, str(x + width // 2),
-                    str(y + height // 2), "click", "1"], check=True, timeout=10)
-    time.sleep(0.5)
+    wait_for("Nautilus to ask for the menus again",
+             lambda: len(menu_request_lines(nautilus_log, started)) > asked)
     x, y, width, height = extents(cell)
     right_click(window, x + width // 2, y + height // 2)
-    activate(visible_menu_item("启动Korvane"))
+    launch = visible_menu_item("启动Korvane")
+    print("ok: with the host gone, the same selection's menu offers 启动Korvane")
+
+    # Without the host the menu offers to start it; this machine has no host installed, so the
+    # click ends in a modal alert, and the file manager keeps drawing while it is up.
+    activate(launch)
     alert = wait_for("an alert", lambda: next(iter(alerts_on_screen()), None))
     if "找不到Korvane" not in text_of(alert):
         raise Failure("the alert says %r" % text_of(alert))

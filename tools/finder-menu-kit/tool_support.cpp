@@ -104,7 +104,7 @@ std::string toolUsage() {
         text += c.summary;
         text += "\n";
     }
-    text += "\nEach command takes --help.\n";
+    text += "\nEach command takes --help; --version prints the version.\n";
     return text;
 }
 
@@ -115,6 +115,10 @@ int runTool(const Args& args, Streams& io) {
         return usageError(io, "no command given", toolUsage());
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         return printHelp(io, toolUsage());
+    }
+    if (args[0] == "--version") {
+        io.out << "finder-menu-kit " << KV_VERSION << "\n";
+        return kExitOK;
     }
     for (const auto& c : kCommands) {
         if (args[0] == c.name) {

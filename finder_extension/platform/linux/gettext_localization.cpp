@@ -24,17 +24,23 @@ std::string GettextLocalization::localizedString(std::string_view key) {
     return dgettext(std::string(textDomain).c_str(), msgid.c_str());
 }
 
+std::optional<std::string> GettextLocalization::catalogueDirectoryBeside(
+    const std::string& file, const std::string& relativeDirectory) {
+    KorvaneLinux::GLibHandles::Chars folder(g_path_get_dirname(file.c_str()));
+    KorvaneLinux::GLibHandles::Chars candidate(
+        g_build_filename(folder.get(), relativeDirectory.c_str(), nullptr));
+    KorvaneLinux::GLibHandles::Chars catalogue(g_build_filename(
+        candidate.get(), "en", "LC_MESSAGES", (std::string(textDomain) + ".mo").c_str(), nullptr));
+    if (!g_file_test(catalogue.get(), G_FILE_TEST_IS_REGULAR))
+        return std::nullopt;
+    return KorvaneLinux::GLibHandles::takeString(g_canonicalize_filename(candidate.get(), nullptr));
+}
+
 std::string GettextLocalization::defaultLocaleDirectory() {
     KorvaneLinux::GLibHandles::Chars executable(g_file_read_link("/proc/self/exe", nullptr));
     if (executable) {
-        KorvaneLinux::GLibHandles::Chars bin(g_path_get_dirname(executable.get()));
-        KorvaneLinux::GLibHandles::Chars beside(
-            g_build_filename(bin.get(), "..", "share", "locale", nullptr));
-        KorvaneLinux::GLibHandles::Chars catalogue(g_build_filename(
-            beside.get(), "en", "LC_MESSAGES", (std::string(textDomain) + ".mo").c_str(), nullptr));
-        if (g_file_test(catalogue.get(), G_FILE_TEST_IS_REGULAR))
-            return KorvaneLinux::GLibHandles::takeString(
-                g_canonicalize_filename(beside.get(), nullptr));
+        if (auto beside = catalogueDirectoryBeside(executable.get(), "../share/locale"))
+            return *beside;
     }
     return KV_INSTALL_LOCALEDIR;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,8 +20,14 @@ class GettextLocalization final : public Localization {
     std::string localizedString(std::string_view key) override;
 
     // The catalogues of a program: "../share/locale" beside its executable when that holds
-    // ours (the build tree and a relocated install alike), else the install location.
+    // ours (the build tree and an install under any prefix alike), else the configured
+    // install location.
     static std::string defaultLocaleDirectory();
+
+    // The folder `relativeDirectory` from the folder that holds `file`, when it holds our
+    // English catalogue; how a loaded module finds the catalogues installed with it.
+    static std::optional<std::string> catalogueDirectoryBeside(
+        const std::string& file, const std::string& relativeDirectory);
 
     // Takes the user's locale for the process. When it is the plain "C" locale, which makes
     // gettext ignore LANGUAGE, messages switch to "C.UTF-8" so that LANGUAGE still chooses the

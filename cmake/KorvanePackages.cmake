@@ -1,0 +1,79 @@
+# The Debian packages, one per install component; scripts/package builds them with
+# `cpack -G DEB` in a tree configured for /usr:
+#   korvane                 the host and the tools, their entries, unit, icon, manual pages,
+#                           completions and translations
+#   nautilus-korvane        the GNOME Files module
+#   libfinder-menu-kit-dev  the kit for other C++ hosts
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME korvane)
+set(CPACK_PACKAGE_VENDOR Velbrook)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "Korvane maintainers <korvane@velbrook.invalid>")
+set(CPACK_STRIP_FILES ON)
+# The install(CODE) steps write the prefix into entries and pkg-config files, so they must see
+# the packages' own prefix, not CPack's staging folder: CPack installs with DESTDIR instead.
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL programs kit_dev)
+if(TARGET korvane_nautilus)
+    list(APPEND CPACK_COMPONENTS_ALL nautilus_module)
+endif()
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# Each description's first line is the package's summary; CPack indents the rest.
+# The libraries' packages as dpkg-shlibdeps finds them for the programs and the module.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(kv_package_version "${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE}")
+
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME korvane)
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_RECOMMENDS "nautilus-korvane, dbus-user-session | dbus-x11")
+set(CPACK_DEBIAN_PROGRAMS_DESCRIPTION
+    "Host of the Korvane file manager menu, and its tools
+Korvane adds a configurable menu to the file manager: copy paths and names, hide
+and unhide items, open a folder in a terminal or an editor, create new files,
+jump to common folders and delete directly. korvane-host carries out the menu's
+actions; it starts at login. korvane-finder-sync runs the menu in a terminal and
+finder-menu-kit gives the kit's operations to scripts.")
+# The autostart entry is configuration: the user's changes to it outlive upgrades.
+file(WRITE ${CMAKE_BINARY_DIR}/packaging/programs/conffiles
+     "/etc/xdg/autostart/com.velbrook.korvane.desktop\n")
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/packaging/programs/conffiles)
+
+set(CPACK_DEBIAN_NAUTILUS_MODULE_PACKAGE_NAME nautilus-korvane)
+set(CPACK_DEBIAN_NAUTILUS_MODULE_PACKAGE_SECTION gnome)
+# The module reads the catalogues of the korvane package and sends its clicks to its host.
+set(CPACK_DEBIAN_NAUTILUS_MODULE_PACKAGE_DEPENDS "korvane (= ${kv_package_version}), nautilus (>= 43)")
+set(CPACK_DEBIAN_NAUTILUS_MODULE_PACKAGE_ENHANCES nautilus)
+set(CPACK_DEBIAN_NAUTILUS_MODULE_DESCRIPTION
+    "Korvane menu in GNOME Files
+The module that puts the Korvane menu into GNOME Files (Nautilus 43 or later).
+GNOME Files loads it at its next start (nautilus -q ends a running one).")
+
+set(CPACK_DEBIAN_KIT_DEV_PACKAGE_NAME libfinder-menu-kit-dev)
+set(CPACK_DEBIAN_KIT_DEV_PACKAGE_SECTION libdevel)
+# A static library: what it links comes with the headers of its users' builds.
+set(CPACK_DEBIAN_KIT_DEV_PACKAGE_DEPENDS
+    "nlohmann-json3-dev (>= 3), libssl-dev, libutf8proc-dev, pkgconf | pkg-config")
+set(CPACK_DEBIAN_KIT_DEV_DESCRIPTION
+    "Korvane finder menu kit (development files)
+The kit that the Korvane menu and its host share, for hosts of one's own: the
+menu configuration and its file, the menu planner, the signed messages between
+the menu and the host, and the host's file helpers. A static library with its
+headers, a CMake package (find_package(FinderMenuKit) gives
+FinderMenuKit::finder_menu_kit) and a pkg-config file (finder-menu-kit).")
+
+# What the packages are made of, built without the tests and the benchmarks.
+set(kv_packaged_targets korvane-host korvane-finder-sync finder-menu-kit korvane_catalogues
+    kv_man_pages finder_menu_kit)
+if(TARGET korvane_nautilus)
+    list(APPEND kv_packaged_targets korvane_nautilus)
+endif()
+add_custom_target(kv_packaged_parts)
+add_dependencies(kv_packaged_parts ${kv_packaged_targets})
+
+include(CPack)
