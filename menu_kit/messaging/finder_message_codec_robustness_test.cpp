@@ -25,6 +25,16 @@ TEST(FinderMessageCodecRobustness, EveryTruncationIsRefused) {
     }
 }
 
+TEST(FinderMessageCodecRobustness, NothingButWhitespaceMayFollowTheMessage) {
+    using namespace std::string_literals;
+    for (const std::string& tail : {"\0"s, "\0junk"s, " \0"s, "\n\0{}"s, "x"s, "{}"s, ","s}) {
+        EXPECT_FALSE(decode(kClick + tail)) << testing::PrintToString(tail);
+    }
+    EXPECT_TRUE(decode(kClick + " \n\t\r"));
+    // A NUL inside a string is refused as well: JSON wants it escaped.
+    EXPECT_FALSE(decode(R"({"id":"A)"s + '\0' + R"(","kind":"ack","mac":"","timestampMs":1})"));
+}
+
 TEST(FinderMessageCodecRobustness, RandomBytesAndMutations) {
     std::mt19937 random(20240531);
     std::uniform_int_distribution<int> byte(0, 255);
