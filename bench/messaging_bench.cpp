@@ -3,10 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <vector>
 
 #include "bench/support/bench_table.h"
 #include "menu_kit/messaging/finder_message_codec.h"
@@ -95,16 +93,21 @@ const auto kAckRow = KvBench::addRow({"validate_ack", "decode + validate of an a
 constexpr std::int64_t kWindow = Signing::windowMs;
 constexpr int kBatch = 1000;
 
-std::vector<std::string> freshIds(int count, int from) {
-    std::vector<std::string> ids;
-    ids.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        char text[40];
-        std::snprintf(text, sizeof text, "00000000-0000-4000-8000-%012d", from + i);
-        ids.emplace_back(text);
+// Message ids as the host receives them: a UUID text, new each time and fresh in the cache, as
+// the decoder has just written it. Only the guard's own state differs between the two sides.
+class IdSource {
+  public:
+    const std::string& next() {
+        std::uint64_t n = count_++;
+        for (std::size_t i = text_.size(); i-- > 24; n >>= 4)
+            text_[i] = "0123456789ABCDEF"[n & 0xF];
+        return text_;
     }
-    return ids;
-}
+
+  private:
+    std::string text_ = "00000000-0000-4000-8000-000000000000";
+    std::uint64_t count_ = 0;
+};
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -113,17 +116,16 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 void admitWithManyRemembered(benchmark::State& state) {
     constexpr int kHeld = 20'000;
     constexpr std::int64_t kStep = 2 * kWindow / kHeld;
-    const std::vector<std::string> ids = freshIds(4 * kHeld, 0);
+    IdSource ids;
     FinderReplayGuard guard;
     std::int64_t now = 0;
-    std::size_t next = 0;
     for (int i = 0; i < kHeld; ++i, now += kStep)
-        guard.admit(ids[next++ % ids.size()], now, kWindow);
+        guard.admit(ids.next(), now, kWindow);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kBatch; ++i) {
             now += kStep;
-            benchmark::DoNotOptimize(guard.admit(ids[next++ % ids.size()], now, kWindow));
+            benchmark::DoNotOptimize(guard.admit(ids.next(), now, kWindow));
         }
         state.SetIterationTime(secondsSince(start));
     }
@@ -131,17 +133,16 @@ void admitWithManyRemembered(benchmark::State& state) {
 }
 
 void admitWithFewRemembered(benchmark::State& state) {
-    const std::vector<std::string> held = freshIds(10, 1'000'000);
-    const std::vector<std::string> ids = freshIds(kBatch, 0);
+    IdSource ids;
     FinderReplayGuard start;
-    for (const auto& id : held)
-        start.admit(id, 0, kWindow);
+    for (int i = 0; i < 10; ++i)
+        start.admit(ids.next(), 0, kWindow);
     FinderReplayGuard guard = start;
     std::int64_t now = 0;
     for (auto _ : state) {
         const auto begin = std::chrono::steady_clock::now();
         for (int i = 0; i < kBatch; ++i)
-            benchmark::DoNotOptimize(guard.admit(ids[static_cast<std::size_t>(i)], ++now, kWindow));
+            benchmark::DoNotOptimize(guard.admit(ids.next(), ++now, kWindow));
         state.SetIterationTime(secondsSince(begin));
         guard = start;
     }

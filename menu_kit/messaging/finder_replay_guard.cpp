@@ -50,11 +50,19 @@ void FinderReplayGuard::forgetExpired(std::int64_t nowMs) {
 bool FinderReplayGuard::admit(std::string_view id, std::int64_t nowMs, std::int64_t windowMs) {
     if (ids_.size() > pruneThreshold)
         forgetExpired(nowMs);
-    if (ids_.contains(id))
-        return false;
+    // The id is stored first and the set asked once: a look-up before the insert would hash
+    // and search for every new id twice, to save a copy only for the rare replay.
     byExpiry_.push_back({lastValidatingTime(nowMs, windowMs), std::string(id)});
-    ids_.insert(byExpiry_.back().id);
-    return true;
+    bool isNew = false;
+    try {
+        isNew = ids_.insert(byExpiry_.back().id).second;
+    } catch (...) {
+        byExpiry_.pop_back();
+        throw;
+    }
+    if (!isNew)
+        byExpiry_.pop_back();
+    return isNew;
 }
 
 }  // namespace FinderMenuKit
