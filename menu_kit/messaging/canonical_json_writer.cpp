@@ -178,9 +178,16 @@ void appendString(std::string& out, std::string_view text) {
             const unsigned char* const here = source + special;
             std::size_t taken = 1;
             if (*here < 0x80) {
-                const Escape& escape = kEscapes[*here];
-                std::memcpy(target, escape.bytes, sizeof escape.bytes);
-                target += escape.length;
+                if (*here == '/') {
+                    // Every path separator: with the length a constant, the next store does not
+                    // wait for a look-up in the table.
+                    std::memcpy(target, "\\/", 2);
+                    target += 2;
+                } else {
+                    const Escape& escape = kEscapes[*here];
+                    std::memcpy(target, escape.bytes, sizeof escape.bytes);
+                    target += escape.length;
+                }
             } else {
                 taken = sequenceLength(here, end);
                 switch (taken) {
