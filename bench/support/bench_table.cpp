@@ -1,5 +1,6 @@
 #include "bench/support/bench_table.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -40,8 +41,14 @@ std::string formatSeconds(double seconds) {
     return text;
 }
 
-// Keeps the time of every benchmark while the console shows the usual report. With repetitions
-// the median stands for a benchmark; without, its one run.
+double fewest(const std::vector<double>& values) {
+    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+}
+
+// Keeps the time of every benchmark while the console shows the usual report. The machine is
+// shared, so a figure is the least disturbed of its repetitions ("min"; without repetitions its
+// one run), and the time is the process's CPU time, which leaves out the time it waited for a
+// processor. A benchmark that times itself (manual time) gives its own figure instead.
 class TableReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -49,12 +56,13 @@ class TableReporter : public benchmark::ConsoleReporter {
         for (const Run& run : runs) {
             if (run.error_occurred)
                 continue;
-            const double seconds =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const bool timesItself = run.run_name.time_type == "manual_time";
+            const double time = timesItself ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
+            const double seconds = time / benchmark::GetTimeUnitMultiplier(run.time_unit);
             const std::string& name = run.run_name.function_name;
             if (run.run_type == Run::RT_Aggregate) {
-                if (run.aggregate_name == "median")
-                    medians_[name] = seconds;
+                if (run.aggregate_name == "min")
+                    least_[name] = seconds;
             } else {
                 singles_[name] = seconds;
             }
@@ -62,7 +70,7 @@ class TableReporter : public benchmark::ConsoleReporter {
     }
 
     const double* seconds(const std::string& name) const {
-        if (auto it = medians_.find(name); it != medians_.end())
+        if (auto it = least_.find(name); it != least_.end())
             return &it->second;
         if (auto it = singles_.find(name); it != singles_.end())
             return &it->second;
@@ -70,7 +78,7 @@ class TableReporter : public benchmark::ConsoleReporter {
     }
 
   private:
-    std::map<std::string, double> medians_;
+    std::map<std::string, double> least_;
     std::map<std::string, double> singles_;
 };
 
@@ -128,8 +136,11 @@ void printTable(const TableReporter& reporter, TableForm form) {
 
 Registered addRow(Row row, Function subject, Function floor) {
     Registered registered{benchmark::RegisterBenchmark(row.id.c_str(), subject), nullptr};
-    if (floor != nullptr)
+    registered.subject->ComputeStatistics("min", fewest);
+    if (floor != nullptr) {
         registered.floor = benchmark::RegisterBenchmark(floorName(row.id).c_str(), floor);
+        registered.floor->ComputeStatistics("min", fewest);
+    }
     rows().push_back(std::move(row));
     return registered;
 }
