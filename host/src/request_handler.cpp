@@ -4,6 +4,7 @@
 #include "menu_kit/messaging/finder_menu_contract.h"
 #include "menu_kit/messaging/finder_message_codec.h"
 #include "menu_kit/messaging/finder_message_signing.h"
+#include "menu_kit/text/uuid.h"
 
 namespace KorvaneHost {
 namespace {
@@ -24,6 +25,13 @@ void RequestHandler::handle(const std::optional<std::string>& object) {
     auto message = FinderMenuKit::FinderMessageCodec::decode(*object);
     if (!message) {
         hooks_.log("dropped a request that is not a message");
+        return;
+    }
+    // The extension's ids are UUIDs; anything else would only cost memory in the replay guard
+    // for as long as the message could validate. Refused before its code is checked, which is
+    // cheaper.
+    if (!FinderMenuKit::UUID::parse(message->id)) {
+        hooks_.log("refused a request whose id is not a UUID");
         return;
     }
     const std::int64_t now = hooks_.nowMs();

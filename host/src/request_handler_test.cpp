@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "menu_kit/messaging/finder_message_codec.h"
@@ -17,6 +18,13 @@ namespace Signing = FinderMenuKit::FinderMessageSigning;
 
 constexpr std::int64_t kNow = 1'700'000'000'000;
 const std::string kKey(32, '\x5a');
+
+// The extension's ids are upper-case UUIDs; the host refuses any other.
+std::string idNumber(int n) {
+    char text[37];
+    std::snprintf(text, sizeof text, "00000000-0000-4000-8000-%012X", n);
+    return text;
+}
 
 FinderClickPayload newFilePayload() {
     FinderClickPayload payload;
@@ -44,13 +52,13 @@ struct Harness {
 
 TEST(RequestHandlerTest, AcknowledgesAnAuthenticClickWithItsIdThenPerformsIt) {
     Harness harness;
-    harness.handler.handle(click("A-1", kNow - 500, kKey));
+    harness.handler.handle(click(idNumber(0xA1), kNow - 500, kKey));
 
     ASSERT_EQ(harness.events.size(), 1u);
     auto ack = Codec::decode(harness.events[0]);
     ASSERT_TRUE(ack);
     EXPECT_EQ(ack->kind, FinderMessage::Kind::ack);
-    EXPECT_EQ(ack->id, "A-1");
+    EXPECT_EQ(ack->id, idNumber(0xA1));
     EXPECT_FALSE(ack->payload);
     EXPECT_EQ(Signing::validate(*ack, kKey, kNow, Signing::windowMs), std::nullopt);
     ASSERT_EQ(harness.performed.size(), 1u);
@@ -59,7 +67,7 @@ TEST(RequestHandlerTest, AcknowledgesAnAuthenticClickWithItsIdThenPerformsIt) {
 
 TEST(RequestHandlerTest, AClickPostedTwiceActsOnce) {
     Harness harness;
-    const std::string text = click("A-2", kNow, kKey);
+    const std::string text = click(idNumber(0xA2), kNow, kKey);
     harness.handler.handle(text);
     harness.handler.handle(text);
     EXPECT_EQ(harness.events.size(), 1u);
@@ -73,15 +81,15 @@ TEST(RequestHandlerTest, RefusesWhatIsNotAFreshAuthenticClick) {
         std::optional<std::string> object;
     };
     const Case cases[] = {
-        {"sealed with another key", click("B-1", kNow, std::string(32, '\x01'))},
-        {"stamped 61 seconds back", click("B-2", kNow - 61'000, kKey)},
-        {"stamped 61 seconds ahead", click("B-3", kNow + 61'000, kKey)},
-        {"unsealed",
-         Codec::encode(FinderMessage(FinderMessage::Kind::click, newFilePayload(), kNow, "B-4"))},
+        {"sealed with another key", click(idNumber(0xB1), kNow, std::string(32, '\x01'))},
+        {"stamped 61 seconds back", click(idNumber(0xB2), kNow - 61'000, kKey)},
+        {"stamped 61 seconds ahead", click(idNumber(0xB3), kNow + 61'000, kKey)},
+        {"unsealed", Codec::encode(FinderMessage(FinderMessage::Kind::click, newFilePayload(), kNow,
+                                                 idNumber(0xB4)))},
         {"not a message", std::string("{\"kind\":\"click\"")},
         {"no text at all", std::nullopt},
-        {"an ack", click("B-5", kNow, kKey, FinderMessage::Kind::ack)},
-        {"a hostReady", click("B-6", kNow, kKey, FinderMessage::Kind::hostReady)},
+        {"an ack", click(idNumber(0xB5), kNow, kKey, FinderMessage::Kind::ack)},
+        {"a hostReady", click(idNumber(0xB6), kNow, kKey, FinderMessage::Kind::hostReady)},
     };
     for (const Case& c : cases) {
         Harness harness;
@@ -92,17 +100,46 @@ TEST(RequestHandlerTest, RefusesWhatIsNotAFreshAuthenticClick) {
     }
 }
 
+// The kit accepts any id; the host takes only the extension's own form, so a signed sender
+// cannot make it hold long ids for the length of the window.
+TEST(RequestHandlerTest, RefusesAnIdThatIsNotAUUID) {
+    const std::string uuid = idNumber(0xE1);
+    const std::string refused[] = {
+        "E-1",
+        std::string(100 * 1024, 'A'),
+        uuid + "0",
+        uuid.substr(0, 35),
+        "00000000-0000-4000-8000_0000000000E1",
+        "G0000000-0000-4000-8000-0000000000E1",
+    };
+    for (const std::string& id : refused) {
+        Harness harness;
+        harness.handler.handle(click(id, kNow, kKey));
+        EXPECT_TRUE(harness.events.empty()) << id.substr(0, 40);
+        EXPECT_TRUE(harness.performed.empty()) << id.substr(0, 40);
+        ASSERT_EQ(harness.logged.size(), 1u);
+        EXPECT_EQ(harness.logged[0], "refused a request whose id is not a UUID");
+    }
+
+    // Either letter case is a UUID.
+    Harness harness;
+    std::string lower = "c0ffee00-1234-4abc-8def-0123456789ab";
+    harness.handler.handle(click(lower, kNow, kKey));
+    ASSERT_EQ(harness.events.size(), 1u);
+    EXPECT_EQ(Codec::decode(harness.events[0])->id, lower);
+}
+
 TEST(RequestHandlerTest, AForgedCopyDoesNotUseUpTheIdOfTheRealClick) {
     Harness harness;
-    harness.handler.handle(click("C-1", kNow, std::string(32, '\x01')));
-    harness.handler.handle(click("C-1", kNow, kKey));
+    harness.handler.handle(click(idNumber(0xC1), kNow, std::string(32, '\x01')));
+    harness.handler.handle(click(idNumber(0xC1), kNow, kKey));
     EXPECT_EQ(harness.events.size(), 1u);
     EXPECT_EQ(harness.performed.size(), 1u);
 }
 
 TEST(RequestHandlerTest, AcknowledgesAClickWithoutPayloadButPerformsNothing) {
     Harness harness;
-    FinderMessage message(FinderMessage::Kind::click, std::nullopt, kNow, "D-1");
+    FinderMessage message(FinderMessage::Kind::click, std::nullopt, kNow, idNumber(0xD1));
     harness.handler.handle(Codec::encode(Signing::sealed(message, kKey)));
     EXPECT_EQ(harness.events.size(), 1u);
     EXPECT_TRUE(harness.performed.empty());

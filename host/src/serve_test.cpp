@@ -32,6 +32,10 @@ namespace Contract = FinderMenuKit::FinderMenuContract;
 namespace Signing = FinderMenuKit::FinderMessageSigning;
 using FinderMenuKit::Testing::readText;
 
+// Click ids are UUIDs, as the extension makes them; the host refuses any other.
+const std::string kFirstClick = "C1000000-0000-4000-8000-000000000001";
+const std::string kGoodClick = "C2000000-0000-4000-8000-000000000002";
+
 class ServeTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -158,29 +162,31 @@ TEST_F(ServeTest, ASecondInstanceFromAQuietLaunchDoesNotTellTheUser) {
 
 TEST_F(ServeTest, AClickPostedTwiceIsAcknowledgedAndCarriedOutOnce) {
     startHost();
-    const std::string click = newFileClick("CLICK-1", FinderMenuKit::currentTimeMs(), key);
+    const std::string click = newFileClick(kFirstClick, FinderMenuKit::currentTimeMs(), key);
     post(click);
     post(click);
     ASSERT_TRUE(waitForEvent(FinderMessage::Kind::ack));
     settle(1s);
     auto acks = valid(FinderMessage::Kind::ack);
     ASSERT_EQ(acks.size(), 1u);
-    EXPECT_EQ(acks[0].id, "CLICK-1");
+    EXPECT_EQ(acks[0].id, kFirstClick);
     EXPECT_TRUE(Testing::exists(work + "/Untitled.txt"));
     EXPECT_FALSE(Testing::exists(work + "/Untitled 2.txt"));
 }
 
 TEST_F(ServeTest, ForgedAndStaleClicksAreNeitherAcknowledgedNorCarriedOut) {
     startHost();
-    post(newFileClick("FORGED", FinderMenuKit::currentTimeMs(), std::string(32, 'k')));
-    post(newFileClick("STALE", FinderMenuKit::currentTimeMs() - 61'000, key));
+    post(newFileClick("F0000000-0000-4000-8000-00000000F0F0", FinderMenuKit::currentTimeMs(),
+                      std::string(32, 'k')));
+    post(newFileClick("50000000-0000-4000-8000-000000005A1E",
+                      FinderMenuKit::currentTimeMs() - 61'000, key));
     // A good click after them shows the host was listening all along.
-    post(newFileClick("GOOD", FinderMenuKit::currentTimeMs(), key));
+    post(newFileClick(kGoodClick, FinderMenuKit::currentTimeMs(), key));
     ASSERT_TRUE(waitForEvent(FinderMessage::Kind::ack));
     settle(500ms);
     auto acks = valid(FinderMessage::Kind::ack);
     ASSERT_EQ(acks.size(), 1u);
-    EXPECT_EQ(acks[0].id, "GOOD");
+    EXPECT_EQ(acks[0].id, kGoodClick);
     EXPECT_TRUE(Testing::exists(work + "/Untitled.txt"));
     EXPECT_FALSE(Testing::exists(work + "/Untitled 2.txt"));
 }

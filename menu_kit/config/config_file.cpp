@@ -289,6 +289,11 @@ FinderMenuConfig read(std::string_view documentText) {
         throw ReadError("the document is larger than " + std::to_string(maxDocumentBytes) +
                         " bytes");
     }
+    // The parser's lexer takes a NUL byte for the end of the input and would read "{...}\0junk"
+    // as the object alone; JSON allows no raw NUL anywhere.
+    if (const auto nul = documentText.find('\0'); nul != std::string_view::npos) {
+        throw ReadError("the document is not JSON: a NUL byte at offset " + std::to_string(nul));
+    }
     if (nestingDepth(documentText, maxNestingDepth) > maxNestingDepth) {
         throw ReadError("the document nests deeper than " + std::to_string(maxNestingDepth) +
                         " levels");

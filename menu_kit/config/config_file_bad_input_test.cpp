@@ -63,6 +63,16 @@ TEST(ConfigFileBadInput, InvalidUTF8IsRefused) {
     }
 }
 
+TEST(ConfigFileBadInput, NothingButWhitespaceMayFollowTheDocument) {
+    using namespace std::string_literals;
+    const std::string document = R"({"isEnabled": false})";
+    for (const std::string& tail : {"\0"s, "\0junk"s, "\n\0{\"isEnabled\": true}"s, "x"s, "{}"s}) {
+        EXPECT_EQ(outcomeOf(document + tail), Outcome::refused) << testing::PrintToString(tail);
+    }
+    EXPECT_FALSE(ConfigFile::read(document + " \n\t\r").isEnabled);
+    EXPECT_FALSE(ConfigFile::tryRead(document + "\0junk"s));
+}
+
 TEST(ConfigFileBadInput, LoneSurrogateEscapesAreRefusedAndPairsRead) {
     for (const char* document :
          {R"({"disabledActions": ["\ud800"]})", R"({"disabledActions": ["\udc00"]})",

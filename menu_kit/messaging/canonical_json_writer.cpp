@@ -48,45 +48,41 @@ bool isContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
 }
 
-// Length of the well-formed UTF-8 sequence that starts at text[i] with a lead byte >= 0x80, or 0.
+// Length of the well-formed UTF-8 sequence that starts at p with a lead byte >= 0x80, or 0.
 // Overlong forms, surrogates and code points past U+10FFFF are not well formed.
-std::size_t sequenceLength(std::string_view text, std::size_t i) {
-    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = at(i);
-    const std::size_t left = text.size() - i;
+std::size_t sequenceLength(const unsigned char* p, const unsigned char* end) {
+    const unsigned char lead = p[0];
+    const auto left = static_cast<std::size_t>(end - p);
     if (lead >= 0xC2 && lead <= 0xDF) {
-        return left >= 2 && isContinuation(at(i + 1)) ? 2 : 0;
+        return left >= 2 && isContinuation(p[1]) ? 2 : 0;
     }
     if (lead >= 0xE0 && lead <= 0xEF) {
-        if (left < 3 || !isContinuation(at(i + 1)) || !isContinuation(at(i + 2)))
+        if (left < 3 || !isContinuation(p[1]) || !isContinuation(p[2]))
             return 0;
-        const unsigned char second = at(i + 1);
-        if (lead == 0xE0 && second < 0xA0)
+        if (lead == 0xE0 && p[1] < 0xA0)
             return 0;  // overlong
-        if (lead == 0xED && second >= 0xA0)
+        if (lead == 0xED && p[1] >= 0xA0)
             return 0;  // surrogate
         return 3;
     }
     if (lead >= 0xF0 && lead <= 0xF4) {
-        if (left < 4 || !isContinuation(at(i + 1)) || !isContinuation(at(i + 2)) ||
-            !isContinuation(at(i + 3)))
+        if (left < 4 || !isContinuation(p[1]) || !isContinuation(p[2]) || !isContinuation(p[3]))
             return 0;
-        const unsigned char second = at(i + 1);
-        if (lead == 0xF0 && second < 0x90)
+        if (lead == 0xF0 && p[1] < 0x90)
             return 0;  // overlong
-        if (lead == 0xF4 && second >= 0x90)
+        if (lead == 0xF4 && p[1] >= 0x90)
             return 0;  // past U+10FFFF
         return 4;
     }
     return 0;
 }
 
-// Paths are mostly plain bytes, so they are scanned a block at a time: the position of the first
-// byte in a block that needs an escape or is non-ASCII, or kBlock when there is none.
+// Paths are mostly plain bytes, so they are scanned a block at a time: bit k of the mask is set
+// when byte k of the block needs an escape or is non-ASCII.
 #if defined(__SSE2__)
 constexpr std::size_t kBlock = 16;
 
-std::size_t firstSpecialInBlock(const char* block) {
+unsigned specialMask(const unsigned char* block) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
     // A signed comparison: bytes of 0x80 and up count as negative, so they are marked with the
     // controls.
@@ -94,93 +90,132 @@ std::size_t firstSpecialInBlock(const char* block) {
                                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'))),
                                         _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')),
                                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('/'))));
-    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(marked));
-    return mask == 0 ? kBlock : static_cast<std::size_t>(std::countr_zero(mask));
+    return static_cast<unsigned>(_mm_movemask_epi8(marked));
 }
 #else
 constexpr std::size_t kBlock = 8;
-
-// The high bit of each marked byte is set; a borrow can only mark bytes above a true mark, so
-// the lowest mark is always a true one.
-std::size_t firstSpecialInBlock(const char* block) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    constexpr std::uint64_t kHighs = 0x8080808080808080;
-    std::uint64_t word = 0;
-    std::memcpy(&word, block, sizeof word);
-    const auto zeroBytes = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
-    const std::uint64_t marked = ((word - kOnes * 0x20) & ~word & kHighs) | (word & kHighs) |
-                                 zeroBytes(word ^ (kOnes * '"')) |
-                                 zeroBytes(word ^ (kOnes * '\\')) | zeroBytes(word ^ (kOnes * '/'));
-    return marked == 0 ? kBlock : static_cast<std::size_t>(std::countr_zero(marked) / 8);
-}
-#endif
 
 bool isSpecial(unsigned char byte) {
     return byte >= 0x80 || kEscapes[byte].length != 0;
 }
 
-// Copies the plain bytes from source[i] on to target and returns where they end. Whole blocks
-// are stored even when only part of one is plain: the caller leaves room for that.
-std::size_t copyPlain(const char* source, std::size_t i, std::size_t size, char*& target) {
-    while (size - i >= kBlock) {
-        const std::size_t offset = firstSpecialInBlock(source + i);
-        std::memcpy(target, source + i, kBlock);
-        target += offset;
-        i += offset;
-        if (offset != kBlock)
-            return i;
+unsigned specialMask(const unsigned char* block) {
+    unsigned mask = 0;
+    for (std::size_t k = 0; k < kBlock; ++k)
+        mask |= static_cast<unsigned>(isSpecial(block[k])) << k;
+    return mask;
+}
+#endif
+
+// Room kept beyond what the rest of the text needs when copied plain: a whole block stored past
+// the last plain byte, and the longest escape.
+constexpr std::size_t kSlack = kBlock + 8;
+// The most that the escapes of one block write beyond the bytes they replace.
+constexpr std::size_t kBlockGrowth = 5 * kBlock;
+static_assert(2 + kSlack + kBlockGrowth <= workingRoom);
+
+// Copies count (at most kBlock) plain bytes; a whole block when the source has one, because a
+// store of constant size is a single instruction.
+void copyPlain(char* target, const unsigned char* from, std::size_t count,
+               const unsigned char* end) {
+    if (static_cast<std::size_t>(end - from) >= kBlock) {
+        std::memcpy(target, from, kBlock);
+    } else {
+        std::memcpy(target, from, count);
     }
-    while (i < size && !isSpecial(static_cast<unsigned char>(source[i])))
-        *target++ = source[i++];
-    return i;
 }
 
 }  // namespace
 
-// One pass that validates and writes. Room for the escapes is added as they come, so plain text
-// costs a copy and an escape costs a few stores rather than a call that appends to the string.
+// One pass that validates and writes. Plain text is copied a block at a time. In a block that
+// holds escapes or non-ASCII characters, each one is found from the block's mask, so the cost of
+// one is a few stores rather than a new scan. The output always has room for the rest of the
+// text copied plain plus kSlack; only escapes, which write more than they read, use that up, so
+// before a block with escapes the output grows if the block could use more than is left.
 void appendString(std::string& out, std::string_view text) {
-    const char* const source = text.data();
-    const std::size_t size = text.size();
+    const auto* source = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* const end = source + text.size();
     const std::size_t start = out.size();
+    out.resize(start + 2 + text.size() + text.size() / 8 + kSlack + kBlockGrowth);
+    char* target = out.data() + start;
+    char* limit = out.data() + out.size();
+    *target++ = '"';
 
-    // Beyond the text and its quotes, room for this many bytes of escapes; copyPlain's block
-    // stores always fit because at least a block of text is still to come when it makes one.
-    std::size_t slack = size / 8 + 16;
-    out.resize(start + size + 2 + slack);
-    std::size_t written = start;
-    out[written++] = '"';
-    char* target = out.data() + written;
-
-    for (std::size_t i = copyPlain(source, 0, size, target); i < size;
-         i = copyPlain(source, i, size, target)) {
-        const auto byte = static_cast<unsigned char>(source[i]);
-        if (byte >= 0x80) {
-            const std::size_t length = sequenceLength(text, i);
-            if (length == 0) {
-                out.resize(start);
-                invalidUTF8();
-            }
-            std::memcpy(target, source + i, length);
-            target += length;
-            i += length;
-            continue;
+    while (source != end) {
+        // The step is a constant, not the scan's result, so the next load need not wait for
+        // this block's scan: the loop runs at the speed of the loads.
+        while (static_cast<std::size_t>(end - source) >= kBlock && specialMask(source) == 0) {
+            std::memcpy(target, source, kBlock);
+            source += kBlock;
+            target += kBlock;
         }
-        const Escape& escape = kEscapes[byte];
-        if (slack < 5) {
-            written = static_cast<std::size_t>(target - out.data());
-            slack += out.size() / 2 + 16;
-            out.resize(out.size() + out.size() / 2 + 16);
-            target = out.data() + written;
-        }
-        if (escape.length == 2) {
-            std::memcpy(target, escape.bytes, 2);
+        const auto left = static_cast<std::size_t>(end - source);
+        if (left == 0)
+            break;
+        const std::size_t blockLength = left < kBlock ? left : kBlock;
+        unsigned mask = 0;
+        if (left >= kBlock) {
+            mask = specialMask(source);
         } else {
-            std::memcpy(target, escape.bytes, 6);
+            unsigned char tail[kBlock] = {};
+            std::memcpy(tail, source, left);
+            mask = specialMask(tail) & ((1u << left) - 1);
         }
-        target += escape.length;
-        slack -= escape.length - 1u;
-        ++i;
+
+        // Each escape in the block may write up to five bytes more than it reads.
+        if (static_cast<std::size_t>(limit - target) < left + kSlack + kBlockGrowth) {
+            const auto written = static_cast<std::size_t>(target - out.data());
+            out.resize(out.size() + left + kSlack + kBlockGrowth);
+            target = out.data() + written;
+            limit = out.data() + out.size();
+        }
+
+        std::size_t at = 0;  // bytes of the block taken so far; a character may reach past it
+        while (mask != 0) {
+            const auto special = static_cast<std::size_t>(std::countr_zero(mask));
+            copyPlain(target, source + at, special - at, end);
+            target += special - at;
+            const unsigned char* const here = source + special;
+            std::size_t taken = 1;
+            if (*here < 0x80) {
+                if (*here == '/') {
+                    // Every path separator: with the length a constant, the next store does not
+                    // wait for a look-up in the table.
+                    std::memcpy(target, "\\/", 2);
+                    target += 2;
+                } else {
+                    const Escape& escape = kEscapes[*here];
+                    std::memcpy(target, escape.bytes, sizeof escape.bytes);
+                    target += escape.length;
+                }
+            } else {
+                taken = sequenceLength(here, end);
+                switch (taken) {
+                    case 2:
+                        std::memcpy(target, here, 2);
+                        break;
+                    case 3:
+                        std::memcpy(target, here, 2);
+                        target[2] = static_cast<char>(here[2]);
+                        break;
+                    case 4:
+                        std::memcpy(target, here, 4);
+                        break;
+                    default:
+                        out.resize(start);
+                        invalidUTF8();
+                }
+                target += taken;
+            }
+            at = special + taken;
+            mask = at >= kBlock ? 0 : mask & (~0u << at);
+        }
+        if (at < blockLength) {
+            copyPlain(target, source + at, blockLength - at, end);
+            target += blockLength - at;
+            at = blockLength;
+        }
+        source += at;
     }
     *target++ = '"';
     out.resize(static_cast<std::size_t>(target - out.data()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,6 +12,10 @@ namespace FinderMenuKit::CanonicalJSONWriter {
 // Appends the text as a JSON string literal, quotes included. Throws
 // FinderMessageCodec::EncodeError when the text is not valid UTF-8.
 void appendString(std::string& out, std::string_view text);
+
+// While it writes, appendString holds the string at up to this much beyond its size before the
+// call plus text.size() + text.size() / 8, then gives back what the escapes did not use.
+inline constexpr std::size_t workingRoom = 128;
 
 void appendInteger(std::string& out, std::int64_t value);
 

@@ -1,42 +1,74 @@
 #include "menu_kit/messaging/finder_message_signing.h"
 
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
 
-#include <climits>
+#include <charconv>
+#include <iterator>
 
 #include "menu_kit/messaging/canonical_json_writer.h"
 #include "menu_kit/messaging/finder_message_codec.h"
 #include "menu_kit/messaging/hex_bytes.h"
+#include "menu_kit/messaging/keyed_hmac.h"
 #include "menu_kit/messaging/message_age.h"
 #include "menu_kit/messaging/message_writer.h"
 
 namespace FinderMenuKit::FinderMessageSigning {
+namespace {
+
+// The signed content before the payload text: kind, id and time stamp, each ended by a line
+// feed. Kept apart from the payload so neither is copied next to the other.
+struct Header {
+    char stamp[24];
+    std::size_t stampLength;
+
+    explicit Header(std::int64_t timestampMs) {
+        const auto result = std::to_chars(std::begin(stamp), std::end(stamp) - 1, timestampMs);
+        *result.ptr = '\n';
+        stampLength = static_cast<std::size_t>(result.ptr + 1 - stamp);
+    }
+    std::string_view stampLine() const { return {stamp, stampLength}; }
+};
+
+std::optional<KeyedHMAC::Code> codeOf(const FinderMessage& message, std::string_view payloadText,
+                                      std::string_view key) {
+    const Header header(message.timestampMs);
+    return KeyedHMAC::sha256(
+        key, {rawValue(message.kind), "\n", message.id, "\n", header.stampLine(), payloadText});
+}
+
+// The payload's canonical text, or the empty text for none or for one that cannot be written.
+std::string payloadTextOf(const FinderMessage& message) {
+    std::string text;
+    if (message.payload) {
+        text.reserve(MessageWriter::estimatedSize(*message.payload));
+        try {
+            MessageWriter::appendPayload(text, *message.payload);
+        } catch (const FinderMessageCodec::EncodeError&) {
+            text.clear();  // an unwritable payload signs as none
+        }
+    }
+    return text;
+}
+
+void appendHex(char* out, const KeyedHMAC::Code& code) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    for (unsigned char byte : code) {
+        *out++ = kDigits[byte >> 4];
+        *out++ = kDigits[byte & 0x0F];
+    }
+}
+
+constexpr std::size_t kMacDigits = 64;
+
+}  // namespace
 
 std::optional<std::array<unsigned char, 32>> hmacSHA256(std::string_view key,
                                                         std::string_view data) {
-    // HMAC hashes any key longer than its block first; doing that here keeps a key of more than
-    // INT_MAX bytes from being cut short by OpenSSL's int length.
-    std::array<unsigned char, 32> hashedKey{};
-    if (key.size() > static_cast<std::size_t>(INT_MAX)) {
-        EVP_Digest(key.data(), key.size(), hashedKey.data(), nullptr, EVP_sha256(), nullptr);
-        key = std::string_view(reinterpret_cast<const char*>(hashedKey.data()), hashedKey.size());
-    }
-    // OpenSSL wants a non-null key pointer even for the empty key.
-    static const char kNoKey = 0;
-    const char* keyBytes = key.empty() ? &kNoKey : key.data();
-    std::array<unsigned char, 32> code{};
-    unsigned int length = 0;
-    if (HMAC(EVP_sha256(), keyBytes, static_cast<int>(key.size()),
-             reinterpret_cast<const unsigned char*>(data.data()), data.size(), code.data(),
-             &length) == nullptr ||
-        length != code.size())
-        return std::nullopt;
-    return code;
+    return KeyedHMAC::sha256(key, {data});
 }
 
 std::string signedContent(const FinderMessage& message) {
+    const Header header(message.timestampMs);
     const std::string_view kind = rawValue(message.kind);
     std::string content;
     content.reserve(kind.size() + message.id.size() + 24 +
@@ -45,30 +77,17 @@ std::string signedContent(const FinderMessage& message) {
     content += '\n';
     content += message.id;
     content += '\n';
-    CanonicalJSONWriter::appendInteger(content, message.timestampMs);
-    content += '\n';
-    if (message.payload) {
-        const std::size_t payloadStart = content.size();
-        try {
-            MessageWriter::appendPayload(content, *message.payload);
-        } catch (const FinderMessageCodec::EncodeError&) {
-            content.resize(payloadStart);  // an unwritable payload signs as none
-        }
-    }
+    content += header.stampLine();
+    content += payloadTextOf(message);
     return content;
 }
 
 std::string mac(const FinderMessage& message, std::string_view key) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    const auto code = hmacSHA256(key, signedContent(message));
+    const auto code = codeOf(message, payloadTextOf(message), key);
     if (!code)
         return {};
-    std::string text;
-    text.reserve(code->size() * 2);
-    for (unsigned char byte : *code) {
-        text += kDigits[byte >> 4];
-        text += kDigits[byte & 0x0F];
-    }
+    std::string text(kMacDigits, '\0');
+    appendHex(text.data(), *code);
     return text;
 }
 
@@ -77,12 +96,30 @@ FinderMessage sealed(FinderMessage message, std::string_view key) {
     return message;
 }
 
+std::string sealedText(const FinderMessage& message, std::string_view key) {
+    // The message is written once with room for the code; the code is then taken over the
+    // payload text where it stands in the written message and put in its place.
+    static const std::string kRoom(kMacDigits, '0');
+    std::string text;
+    text.reserve(message.payload ? MessageWriter::estimatedSize(*message.payload) : 160);
+    MessageWriter::Placement placement;
+    MessageWriter::appendMessage(text, message, kRoom, placement);
+    const std::string_view payloadText =
+        std::string_view(text).substr(placement.payloadStart, placement.payloadLength);
+    if (const auto code = codeOf(message, payloadText, key)) {
+        appendHex(text.data() + placement.macStart, *code);
+    } else {
+        text.erase(placement.macStart, kMacDigits);
+    }
+    return text;
+}
+
 std::optional<Failure> validate(const FinderMessage& message, std::string_view key,
                                 std::int64_t nowMs, std::int64_t windowMs) {
     if (message.mac.empty())
         return Failure::badMAC;
     const std::string expected = hexBytes(message.mac);
-    const auto actual = hmacSHA256(key, signedContent(message));
+    const auto actual = codeOf(message, payloadTextOf(message), key);
     // The length is no secret; only the bytes are compared in constant time.
     if (!actual || expected.size() != actual->size() ||
         CRYPTO_memcmp(expected.data(), actual->data(), actual->size()) != 0)

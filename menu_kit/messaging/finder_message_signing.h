@@ -28,6 +28,11 @@ std::string mac(const FinderMessage& message, std::string_view key);
 
 FinderMessage sealed(FinderMessage message, std::string_view key);
 
+// The wire text of sealed(message, key), FinderMessageCodec::encode of it, with the payload
+// written once for both the code and the text. Throws FinderMessageCodec::EncodeError as encode
+// does.
+std::string sealedText(const FinderMessage& message, std::string_view key);
+
 // Nothing when the message is authentic and stamped within windowMs of nowMs (both bounds
 // inclusive). The code is checked before the age, so a forged message never reports its age.
 std::optional<Failure> validate(const FinderMessage& message, std::string_view key,

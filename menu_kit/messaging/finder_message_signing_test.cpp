@@ -6,6 +6,7 @@
 #include <cctype>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "menu_kit/messaging/finder_message_codec.h"
@@ -232,6 +233,60 @@ TEST(FinderMessageSigning, AReceivedPayloadInAnotherLayoutValidates) {
     const auto received = FinderMessageCodec::decode(text);
     ASSERT_TRUE(received);
     EXPECT_EQ(validate(*received, kKey, 1'000'000, kWindow), std::nullopt);
+}
+
+// The wire text is written with the payload once; it must be exactly what encoding the sealed
+// message gives, whatever the message holds.
+TEST(FinderMessageSigning, SealedTextIsTheEncodedSealedMessage) {
+    FinderMessage quoted = click();
+    quoted.id = "an \"id\" with\\escapes\n";
+    quoted.mac = "a code from before, which sealing replaces";
+    FinderMessage bare = click();
+    bare.payload->itemID.reset();
+    bare.payload->targetPath.reset();
+    bare.payload->selectedPaths.clear();
+    const std::vector<std::pair<const char*, FinderMessage>> messages = {
+        {"click", click()},
+        {"ack", FinderMessage(Kind::ack, std::nullopt, -5, "A")},
+        {"quoted id and an old code", quoted},
+        {"payload without optionals", bare},
+        {"stamped at the end of time", click(kMax)},
+    };
+    for (const auto& [name, message] : messages) {
+        for (const std::string& key : {kKey, std::string(), std::string(200, 'k')}) {
+            EXPECT_EQ(FinderMessageSigning::sealedText(message, key),
+                      FinderMessageCodec::encode(sealed(message, key)))
+                << name << ", key of " << key.size() << " bytes";
+        }
+    }
+
+    FinderMessage unwritable = click();
+    unwritable.payload->selectedPaths[0] = "\xFF";
+    EXPECT_THROW(FinderMessageSigning::sealedText(unwritable, kKey),
+                 FinderMessageCodec::EncodeError);
+}
+
+// Each thread keeps its last key ready; a code must not depend on which keys came before, nor
+// on the thread that computes it.
+TEST(FinderMessageSigning, ACodeDoesNotDependOnTheKeysUsedBefore) {
+    const FinderMessage message = click();
+    const std::vector<std::string> keys = {
+        kKey, kKey, "", kKey + "x", std::string(65, 'k'), std::string(64, 'k'), kKey};
+    std::vector<std::string> codes;
+    for (const auto& key : keys)
+        codes.push_back(mac(message, key));
+    EXPECT_EQ(codes[0], codes[1]);
+    EXPECT_EQ(codes[0], codes[6]);
+    EXPECT_NE(codes[0], codes[3]);
+    EXPECT_NE(codes[4], codes[5]);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        std::string fromAnotherThread;
+        std::thread([&] { fromAnotherThread = mac(message, keys[i]); }).join();
+        EXPECT_EQ(fromAnotherThread, codes[i]) << i;
+        const auto code = FinderMessageSigning::hmacSHA256(keys[i], signedContent(message));
+        ASSERT_TRUE(code);
+        EXPECT_EQ(codes[i], toHex({reinterpret_cast<const char*>(code->data()), code->size()}));
+    }
 }
 
 TEST(FinderMessageSigning, FailureRawValues) {

@@ -85,7 +85,25 @@ class CharacterWalk {
 std::string hexBytes(std::string_view text) {
     std::string bytes;
     bytes.reserve(text.size() / 2);
-    CharacterWalk walk(text);
+    // Plain ASCII needs no character walk: an ASCII character is a character of its own unless
+    // a non-ASCII one (a combining mark) follows it, and no two ASCII digits join. So a pair is
+    // taken here while both digits are ASCII and the byte after them is too; the walk takes over
+    // from the first pair where that does not hold.
+    const auto ascii = [&](std::size_t i) { return static_cast<unsigned char>(text[i]) < 0x80; };
+    std::size_t i = 0;
+    while (i + 1 < text.size() && ascii(i) && ascii(i + 1) &&
+           (i + 2 == text.size() || ascii(i + 2))) {
+        const int high = Text::asciiHexDigitValue(static_cast<unsigned char>(text[i]));
+        const int low = Text::asciiHexDigitValue(static_cast<unsigned char>(text[i + 1]));
+        if (high < 0 || low < 0)
+            return bytes;
+        bytes += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    if (i + 1 >= text.size() && (i == text.size() || ascii(i)))
+        return bytes;  // nothing left, or one ASCII character: a dangling digit or none
+
+    CharacterWalk walk(text.substr(i));
     while (true) {
         const auto high = walk.next();
         if (!high || *high < 0)

@@ -40,6 +40,12 @@ TEST(HexBytes, WalksLeadingPairsOfDigits) {
         {"12a\u200dbc", "12"},
         {"121\ufe0f\u20e3", "12"},
         {"\uff11\u0308\uff12", ""},
+        // A mark on the second digit of a pair, or on the digit after it, at the end of a run
+        // of plain ASCII pairs.
+        {"ab\u0301", ""},
+        {"abcd\u0301", "ab"},
+        {"abc\u0301d", "ab"},
+        {"ab\uff11\uff12", "ab12"},
         // A combining mark standing first attaches to nothing and is no digit either.
         {"\u0301ab", ""},
         // Bytes that are not UTF-8 are characters that are no digit.

@@ -60,6 +60,8 @@ TEST(MessageVectors, Messages) {
         EXPECT_EQ(FinderMessageSigning::mac(*message, key), entry.at("mac").get<std::string>());
         const FinderMessage sealed = FinderMessageSigning::sealed(*message, key);
         EXPECT_EQ(FinderMessageCodec::encode(sealed), entry.at("sealed").get<std::string>());
+        EXPECT_EQ(FinderMessageSigning::sealedText(*message, key),
+                  entry.at("sealed").get<std::string>());
         EXPECT_EQ(FinderMessageSigning::validate(sealed, key, sealed.timestampMs,
                                                  FinderMessageSigning::windowMs),
                   std::nullopt);

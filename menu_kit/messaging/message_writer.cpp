@@ -33,26 +33,36 @@ void appendPayload(std::string& out, const FinderClickPayload& payload) {
     out += '}';
 }
 
-void appendMessage(std::string& out, const FinderMessage& message) {
+void appendMessage(std::string& out, const FinderMessage& message, std::string_view macText,
+                   Placement& placement) {
     out += "{\"id\":";
     Writer::appendString(out, message.id);
     out += ",\"kind\":";
     Writer::appendString(out, rawValue(message.kind));
     out += ",\"mac\":";
-    Writer::appendString(out, message.mac);
+    placement.macStart = out.size() + 1;  // after the opening quote
+    Writer::appendString(out, macText);
+    placement.payloadStart = out.size();
     if (message.payload) {
         out += ",\"payload\":";
+        placement.payloadStart = out.size();
         appendPayload(out, *message.payload);
     }
+    placement.payloadLength = out.size() - placement.payloadStart;
     out += ",\"timestampMs\":";
     Writer::appendInteger(out, message.timestampMs);
     out += '}';
 }
 
+void appendMessage(std::string& out, const FinderMessage& message) {
+    Placement unused;
+    appendMessage(out, message, message.mac, unused);
+}
+
 std::size_t estimatedSize(const FinderClickPayload& payload) {
-    // What appendString asks for at most when a string needs few escapes.
+    // What the strings take when they need few escapes, and the room the last one is written in.
     const auto room = [](const std::string& text) { return text.size() + text.size() / 8 + 20; };
-    std::size_t size = 160;
+    std::size_t size = 160 + Writer::workingRoom;
     for (const auto& path : payload.selectedPaths)
         size += room(path);
     if (payload.targetPath)

@@ -172,6 +172,10 @@ std::optional<std::int64_t> exactInteger(std::string_view token) {
 }
 
 std::optional<json> parse(std::string_view text, int maxDepth) {
+    // The library's lexer takes a NUL byte for the end of the input, so "{...}\0junk" would read
+    // as the object alone. JSON allows no raw NUL anywhere, so any NUL refuses the text.
+    if (text.find('\0') != std::string_view::npos)
+        return std::nullopt;
     DOMBuilder builder(maxDepth);
     const bool ok = json::sax_parse(text.begin(), text.end(), &builder, json::input_format_t::json,
                                     /*strict=*/true,

@@ -2,7 +2,13 @@
 
 #include <openssl/rand.h>
 
+#include <cerrno>
 #include <random>
+#include <span>
+
+#if __has_include(<sys/random.h>)
+#include <sys/random.h>
+#endif
 
 #include "menu_kit/text/hex_digit.h"
 
@@ -11,6 +17,29 @@ namespace {
 
 bool isHyphenPosition(std::size_t i) {
     return i == 8 || i == 13 || i == 18 || i == 23;
+}
+
+// The kernel's random source, read directly. The crypto library's generator has to load the
+// library's configuration and seed itself on first use, which costs milliseconds; a process that
+// only makes the default configuration's ids, and then replaces them with the file's, would pay
+// that at start-up for nothing.
+bool kernelRandom(std::span<std::uint8_t> bytes) {
+#if __has_include(<sys/random.h>)
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t got = ::getrandom(bytes.data() + filled, bytes.size() - filled, 0);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    return true;
+#else
+    (void)bytes;
+    return false;
+#endif
 }
 
 }  // namespace
@@ -40,7 +69,8 @@ std::optional<UUID> UUID::parse(std::string_view text) {
 
 UUID UUID::random() {
     UUID result;
-    if (RAND_bytes(result.bytes.data(), static_cast<int>(result.bytes.size())) != 1) {
+    if (!kernelRandom(result.bytes) &&
+        RAND_bytes(result.bytes.data(), static_cast<int>(result.bytes.size())) != 1) {
         // Record ids are no secret; when the secure source is unavailable an id must still be
         // unique, which the OS entropy behind random_device gives.
         std::random_device device;
