@@ -115,7 +115,7 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 
 void admitWithManyRemembered(benchmark::State& state) {
     constexpr int kHeld = 20'000;
-    constexpr std::int64_t kStep = 2 * kWindow / kHeld;
+    constexpr std::int64_t kStep = kWindow / kHeld;
     IdSource ids;
     FinderReplayGuard guard;
     std::int64_t now = 0;
@@ -129,7 +129,7 @@ void admitWithManyRemembered(benchmark::State& state) {
         }
         state.SetIterationTime(secondsSince(start));
     }
-    state.counters["held"] = static_cast<double>(guard.size());
+    state.counters["held"] = static_cast<double>(guard.seen.size());
 }
 
 void admitWithFewRemembered(benchmark::State& state) {
@@ -146,7 +146,7 @@ void admitWithFewRemembered(benchmark::State& state) {
         state.SetIterationTime(secondsSince(begin));
         guard = start;
     }
-    state.counters["held"] = static_cast<double>(start.size());
+    state.counters["held"] = static_cast<double>(start.seen.size());
 }
 
 const bool kAdmitRow = [] {

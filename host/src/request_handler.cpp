@@ -39,7 +39,7 @@ void RequestHandler::handle(const std::optional<std::string>& object) {
         hooks_.log("refused a request (" + std::string(Signing::rawValue(*failure)) + ")");
         return;
     }
-    if (!guard_.admit(message->id, now, Signing::windowMs)) {
+    if (!guard_.admitStamped(message->id, message->timestampMs, now, Signing::windowMs)) {
         hooks_.log("refused a request seen before: " + message->id);
         return;
     }

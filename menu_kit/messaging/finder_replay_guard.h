@@ -2,53 +2,54 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
-#include <string_view>
-#include <unordered_set>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace FinderMenuKit {
 
 // Remembers the message ids a receiver has taken so that a replayed message is refused.
 //
-// Validation accepts a stamp up to a window on either side of the receiver's clock, so an id
-// taken at time T may belong to a message stamped T + window, which validates until T + 2 window.
-// Each id is remembered at least that long. Ids are kept in the order they expire, so forgetting
-// looks only at the oldest ones and one admit costs the same however many ids are held.
-class FinderReplayGuard {
-  public:
-    FinderReplayGuard() = default;
-    FinderReplayGuard(const FinderReplayGuard& other);
-    FinderReplayGuard& operator=(const FinderReplayGuard& other);
-    FinderReplayGuard(FinderReplayGuard&&) noexcept = default;
-    FinderReplayGuard& operator=(FinderReplayGuard&&) noexcept = default;
+// `seen` is the whole record. Beside it the guard keeps the same entries in a min-heap by time,
+// so that forgetting looks only at the oldest ones and one admit costs the same however many ids
+// are held. The heap is rebuilt from `seen` whenever the two disagree in size, so a guard whose
+// `seen` was filled or emptied directly still forgets correctly.
+//
+// Thread-compatible.
+struct FinderReplayGuard {
+    // Message id -> the time it was admitted.
+    std::unordered_map<std::string, std::int64_t> seen;
 
-    // True when the id is new (and is now remembered), false when it was seen before; a refused
-    // id keeps the time it was first taken. Expired ids are forgotten only once more than
-    // pruneThreshold are held.
-    bool admit(std::string_view id, std::int64_t nowMs, std::int64_t windowMs);
+    // True when the id is new (and is now remembered), false when it was seen before. Ids older
+    // than windowMs are forgotten only once more than pruneThreshold are held.
+    bool admit(const std::string& id, std::int64_t nowMs, std::int64_t windowMs);
 
-    std::size_t size() const { return ids_.size(); }
+    // admit() at the later of now and the message's own stamp. Validation accepts a stamp up to
+    // a window ahead of now, so a message stamped ahead still validates a window after its
+    // stamp; taken at now, its id would be forgotten while a replay of it still validates.
+    bool admitStamped(const std::string& id, std::int64_t stampMs, std::int64_t nowMs,
+                      std::int64_t windowMs) {
+        return admit(id, stampMs > nowMs ? stampMs : nowMs, windowMs);
+    }
 
-    // How many remembered ids the forgetting step has looked at, over the guard's life: the
-    // measure of its cost that does not depend on the machine.
+    // How many remembered ids forgetting has looked at over the guard's life: a measure of its
+    // cost that does not depend on the machine.
     std::uint64_t entriesExamined() const { return examined_; }
 
     static constexpr std::size_t pruneThreshold = 1024;
 
+    friend bool operator==(const FinderReplayGuard& a, const FinderReplayGuard& b) {
+        return a.seen == b.seen;
+    }
+
   private:
-    struct Entry {
-        std::int64_t forgetAfterMs;
-        std::string id;
-    };
+    using TimedId = std::pair<std::int64_t, std::string>;
 
-    void forgetExpired(std::int64_t nowMs);
+    void rebuildByTime();
+    void forgetOlderThan(std::int64_t nowMs, std::int64_t windowMs);
 
-    // The deque owns the ids; the set views them. A deque keeps its elements in place as it grows
-    // at the back and shrinks at the front, and a move hands the same elements over, so the
-    // views stay valid; only a copy has to point them at its own elements.
-    std::deque<Entry> byExpiry_;
-    std::unordered_set<std::string_view> ids_;
+    std::vector<TimedId> byTime_;  // a min-heap on the time
     std::uint64_t examined_ = 0;
 };
 

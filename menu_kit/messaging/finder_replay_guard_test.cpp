@@ -11,17 +11,11 @@ namespace FinderMenuKit {
 namespace {
 
 constexpr std::int64_t kWindow = 60000;
-constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
-constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
-
-std::string idNumber(int i) {
-    return "id-" + std::to_string(i);
-}
 
 FinderReplayGuard guardHolding(int count, std::int64_t atMs) {
     FinderReplayGuard guard;
     for (int i = 0; i < count; ++i)
-        EXPECT_TRUE(guard.admit(idNumber(i), atMs, kWindow));
+        guard.seen["id-" + std::to_string(i)] = atMs;
     return guard;
 }
 
@@ -30,41 +24,58 @@ TEST(FinderReplayGuard, AnIdIsTakenOnce) {
     EXPECT_TRUE(guard.admit("A", 1000, kWindow));
     EXPECT_TRUE(guard.admit("B", 1001, kWindow));
     EXPECT_FALSE(guard.admit("A", 2000, kWindow));
-    EXPECT_EQ(guard.size(), 2u);
+    // The first time stays; a refused id does not refresh it.
+    EXPECT_EQ(guard.seen.at("A"), 1000);
+    EXPECT_EQ(guard.seen.size(), 2u);
 }
 
 TEST(FinderReplayGuard, BelowThePruneThresholdOldIdsStayRefused) {
     FinderReplayGuard guard = guardHolding(1023, 0);
     EXPECT_TRUE(guard.admit("A", 0, kWindow));
-    ASSERT_EQ(guard.size(), 1024u);
+    ASSERT_EQ(guard.seen.size(), 1024u);
     // 1024 entries: nothing is pruned, however old.
     EXPECT_FALSE(guard.admit("A", 10 * kWindow, kWindow));
-    EXPECT_FALSE(guard.admit("id-0", kMax, kWindow));
-    EXPECT_EQ(guard.size(), 1024u);
-    EXPECT_EQ(guard.entriesExamined(), 0u);
+    EXPECT_FALSE(guard.admit("id-0", std::numeric_limits<std::int64_t>::max(), kWindow));
+    EXPECT_EQ(guard.seen.size(), 1024u);
 }
 
-TEST(FinderReplayGuard, PastTheThresholdAnIdGoesOnlyWhenNoStampItCarriedCanValidate) {
-    const std::int64_t taken = 1'000'000;
-    FinderReplayGuard guard = guardHolding(1025, taken);
+TEST(FinderReplayGuard, PastTheThresholdEntriesOlderThanTheWindowGo) {
+    const std::int64_t now = 1'000'000;
+    FinderReplayGuard guard = guardHolding(1022, now - kWindow - 1);
+    guard.seen["boundary"] = now - kWindow;  // exactly a window old: stays
+    guard.seen["recent"] = now - 1;
+    guard.seen["ahead"] = now + 5 * kWindow;  // stamped ahead of now is not old
+    ASSERT_EQ(guard.seen.size(), 1025u);
 
-    // Up to two windows after it was taken, its message may still validate: kept.
-    EXPECT_FALSE(guard.admit("id-0", taken + 2 * kWindow, kWindow));
-    EXPECT_EQ(guard.size(), 1025u);
-
-    EXPECT_TRUE(guard.admit("id-0", taken + 2 * kWindow + 1, kWindow));
-    EXPECT_EQ(guard.size(), 1u);
+    EXPECT_TRUE(guard.admit("id-0", now, kWindow));  // pruned first, so admitted again
+    EXPECT_EQ(guard.seen.size(), 4u);
+    EXPECT_EQ(guard.seen.count("boundary"), 1u);
+    EXPECT_FALSE(guard.admit("recent", now, kWindow));
+    EXPECT_FALSE(guard.admit("ahead", now, kWindow));
 }
 
 TEST(FinderReplayGuard, PruningMayKeepMoreThanTheThreshold) {
     FinderReplayGuard guard = guardHolding(2000, 0);
     EXPECT_TRUE(guard.admit("new", kWindow, kWindow));
-    EXPECT_EQ(guard.size(), 2001u);
+    EXPECT_EQ(guard.seen.size(), 2001u);
     EXPECT_FALSE(guard.admit("id-1999", kWindow, kWindow));
 }
 
-// The receiver's whole check, as a host runs it: validate, then admit. A message stamped a
-// window ahead is taken at once and must stay refused for as long as it validates.
+TEST(FinderReplayGuard, AgesBeyond64BitsDoNotWrap) {
+    constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
+    constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
+    FinderReplayGuard guard = guardHolding(1024, kMin);  // far in the past: pruned
+    guard.seen["future"] = kMax;                         // far ahead: kept
+    EXPECT_TRUE(guard.admit("x", kMax, kWindow));
+    EXPECT_EQ(guard.seen.size(), 2u);
+
+    FinderReplayGuard ahead = guardHolding(1025, kMax);
+    EXPECT_TRUE(ahead.admit("x", kMin, kWindow));
+    EXPECT_EQ(ahead.seen.size(), 1026u);
+}
+// The receiver's whole check, as a host runs it: validate, then admit at the message's stamp. A
+// message stamped a window ahead is taken at once and must stay refused for as long as it
+// validates, while other traffic keeps the guard past its threshold and forgetting.
 TEST(FinderReplayGuard, AReplayIsRefusedForAsLongAsItsStampValidates) {
     namespace Signing = FinderMessageSigning;
     const std::string key(32, 'k');
@@ -75,17 +86,16 @@ TEST(FinderReplayGuard, AReplayIsRefusedForAsLongAsItsStampValidates) {
                         key);
     const auto taken = [&](std::int64_t nowMs, FinderReplayGuard& guard) {
         return !Signing::validate(ahead, key, nowMs, kWindow) &&
-               guard.admit(ahead.id, nowMs, kWindow);
+               guard.admitStamped(ahead.id, ahead.timestampMs, nowMs, kWindow);
     };
 
     FinderReplayGuard guard = guardHolding(1100, start);
     ASSERT_TRUE(taken(start, guard));
-    // Other traffic keeps the guard past its threshold, so it forgets as the clock runs.
     int next = 1100;
     for (std::int64_t now = start; now <= start + 3 * kWindow; now += 100) {
         for (int i = 0; i < 2; ++i)
-            guard.admit(idNumber(next++), now, kWindow);
-        ASSERT_GT(guard.size(), FinderReplayGuard::pruneThreshold);
+            guard.admit("id-" + std::to_string(next++), now, kWindow);
+        ASSERT_GT(guard.seen.size(), FinderReplayGuard::pruneThreshold);
         EXPECT_FALSE(taken(now, guard)) << "replayed " << now - start << " ms after it was taken";
     }
     EXPECT_EQ(Signing::validate(ahead, key, start + 2 * kWindow + 1, kWindow),
@@ -97,18 +107,18 @@ TEST(FinderReplayGuard, AReplayIsRefusedForAsLongAsItsStampValidates) {
 // holding a few thousand, while a scan of every id would look at all of them each time.
 TEST(FinderReplayGuard, AnAdmitLooksAtTheSameFewIdsHoweverManyAreHeld) {
     const auto examinedPerAdmit = [](int held) {
-        // Ids expire as fast as they come, so the guard holds about `held` of them throughout.
-        const std::int64_t step = 2 * kWindow / held;
+        // Ids age out as fast as they come, so the guard holds about `held` of them throughout.
+        const std::int64_t step = kWindow / held;
         FinderReplayGuard guard;
         std::int64_t now = 0;
         int next = 0;
         for (int i = 0; i < held; ++i, now += step)
-            guard.admit(idNumber(next++), now, kWindow);
+            guard.admit("id-" + std::to_string(next++), now, kWindow);
         const std::uint64_t before = guard.entriesExamined();
         const int admits = 10'000;
         for (int i = 0; i < admits; ++i, now += step) {
-            EXPECT_TRUE(guard.admit(idNumber(next++), now, kWindow));
-            EXPECT_GE(guard.size() + 2, static_cast<std::size_t>(held));
+            EXPECT_TRUE(guard.admit("id-" + std::to_string(next++), now, kWindow));
+            EXPECT_GE(guard.seen.size() + 2, static_cast<std::size_t>(held));
         }
         return static_cast<double>(guard.entriesExamined() - before) / admits;
     };
@@ -122,25 +132,21 @@ TEST(FinderReplayGuard, AnAdmitLooksAtTheSameFewIdsHoweverManyAreHeld) {
     EXPECT_EQ(small.entriesExamined(), 0u);
 }
 
-TEST(FinderReplayGuard, ACopyRemembersOnItsOwn) {
-    FinderReplayGuard original = guardHolding(3, 0);
-    FinderReplayGuard copy = original;
-    original = FinderReplayGuard();
-    EXPECT_TRUE(original.admit("id-1", 0, kWindow));
-    EXPECT_FALSE(copy.admit("id-1", 0, kWindow));
-    EXPECT_TRUE(copy.admit("id-3", 0, kWindow));
-    EXPECT_EQ(copy.size(), 4u);
-}
+// Entries written into `seen` directly, or given another time there, are forgotten by their
+// own times.
+TEST(FinderReplayGuard, ForgettingFollowsTimesChangedInSeen) {
+    FinderReplayGuard guard;
+    for (int i = 0; i < 1030; ++i)
+        EXPECT_TRUE(guard.admit("id-" + std::to_string(i), 0, kWindow));
+    guard.seen["id-0"] = 10 * kWindow;  // now recent
+    EXPECT_TRUE(guard.admit("late", 10 * kWindow, kWindow));
+    EXPECT_EQ(guard.seen.size(), 2u);
+    EXPECT_FALSE(guard.admit("id-0", 10 * kWindow, kWindow));
 
-TEST(FinderReplayGuard, AgesBeyond64BitsDoNotWrap) {
-    FinderReplayGuard guard = guardHolding(1025, kMin);  // far in the past: pruned
-    EXPECT_TRUE(guard.admit("x", kMax, kWindow));
-    EXPECT_EQ(guard.size(), 1u);
-
-    FinderReplayGuard ahead = guardHolding(1025, kMax);  // kept until the end of time
-    EXPECT_TRUE(ahead.admit("x", kMin, kWindow));
-    EXPECT_FALSE(ahead.admit("id-0", kMax, kWindow));
-    EXPECT_EQ(ahead.size(), 1026u);
+    FinderReplayGuard copy = guard;
+    EXPECT_EQ(copy, guard);
+    EXPECT_TRUE(copy.admit("only-in-copy", 10 * kWindow, kWindow));
+    EXPECT_EQ(guard.seen.count("only-in-copy"), 0u);
 }
 
 }  // namespace

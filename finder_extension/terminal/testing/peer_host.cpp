@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
                 record << "refused " << FinderMessageSigning::rawValue(*failure) << std::endl;
                 return;
             }
-            if (!replayGuard.admit(message->id, nowMs, FinderMessageSigning::windowMs)) {
+            if (!replayGuard.admitStamped(message->id, message->timestampMs, nowMs,
+                                          FinderMessageSigning::windowMs)) {
                 record << "refused replay" << std::endl;
                 return;
             }
