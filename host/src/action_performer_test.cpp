@@ -9,6 +9,7 @@
 #include "host/src/testing/fake_desktop.h"
 #include "host/src/testing/file_facts.h"
 #include "host/src/testing/own_mount_namespace.h"
+#include "host/src/testing/unprivileged_user.h"
 #include "menu_kit/testing/file_text.h"
 #include "menu_kit/testing/temporary_directory.h"
 
@@ -21,6 +22,8 @@ using FinderMenuKit::Testing::TemporaryDirectory;
 using FinderMenuKit::Testing::writeText;
 using Testing::exists;
 using Testing::FakeDesktop;
+
+constexpr const char* kNoUnprivilegedUser = "the superuser cannot become an ordinary user here";
 
 class ActionPerformerTest : public ::testing::Test {
   protected:
@@ -141,56 +144,72 @@ TEST_F(ActionPerformerTest, ShowingHiddenItemsWithoutASettingTellsTheUser) {
 }
 
 TEST_F(ActionPerformerTest, DeletesOnlyAfterConfirmationUnlessTheItemSkipsIt) {
-    writeText(work + "/a", "");
-    auto request = payload(Action::del, {work + "/a"});
+    const bool ran = Testing::asUnprivilegedUser(temp.path(), [&] {
+        writeText(work + "/a", "");
+        auto request = payload(Action::del, {work + "/a"});
 
-    desktop.answer = Desktop::Answer::cannotAsk;
-    performer.perform(request);
-    EXPECT_TRUE(exists(work + "/a"));
-    ASSERT_EQ(desktop.told.size(), 1u);
+        desktop.answer = Desktop::Answer::cannotAsk;
+        performer.perform(request);
+        EXPECT_TRUE(exists(work + "/a"));
+        ASSERT_EQ(desktop.told.size(), 1u);
 
-    desktop.answer = Desktop::Answer::no;
-    performer.perform(request);
-    EXPECT_TRUE(exists(work + "/a"));
+        desktop.answer = Desktop::Answer::no;
+        performer.perform(request);
+        EXPECT_TRUE(exists(work + "/a"));
 
-    desktop.answer = Desktop::Answer::yes;
-    performer.perform(request);
-    EXPECT_FALSE(exists(work + "/a"));
-    EXPECT_EQ(desktop.questions.size(), 3u);
+        desktop.answer = Desktop::Answer::yes;
+        performer.perform(request);
+        EXPECT_FALSE(exists(work + "/a"));
+        EXPECT_EQ(desktop.questions.size(), 3u);
 
-    writeText(work + "/b", "");
-    auto direct = payload(Action::del, {work + "/b"});
-    direct.skipConfirmation = true;
-    desktop.answer = Desktop::Answer::cannotAsk;
-    performer.perform(direct);
-    EXPECT_FALSE(exists(work + "/b"));
-    EXPECT_EQ(desktop.questions.size(), 3u);
+        writeText(work + "/b", "");
+        auto direct = payload(Action::del, {work + "/b"});
+        direct.skipConfirmation = true;
+        desktop.answer = Desktop::Answer::cannotAsk;
+        performer.perform(direct);
+        EXPECT_FALSE(exists(work + "/b"));
+        EXPECT_EQ(desktop.questions.size(), 3u);
+    });
+    if (!ran) {
+        GTEST_SKIP() << kNoUnprivilegedUser;
+    }
 }
 
 TEST_F(ActionPerformerTest, RefusesProtectedPathsWithTheirMessageAndDeletesTheRest) {
-    ::mkdir((home + "/Documents").c_str(), 0755);
-    writeText(work + "/c", "");
-    auto request = payload(Action::del, {home, home + "/Documents/", "/", work + "/c"});
-    request.skipConfirmation = true;
-    performer.perform(request);
-    EXPECT_TRUE(exists(home + "/Documents"));
-    EXPECT_FALSE(exists(work + "/c"));
-    ASSERT_EQ(desktop.told.size(), 3u);
-    EXPECT_EQ(desktop.told[0], "Not deleted: " + home +
-                                   ": Your home folder, and the system folders in it, cannot be "
-                                   "deleted.");
-    EXPECT_NE(desktop.told[2].find("root folder of a disk"), std::string::npos);
+    const bool ran = Testing::asUnprivilegedUser(temp.path(), [&] {
+        ::mkdir((home + "/Documents").c_str(), 0755);
+        writeText(work + "/c", "");
+        auto request = payload(Action::del, {home, home + "/Documents/", "/", work + "/c"});
+        request.skipConfirmation = true;
+        performer.perform(request);
+        EXPECT_TRUE(exists(home + "/Documents"));
+        EXPECT_FALSE(exists(work + "/c"));
+        ASSERT_EQ(desktop.told.size(), 3u);
+        EXPECT_EQ(desktop.told[0],
+                  "Not deleted: " + home +
+                      ": Your home folder, and the system folders in it, cannot be "
+                      "deleted.");
+        EXPECT_NE(desktop.told[2].find("root folder of a disk"), std::string::npos);
+    });
+    if (!ran) {
+        GTEST_SKIP() << kNoUnprivilegedUser;
+    }
 }
 
 TEST_F(ActionPerformerTest, RefusesAProtectedFolderReachedThroughALinkOrDots) {
-    ::mkdir((home + "/Desktop").c_str(), 0755);
-    ASSERT_EQ(::symlink(temp.path().c_str(), (work + "/up").c_str()), 0);
-    auto request =
-        payload(Action::del, {work + "/up/home", work + "/../home/Desktop", home + "/./Desktop"});
-    request.skipConfirmation = true;
-    performer.perform(request);
-    EXPECT_TRUE(exists(home + "/Desktop"));
-    EXPECT_EQ(desktop.told.size(), 3u);
+    const bool ran = Testing::asUnprivilegedUser(temp.path(), [&] {
+        ::mkdir((home + "/Desktop").c_str(), 0755);
+        ASSERT_EQ(::symlink(temp.path().c_str(), (work + "/up").c_str()), 0);
+        auto request = payload(Action::del,
+                               {work + "/up/home", work + "/../home/Desktop", home + "/./Desktop"});
+        request.skipConfirmation = true;
+        performer.perform(request);
+        EXPECT_TRUE(exists(home + "/Desktop"));
+        EXPECT_EQ(desktop.told.size(), 3u);
+    });
+    if (!ran) {
+        GTEST_SKIP() << kNoUnprivilegedUser;
+    }
 }
 
 TEST_F(ActionPerformerTest, RefusesAMountedVolumeAsTheRootOfADisk) {
@@ -200,6 +219,9 @@ TEST_F(ActionPerformerTest, RefusesAMountedVolumeAsTheRootOfADisk) {
             return Testing::cannotMount;
         }
         writeText(work + "/USB/photo.jpg", "precious");
+        if (!Testing::becomeUnprivilegedUser(temp.path())) {
+            return Testing::cannotMount;
+        }
         auto request = payload(Action::del, {work + "/USB", work + "/USB/"});
         request.skipConfirmation = true;
         performer.perform(request);
@@ -213,7 +235,8 @@ TEST_F(ActionPerformerTest, RefusesAMountedVolumeAsTheRootOfADisk) {
         return 0;
     });
     if (!outcome) {
-        GTEST_SKIP() << "this machine allows no mount namespace of the test's own";
+        GTEST_SKIP() << "this machine allows no mount namespace of the test's own, or no "
+                        "ordinary user in it";
     }
     EXPECT_EQ(*outcome, 0) << "1: the volume was emptied; 2: not refused with the disk message";
 }
