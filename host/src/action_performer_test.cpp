@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "host/src/private_files.h"
 #include "host/src/shared_files.h"
@@ -69,7 +72,7 @@ class ActionPerformerTest : public ::testing::Test {
     FinderMenuKit::FinderMenuConfig config =
         FinderMenuKit::FinderMenuConfig::defaultConfiguration();
     FakeDesktop desktop;
-    ActionPerformer performer{{shared, home}, desktop, config};
+    ActionPerformer performer{{shared, home, noEnvironment}, desktop, config};
 };
 
 TEST_F(ActionPerformerTest, OpensWithTheAppsExpandedArgumentVectorAndEnvironment) {
@@ -260,6 +263,78 @@ TEST_F(ActionPerformerTest, ActsOnTheFirst1000ItemsOfATruncatedSelectionAndSaysS
     EXPECT_EQ(list.find("item1000\n"), std::string::npos);
     ASSERT_EQ(desktop.told.size(), 1u);
     EXPECT_NE(desktop.told[0].find("1000"), std::string::npos);
+}
+
+// HOME names the home folder through a link: the real folder, and what is in it, are the home.
+TEST_F(ActionPerformerTest, RefusesTheHomeFolderReachedByTheRealPathOfALinkedHome) {
+    for (const char* folder : {"Documents", ".ssh", ".local/share", "Projects"}) {
+        temp.makeDirectory(std::string("home/") + folder);
+    }
+    ASSERT_EQ(::symlink(home.c_str(), (temp / "home-link").c_str()), 0);
+    const bool ran = Testing::asUnprivilegedUser(temp.path(), [&] {
+        ActionPerformer linked({shared, temp / "home-link", noEnvironment}, desktop, config);
+        auto request = payload(Action::del, {home, home + "/Documents", home + "/.ssh",
+                                             home + "/.local/share", home + "/Projects"});
+        request.skipConfirmation = true;
+        linked.perform(request);
+        for (const char* folder : {"Documents", ".ssh", ".local/share"}) {
+            EXPECT_TRUE(exists(home + "/" + folder)) << folder;
+        }
+        EXPECT_FALSE(exists(home + "/Projects")) << "an ordinary folder of the home goes";
+        ASSERT_EQ(desktop.told.size(), 4u);
+        for (const auto& told : desktop.told) {
+            EXPECT_NE(told.find("Your home folder"), std::string::npos) << told;
+        }
+    });
+    if (!ran) {
+        GTEST_SKIP() << kNoUnprivilegedUser;
+    }
+}
+
+// A home outside /home, such as /srv/users/alice: deleting /srv/users would take it along.
+TEST_F(ActionPerformerTest, RefusesTheFoldersAboveAHomeOutsideHome) {
+    const std::string alice = temp.makeDirectory("srv/users/alice");
+    writeText(alice + "/notes.txt", "precious");
+    temp.makeDirectory("srv/users/bob");
+    const bool ran = Testing::asUnprivilegedUser(temp.path(), [&] {
+        ActionPerformer performerOfAlice({shared, alice, noEnvironment}, desktop, config);
+        auto request = payload(Action::del, {temp / "srv/users", temp / "srv/users/", temp / "srv",
+                                             temp.path(), temp / "srv/users/bob"});
+        request.skipConfirmation = true;
+        performerOfAlice.perform(request);
+        EXPECT_EQ(FinderMenuKit::Testing::readText(alice + "/notes.txt"), "precious");
+        EXPECT_FALSE(exists(temp / "srv/users/bob")) << "another user's folder is no ancestor";
+        ASSERT_EQ(desktop.told.size(), 4u);
+        for (const auto& told : desktop.told) {
+            EXPECT_NE(told.find("Your home folder"), std::string::npos) << told;
+        }
+    });
+    if (!ran) {
+        GTEST_SKIP() << kNoUnprivilegedUser;
+    }
+}
+
+// While the question is open, someone with write access to a shared folder above the item swaps
+// it for a link, so that the path now leads to the home folder. The answer comes first; the
+// item is checked on what is opened after it.
+TEST_F(ActionPerformerTest, ALinkSwappedInWhileTheQuestionIsOpenIsRefused) {
+    writeText(home + "/notes.txt", "precious");
+    temp.write("shared/dir/home/decoy.txt", "bait");
+    const bool ran = Testing::asUnprivilegedUser(temp.path(), [&] {
+        desktop.answer = Desktop::Answer::yes;
+        desktop.whileAsking = [&] {
+            ASSERT_EQ(std::rename((temp / "shared/dir").c_str(), (temp / "shared/old").c_str()), 0);
+            ASSERT_EQ(::symlink(temp.path().c_str(), (temp / "shared/dir").c_str()), 0);
+        };
+        performer.perform(payload(Action::del, {temp / "shared/dir/home"}));
+        EXPECT_EQ(desktop.questions.size(), 1u);
+        EXPECT_EQ(FinderMenuKit::Testing::readText(home + "/notes.txt"), "precious");
+        ASSERT_EQ(desktop.told.size(), 1u);
+        EXPECT_NE(desktop.told[0].find("Your home folder"), std::string::npos) << desktop.told[0];
+    });
+    if (!ran) {
+        GTEST_SKIP() << kNoUnprivilegedUser;
+    }
 }
 
 }  // namespace
