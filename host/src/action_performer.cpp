@@ -6,7 +6,9 @@
 #include "host/src/host_text.h"
 #include "host/src/linux_delete_protection.h"
 #include "host/src/new_file.h"
+#include "host/src/offered_actions.h"
 #include "host/src/open_with.h"
+#include "host/src/path_admission.h"
 #include "host/src/shared_files.h"
 #include "menu_kit/files/delete_protection.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
@@ -54,6 +56,17 @@ void ActionPerformer::perform(FinderClickPayload payload) {
         payload.selectedPaths.resize(limit);
         payload.isTruncated = true;
     }
+    if (auto problem = PathAdmission::problem(payload)) {
+        desktop_.log("refused a click " + std::string(rawValue(payload.action)) + ": " + *problem);
+        desktop_.tell(HostText::format("这次点击中有无法处理的路径，什么也没有做：%s", {*problem}));
+        return;
+    }
+    if (!isOffered(currentConfig(), payload)) {
+        desktop_.log("refused a click " + std::string(rawValue(payload.action)) +
+                     ": the configuration does not offer it");
+        desktop_.tell(HostText::localized("这项操作已在配置中关闭，所以没有执行。"));
+        return;
+    }
     switch (payload.action) {
         case Action::openWithApp:
             openWithApp(payload);
@@ -83,7 +96,7 @@ void ActionPerformer::perform(FinderClickPayload payload) {
 }
 
 void ActionPerformer::openWithApp(const FinderClickPayload& payload) {
-    const auto* app = recordWithID(currentConfig().apps, payload.itemID);
+    const auto* app = recordWithID(config_.apps, payload.itemID);
     if (app == nullptr) {
         desktop_.tell(HostText::localized("配置中已没有这个应用程序。"));
         return;
@@ -98,7 +111,7 @@ void ActionPerformer::openWithApp(const FinderClickPayload& payload) {
 }
 
 void ActionPerformer::newFile(const FinderClickPayload& payload) {
-    const auto* type = recordWithID(currentConfig().newFileTypes, payload.itemID);
+    const auto* type = recordWithID(config_.newFileTypes, payload.itemID);
     if (type == nullptr) {
         desktop_.tell(HostText::localized("配置中已没有这个文件类型。"));
         return;
@@ -117,7 +130,7 @@ void ActionPerformer::newFile(const FinderClickPayload& payload) {
 }
 
 void ActionPerformer::openDirectory(const FinderClickPayload& payload) {
-    const auto* directory = recordWithID(currentConfig().directories, payload.itemID);
+    const auto* directory = recordWithID(config_.directories, payload.itemID);
     if (directory == nullptr) {
         desktop_.tell(HostText::localized("配置中已没有这个常用目录。"));
         return;

@@ -13,6 +13,8 @@ namespace KorvaneHost {
 
 // Carries out the clicks the extension sends. Reads the configuration afresh for each one, so
 // changes made while the host runs count at once; an unreadable file leaves the last good one.
+// A click the menu could not have offered, or one with a path the host does not act on, is
+// refused whole.
 class ActionPerformer {
   public:
     struct Places {

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
+#include <functional>
 
 #include "host/src/private_files.h"
 #include "host/src/shared_files.h"
@@ -42,6 +44,7 @@ class ActionPerformerTest : public ::testing::Test {
         editor.path = "/usr/bin/editor";
         editor.arguments = {"--new-window", "{file}", "--cwd={folder}"};
         editor.environment = {{"EDITOR_MODE", "quiet"}};
+        editor.showsInMenu = true;
         FinderMenuKit::ExternalApp terminal = editor;
         terminal.id = FinderMenuKit::UUID::random();
         terminal.name = "Terminal";
@@ -52,6 +55,10 @@ class ActionPerformerTest : public ::testing::Test {
         FinderMenuKit::CommonDirectory projects{FinderMenuKit::UUID::random(), "Projects", work,
                                                 "folder"};
         config.directories = {projects};
+        // Every action switched on: the host carries out only what the menu could offer.
+        for (auto id : FinderMenuKit::allActionIDs) {
+            config.setEnabled(true, id);
+        }
         ASSERT_EQ(saveConfig(shared, config), std::nullopt);
     }
 
@@ -263,6 +270,122 @@ TEST_F(ActionPerformerTest, ActsOnTheFirst1000ItemsOfATruncatedSelectionAndSaysS
     EXPECT_EQ(list.find("item1000\n"), std::string::npos);
     ASSERT_EQ(desktop.told.size(), 1u);
     EXPECT_NE(desktop.told[0].find("1000"), std::string::npos);
+}
+
+// Each of these was once carried out: a NUL ends the path the system calls see (the home folder
+// itself, with the text checked being another), a relative path is taken from wherever the host
+// runs. The whole click is refused, and nothing anywhere changes.
+TEST_F(ActionPerformerTest, RefusesTheWholeClickWhenAPathIsNotOneItActsOn) {
+    const std::string nul(1, '\0');
+    writeText(home + "/notes.txt", "precious");
+    temp.write("work/victim/inside.txt", "precious");
+    writeText(work + "/\xff\xfe", "precious");
+    ::mkdir((temp / "work/work").c_str(), 0755);
+    writeText(temp / "work/work/victim", "precious");
+    struct Case {
+        const char* what;
+        Action action;
+        std::vector<std::string> paths;
+        std::optional<std::string> target;
+    };
+    const std::vector<Case> cases = {
+        {"the home folder, then a NUL", Action::del, {home + nul + "/x"}, work},
+        {"a NUL that cuts a name short",
+         Action::del,
+         {work + "/x", work + "/victim" + nul + "-old"},
+         work},
+        {"a relative path", Action::del, {"work/victim"}, work},
+        {"a path longer than the system takes",
+         Action::del,
+         {work + "/" + std::string(PATH_MAX, 'a')},
+         work},
+        {"a path that is no UTF-8", Action::del, {work + "/\xff\xfe"}, work},
+        {"a new file in a target with a NUL", Action::newFile, {}, work + nul + "/../.."},
+        {"a new file in a relative target", Action::newFile, {}, std::string("work")},
+        {"hiding a path with a NUL", Action::setHidden, {work + "/victim" + nul + "x"}, work},
+        {"opening a relative path", Action::openWithApp, {"victim"}, work},
+    };
+    const bool ran = Testing::asUnprivilegedUser(temp.path(), [&] {
+        ASSERT_EQ(::chdir(work.c_str()), 0);  // where a relative path would land
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            desktop.told.clear();
+            auto request = payload(c.action, c.paths);
+            request.targetPath = c.target;
+            request.skipConfirmation = true;
+            request.itemID = c.action == Action::newFile ? config.newFileTypes[0].id
+                             : c.action == Action::openWithApp
+                                 ? config.apps[0].id
+                                 : std::optional<FinderMenuKit::UUID>();
+            performer.perform(request);
+            EXPECT_EQ(FinderMenuKit::Testing::readText(home + "/notes.txt"), "precious");
+            EXPECT_TRUE(exists(work + "/victim/inside.txt"));
+            EXPECT_TRUE(exists(work + "/work/victim"));
+            EXPECT_TRUE(exists(work + "/\xff\xfe"));
+            EXPECT_FALSE(exists(work + "/Untitled.txt"));
+            EXPECT_FALSE(exists(work + "/.hidden"));
+            EXPECT_TRUE(desktop.launches.empty());
+            ASSERT_EQ(desktop.told.size(), 1u);
+            EXPECT_NE(desktop.told[0].find("so nothing was done"), std::string::npos)
+                << desktop.told[0];
+        }
+    });
+    if (!ran) {
+        GTEST_SKIP() << kNoUnprivilegedUser;
+    }
+}
+
+// The menu offers no item for an action the configuration switched off, so a click for one did
+// not come from the menu.
+TEST_F(ActionPerformerTest, RefusesWhatTheConfigurationSwitchedOff) {
+    writeText(work + "/victim", "precious");
+    using FinderMenuKit::FinderActionID;
+    struct Case {
+        const char* what;
+        std::function<void(FinderMenuKit::FinderMenuConfig&)> change;
+        Action action;
+        std::optional<FinderMenuKit::UUID> itemID;
+    };
+    const std::vector<Case> cases = {
+        {"direct delete off", [](auto& c) { c.setEnabled(false, FinderActionID::directDelete); },
+         Action::del, std::nullopt},
+        {"the whole menu off", [](auto& c) { c.isEnabled = false; }, Action::del, std::nullopt},
+        {"hiding off", [](auto& c) { c.setEnabled(false, FinderActionID::toggleHidden); },
+         Action::setHidden, std::nullopt},
+        {"new files off", [](auto& c) { c.setEnabled(false, FinderActionID::newFile); },
+         Action::newFile, config.newFileTypes[0].id},
+        {"the file type off", [](auto& c) { c.newFileTypes[0].isEnabled = false; }, Action::newFile,
+         config.newFileTypes[0].id},
+        {"open with off", [](auto& c) { c.setEnabled(false, FinderActionID::openWith); },
+         Action::openWithApp, config.apps[0].id},
+        {"the app shown nowhere", [](auto& c) { c.apps[0].showsInMenu = false; },
+         Action::openWithApp, config.apps[0].id},
+        {"common folders off",
+         [](auto& c) { c.setEnabled(false, FinderActionID::commonDirectories); },
+         Action::openDirectory, config.directories[0].id},
+    };
+    const bool ran = Testing::asUnprivilegedUser(temp.path(), [&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            desktop.told.clear();
+            auto changed = config;
+            c.change(changed);
+            ASSERT_EQ(saveConfig(shared, changed), std::nullopt);
+            auto request = payload(c.action, {work + "/victim"}, c.itemID);
+            request.skipConfirmation = true;
+            performer.perform(request);
+            EXPECT_TRUE(exists(work + "/victim"));
+            EXPECT_FALSE(exists(work + "/.hidden"));
+            EXPECT_FALSE(exists(work + "/Untitled.txt"));
+            EXPECT_TRUE(desktop.launches.empty());
+            EXPECT_TRUE(desktop.shownFolders.empty());
+            ASSERT_EQ(desktop.told.size(), 1u);
+            EXPECT_NE(desktop.told[0].find("switched off"), std::string::npos) << desktop.told[0];
+        }
+    });
+    if (!ran) {
+        GTEST_SKIP() << kNoUnprivilegedUser;
+    }
 }
 
 // HOME names the home folder through a link: the real folder, and what is in it, are the home.
