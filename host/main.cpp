@@ -4,6 +4,7 @@
 
 #include "host/src/config_command.h"
 #include "host/src/host_events.h"
+#include "host/src/protect_command.h"
 #include "host/src/serve.h"
 #include "host/src/shared_files.h"
 #include "linux/dbus_distributed_center.h"
@@ -19,6 +20,7 @@ namespace {
 const char* const kUsage =
     "usage: korvane-host serve\n"
     "       korvane-host config SUBCOMMAND ...   (korvane-host config --help)\n"
+    "       korvane-host protect [--home HOME] PATH...   (korvane-host protect --help)\n"
     "       korvane-host --help | --version\n";
 
 // Running extensions reread the file on any sealed event; without a key or a bus there is no
@@ -73,6 +75,11 @@ int main(int argc, char** argv) {
             sharedDirectory, fileManager, std::cout, std::cerr,
             [&sharedDirectory] { announceConfigChanged(sharedDirectory); }};
         return KorvaneHost::runConfigCommand({args.begin() + 1, args.end()}, context);
+    }
+    if (args[0] == "protect") {
+        KorvaneHost::ProtectCommandContext context{
+            KorvaneHost::userHome(), KorvaneHost::processEnvironment, std::cout, std::cerr};
+        return KorvaneHost::runProtectCommand({args.begin() + 1, args.end()}, context);
     }
     return KorvaneCommandLine::usageError(std::cerr, kProgram, "unknown command " + args[0],
                                           kUsage);

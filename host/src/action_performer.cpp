@@ -1,18 +1,17 @@
 #include "host/src/action_performer.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "host/src/hidden_list.h"
 #include "host/src/host_text.h"
-#include "host/src/mount_root.h"
+#include "host/src/linux_delete_protection.h"
 #include "host/src/new_file.h"
+#include "host/src/offered_actions.h"
 #include "host/src/open_with.h"
+#include "host/src/path_admission.h"
 #include "host/src/shared_files.h"
-#include "host/src/tree_removal.h"
 #include "menu_kit/files/delete_protection.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
-#include "menu_kit/text/posix_path.h"
 
 namespace KorvaneHost {
 namespace {
@@ -31,50 +30,6 @@ const Record* recordWithID(const std::vector<Record>& records,
     auto found = std::find_if(records.begin(), records.end(),
                               [&id](const Record& record) { return record.id == *id; });
     return found == records.end() ? nullptr : &*found;
-}
-
-// The item's path with the folders above it resolved: links, "." and "..". The item itself is
-// not resolved, as a selected link is removed itself and not what it points to.
-std::string resolvedItemPath(const std::string& path) {
-    namespace PosixPath = FinderMenuKit::PosixPath;
-    const std::string trimmed(PosixPath::withoutTrailingSlashes(path));
-    const auto item = PosixPath::split(trimmed);
-    if (!item) {
-        return trimmed;
-    }
-    const bool dots = item->name == "." || item->name == "..";
-    // Kept with its trailing "/", so that realpath resolves it only when it is a folder.
-    const std::string folder = dots ? trimmed : PosixPath::joined(item->folder, "");
-    char* resolved = ::realpath(folder.c_str(), nullptr);
-    if (resolved == nullptr) {
-        return trimmed;
-    }
-    std::string result = resolved;
-    std::free(resolved);
-    return dots ? result : PosixPath::joined(result, item->name);
-}
-
-// The rules look at path text only; a path that reaches a protected folder another way (through
-// a link in a folder above it, or with "." or ".." in it) is refused all the same.
-std::optional<FinderMenuKit::DeleteProtection::Reason> protection(const std::string& path,
-                                                                  const std::string& home) {
-    namespace Protection = FinderMenuKit::DeleteProtection;
-    if (auto reason = Protection::reason(path, home)) {
-        return reason;
-    }
-    const std::string resolved = resolvedItemPath(path);
-    const std::string resolvedHome = resolvedItemPath(home);
-    for (const std::string& candidateHome : {home, resolvedHome}) {
-        if (auto reason = Protection::reason(resolved, candidateHome)) {
-            return reason;
-        }
-    }
-    // Volumes are mounted anywhere here (/media, /run/media, /mnt, a folder of the user's), not
-    // only where the text rules look.
-    if (isMountRoot(resolved)) {
-        return Protection::Reason::disk;
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -100,6 +55,17 @@ void ActionPerformer::perform(FinderClickPayload payload) {
     if (payload.selectedPaths.size() > limit) {
         payload.selectedPaths.resize(limit);
         payload.isTruncated = true;
+    }
+    if (auto problem = PathAdmission::problem(payload)) {
+        desktop_.log("refused a click " + std::string(rawValue(payload.action)) + ": " + *problem);
+        desktop_.tell(HostText::format("这次点击中有无法处理的路径，什么也没有做：%s", {*problem}));
+        return;
+    }
+    if (!isOffered(currentConfig(), payload)) {
+        desktop_.log("refused a click " + std::string(rawValue(payload.action)) +
+                     ": the configuration does not offer it");
+        desktop_.tell(HostText::localized("这项操作已在配置中关闭，所以没有执行。"));
+        return;
     }
     switch (payload.action) {
         case Action::openWithApp:
@@ -130,7 +96,7 @@ void ActionPerformer::perform(FinderClickPayload payload) {
 }
 
 void ActionPerformer::openWithApp(const FinderClickPayload& payload) {
-    const auto* app = recordWithID(currentConfig().apps, payload.itemID);
+    const auto* app = recordWithID(config_.apps, payload.itemID);
     if (app == nullptr) {
         desktop_.tell(HostText::localized("配置中已没有这个应用程序。"));
         return;
@@ -145,7 +111,7 @@ void ActionPerformer::openWithApp(const FinderClickPayload& payload) {
 }
 
 void ActionPerformer::newFile(const FinderClickPayload& payload) {
-    const auto* type = recordWithID(currentConfig().newFileTypes, payload.itemID);
+    const auto* type = recordWithID(config_.newFileTypes, payload.itemID);
     if (type == nullptr) {
         desktop_.tell(HostText::localized("配置中已没有这个文件类型。"));
         return;
@@ -164,7 +130,7 @@ void ActionPerformer::newFile(const FinderClickPayload& payload) {
 }
 
 void ActionPerformer::openDirectory(const FinderClickPayload& payload) {
-    const auto* directory = recordWithID(currentConfig().directories, payload.itemID);
+    const auto* directory = recordWithID(config_.directories, payload.itemID);
     if (directory == nullptr) {
         desktop_.tell(HostText::localized("配置中已没有这个常用目录。"));
         return;
@@ -193,15 +159,27 @@ void ActionPerformer::showHiddenItems() {
     desktop_.log("hidden files are shown");
 }
 
+void ActionPerformer::tellNotDeleted(const std::string& path,
+                                     LinuxDeleteProtection::Reason reason) {
+    desktop_.tell(HostText::format(
+        "未删除 %s：%s",
+        {path, HostText::localized(FinderMenuKit::DeleteProtection::messageKey(reason))}));
+}
+
 void ActionPerformer::deleteItems(const FinderClickPayload& payload) {
-    namespace Protection = FinderMenuKit::DeleteProtection;
+    const ProtectedFolders folders = protectedFoldersOf(places_.userHome, places_.environment);
+    // A first look, so that the question counts only what may be deleted. It decides nothing:
+    // each item is opened and checked again after the answer, and removed through what that
+    // second look opened.
     std::vector<std::string> removable;
-    for (const std::string& path : payload.selectedPaths) {
-        if (auto reason = protection(path, places_.userHome)) {
-            desktop_.tell(HostText::format(
-                "未删除 %s：%s", {path, HostText::localized(Protection::messageKey(*reason))}));
-        } else {
-            removable.push_back(path);
+    {
+        const auto landmarks = LinuxDeleteProtection::landmarksOf(folders);
+        for (const std::string& path : payload.selectedPaths) {
+            if (auto reason = LinuxDeleteProtection::reason(path, landmarks)) {
+                tellNotDeleted(path, *reason);
+            } else {
+                removable.push_back(path);
+            }
         }
     }
     if (removable.empty()) {
@@ -219,14 +197,19 @@ void ActionPerformer::deleteItems(const FinderClickPayload& payload) {
             return;
         }
     }
+    const auto landmarks = LinuxDeleteProtection::landmarksOf(folders);
     std::size_t removed = 0;
     std::size_t failed = 0;
     for (const std::string& path : removable) {
-        auto failures = TreeRemoval::remove(path);
-        if (failures.empty()) {
+        auto outcome = CheckedRemoval::remove(path, landmarks, afterDeleteCheck_);
+        if (outcome.refusal) {
+            tellNotDeleted(path, *outcome.refusal);
+            continue;
+        }
+        if (outcome.failures.empty()) {
             ++removed;
         }
-        for (const auto& failure : failures) {
+        for (const auto& failure : outcome.failures) {
             // A large tree can fail item by item; the user hears of the first few, the log of all.
             std::string message =
                 HostText::format("删除 %s 失败：%s", {failure.path, failure.reason});

@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <functional>
 
 #include "host/src/private_files.h"
 #include "host/src/shared_files.h"
 #include "host/src/testing/fake_desktop.h"
 #include "host/src/testing/file_facts.h"
 #include "host/src/testing/own_mount_namespace.h"
+#include "host/src/testing/unprivileged_user.h"
 #include "menu_kit/testing/file_text.h"
 #include "menu_kit/testing/temporary_directory.h"
 
@@ -21,6 +27,8 @@ using FinderMenuKit::Testing::TemporaryDirectory;
 using FinderMenuKit::Testing::writeText;
 using Testing::exists;
 using Testing::FakeDesktop;
+
+constexpr const char* kNoUnprivilegedUser = "the superuser cannot become an ordinary user here";
 
 class ActionPerformerTest : public ::testing::Test {
   protected:
@@ -36,6 +44,7 @@ class ActionPerformerTest : public ::testing::Test {
         editor.path = "/usr/bin/editor";
         editor.arguments = {"--new-window", "{file}", "--cwd={folder}"};
         editor.environment = {{"EDITOR_MODE", "quiet"}};
+        editor.showsInMenu = true;
         FinderMenuKit::ExternalApp terminal = editor;
         terminal.id = FinderMenuKit::UUID::random();
         terminal.name = "Terminal";
@@ -46,6 +55,10 @@ class ActionPerformerTest : public ::testing::Test {
         FinderMenuKit::CommonDirectory projects{FinderMenuKit::UUID::random(), "Projects", work,
                                                 "folder"};
         config.directories = {projects};
+        // Every action switched on: the host carries out only what the menu could offer.
+        for (auto id : FinderMenuKit::allActionIDs) {
+            config.setEnabled(true, id);
+        }
         ASSERT_EQ(saveConfig(shared, config), std::nullopt);
     }
 
@@ -66,7 +79,7 @@ class ActionPerformerTest : public ::testing::Test {
     FinderMenuKit::FinderMenuConfig config =
         FinderMenuKit::FinderMenuConfig::defaultConfiguration();
     FakeDesktop desktop;
-    ActionPerformer performer{{shared, home}, desktop, config};
+    ActionPerformer performer{{shared, home, noEnvironment}, desktop, config};
 };
 
 TEST_F(ActionPerformerTest, OpensWithTheAppsExpandedArgumentVectorAndEnvironment) {
@@ -141,56 +154,72 @@ TEST_F(ActionPerformerTest, ShowingHiddenItemsWithoutASettingTellsTheUser) {
 }
 
 TEST_F(ActionPerformerTest, DeletesOnlyAfterConfirmationUnlessTheItemSkipsIt) {
-    writeText(work + "/a", "");
-    auto request = payload(Action::del, {work + "/a"});
+    const bool ran = Testing::asUnprivilegedUser(temp.path(), [&] {
+        writeText(work + "/a", "");
+        auto request = payload(Action::del, {work + "/a"});
 
-    desktop.answer = Desktop::Answer::cannotAsk;
-    performer.perform(request);
-    EXPECT_TRUE(exists(work + "/a"));
-    ASSERT_EQ(desktop.told.size(), 1u);
+        desktop.answer = Desktop::Answer::cannotAsk;
+        performer.perform(request);
+        EXPECT_TRUE(exists(work + "/a"));
+        ASSERT_EQ(desktop.told.size(), 1u);
 
-    desktop.answer = Desktop::Answer::no;
-    performer.perform(request);
-    EXPECT_TRUE(exists(work + "/a"));
+        desktop.answer = Desktop::Answer::no;
+        performer.perform(request);
+        EXPECT_TRUE(exists(work + "/a"));
 
-    desktop.answer = Desktop::Answer::yes;
-    performer.perform(request);
-    EXPECT_FALSE(exists(work + "/a"));
-    EXPECT_EQ(desktop.questions.size(), 3u);
+        desktop.answer = Desktop::Answer::yes;
+        performer.perform(request);
+        EXPECT_FALSE(exists(work + "/a"));
+        EXPECT_EQ(desktop.questions.size(), 3u);
 
-    writeText(work + "/b", "");
-    auto direct = payload(Action::del, {work + "/b"});
-    direct.skipConfirmation = true;
-    desktop.answer = Desktop::Answer::cannotAsk;
-    performer.perform(direct);
-    EXPECT_FALSE(exists(work + "/b"));
-    EXPECT_EQ(desktop.questions.size(), 3u);
+        writeText(work + "/b", "");
+        auto direct = payload(Action::del, {work + "/b"});
+        direct.skipConfirmation = true;
+        desktop.answer = Desktop::Answer::cannotAsk;
+        performer.perform(direct);
+        EXPECT_FALSE(exists(work + "/b"));
+        EXPECT_EQ(desktop.questions.size(), 3u);
+    });
+    if (!ran) {
+        GTEST_SKIP() << kNoUnprivilegedUser;
+    }
 }
 
 TEST_F(ActionPerformerTest, RefusesProtectedPathsWithTheirMessageAndDeletesTheRest) {
-    ::mkdir((home + "/Documents").c_str(), 0755);
-    writeText(work + "/c", "");
-    auto request = payload(Action::del, {home, home + "/Documents/", "/", work + "/c"});
-    request.skipConfirmation = true;
-    performer.perform(request);
-    EXPECT_TRUE(exists(home + "/Documents"));
-    EXPECT_FALSE(exists(work + "/c"));
-    ASSERT_EQ(desktop.told.size(), 3u);
-    EXPECT_EQ(desktop.told[0], "Not deleted: " + home +
-                                   ": Your home folder, and the system folders in it, cannot be "
-                                   "deleted.");
-    EXPECT_NE(desktop.told[2].find("root folder of a disk"), std::string::npos);
+    const bool ran = Testing::asUnprivilegedUser(temp.path(), [&] {
+        ::mkdir((home + "/Documents").c_str(), 0755);
+        writeText(work + "/c", "");
+        auto request = payload(Action::del, {home, home + "/Documents/", "/", work + "/c"});
+        request.skipConfirmation = true;
+        performer.perform(request);
+        EXPECT_TRUE(exists(home + "/Documents"));
+        EXPECT_FALSE(exists(work + "/c"));
+        ASSERT_EQ(desktop.told.size(), 3u);
+        EXPECT_EQ(desktop.told[0],
+                  "Not deleted: " + home +
+                      ": Your home folder, and the system folders in it, cannot be "
+                      "deleted.");
+        EXPECT_NE(desktop.told[2].find("root folder of a disk"), std::string::npos);
+    });
+    if (!ran) {
+        GTEST_SKIP() << kNoUnprivilegedUser;
+    }
 }
 
 TEST_F(ActionPerformerTest, RefusesAProtectedFolderReachedThroughALinkOrDots) {
-    ::mkdir((home + "/Desktop").c_str(), 0755);
-    ASSERT_EQ(::symlink(temp.path().c_str(), (work + "/up").c_str()), 0);
-    auto request =
-        payload(Action::del, {work + "/up/home", work + "/../home/Desktop", home + "/./Desktop"});
-    request.skipConfirmation = true;
-    performer.perform(request);
-    EXPECT_TRUE(exists(home + "/Desktop"));
-    EXPECT_EQ(desktop.told.size(), 3u);
+    const bool ran = Testing::asUnprivilegedUser(temp.path(), [&] {
+        ::mkdir((home + "/Desktop").c_str(), 0755);
+        ASSERT_EQ(::symlink(temp.path().c_str(), (work + "/up").c_str()), 0);
+        auto request = payload(Action::del,
+                               {work + "/up/home", work + "/../home/Desktop", home + "/./Desktop"});
+        request.skipConfirmation = true;
+        performer.perform(request);
+        EXPECT_TRUE(exists(home + "/Desktop"));
+        EXPECT_EQ(desktop.told.size(), 3u);
+    });
+    if (!ran) {
+        GTEST_SKIP() << kNoUnprivilegedUser;
+    }
 }
 
 TEST_F(ActionPerformerTest, RefusesAMountedVolumeAsTheRootOfADisk) {
@@ -200,6 +229,9 @@ TEST_F(ActionPerformerTest, RefusesAMountedVolumeAsTheRootOfADisk) {
             return Testing::cannotMount;
         }
         writeText(work + "/USB/photo.jpg", "precious");
+        if (!Testing::becomeUnprivilegedUser(temp.path())) {
+            return Testing::cannotMount;
+        }
         auto request = payload(Action::del, {work + "/USB", work + "/USB/"});
         request.skipConfirmation = true;
         performer.perform(request);
@@ -213,7 +245,8 @@ TEST_F(ActionPerformerTest, RefusesAMountedVolumeAsTheRootOfADisk) {
         return 0;
     });
     if (!outcome) {
-        GTEST_SKIP() << "this machine allows no mount namespace of the test's own";
+        GTEST_SKIP() << "this machine allows no mount namespace of the test's own, or no "
+                        "ordinary user in it";
     }
     EXPECT_EQ(*outcome, 0) << "1: the volume was emptied; 2: not refused with the disk message";
 }
@@ -237,6 +270,194 @@ TEST_F(ActionPerformerTest, ActsOnTheFirst1000ItemsOfATruncatedSelectionAndSaysS
     EXPECT_EQ(list.find("item1000\n"), std::string::npos);
     ASSERT_EQ(desktop.told.size(), 1u);
     EXPECT_NE(desktop.told[0].find("1000"), std::string::npos);
+}
+
+// Each of these was once carried out: a NUL ends the path the system calls see (the home folder
+// itself, with the text checked being another), a relative path is taken from wherever the host
+// runs. The whole click is refused, and nothing anywhere changes.
+TEST_F(ActionPerformerTest, RefusesTheWholeClickWhenAPathIsNotOneItActsOn) {
+    const std::string nul(1, '\0');
+    writeText(home + "/notes.txt", "precious");
+    temp.write("work/victim/inside.txt", "precious");
+    writeText(work + "/\xff\xfe", "precious");
+    ::mkdir((temp / "work/work").c_str(), 0755);
+    writeText(temp / "work/work/victim", "precious");
+    struct Case {
+        const char* what;
+        Action action;
+        std::vector<std::string> paths;
+        std::optional<std::string> target;
+    };
+    const std::vector<Case> cases = {
+        {"the home folder, then a NUL", Action::del, {home + nul + "/x"}, work},
+        {"a NUL that cuts a name short",
+         Action::del,
+         {work + "/x", work + "/victim" + nul + "-old"},
+         work},
+        {"a relative path", Action::del, {"work/victim"}, work},
+        {"a path longer than the system takes",
+         Action::del,
+         {work + "/" + std::string(PATH_MAX, 'a')},
+         work},
+        {"a path that is no UTF-8", Action::del, {work + "/\xff\xfe"}, work},
+        {"a new file in a target with a NUL", Action::newFile, {}, work + nul + "/../.."},
+        {"a new file in a relative target", Action::newFile, {}, std::string("work")},
+        {"hiding a path with a NUL", Action::setHidden, {work + "/victim" + nul + "x"}, work},
+        {"opening a relative path", Action::openWithApp, {"victim"}, work},
+    };
+    const bool ran = Testing::asUnprivilegedUser(temp.path(), [&] {
+        ASSERT_EQ(::chdir(work.c_str()), 0);  // where a relative path would land
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            desktop.told.clear();
+            auto request = payload(c.action, c.paths);
+            request.targetPath = c.target;
+            request.skipConfirmation = true;
+            request.itemID = c.action == Action::newFile ? config.newFileTypes[0].id
+                             : c.action == Action::openWithApp
+                                 ? config.apps[0].id
+                                 : std::optional<FinderMenuKit::UUID>();
+            performer.perform(request);
+            EXPECT_EQ(FinderMenuKit::Testing::readText(home + "/notes.txt"), "precious");
+            EXPECT_TRUE(exists(work + "/victim/inside.txt"));
+            EXPECT_TRUE(exists(work + "/work/victim"));
+            EXPECT_TRUE(exists(work + "/\xff\xfe"));
+            EXPECT_FALSE(exists(work + "/Untitled.txt"));
+            EXPECT_FALSE(exists(work + "/.hidden"));
+            EXPECT_TRUE(desktop.launches.empty());
+            ASSERT_EQ(desktop.told.size(), 1u);
+            EXPECT_NE(desktop.told[0].find("so nothing was done"), std::string::npos)
+                << desktop.told[0];
+        }
+    });
+    if (!ran) {
+        GTEST_SKIP() << kNoUnprivilegedUser;
+    }
+}
+
+// The menu offers no item for an action the configuration switched off, so a click for one did
+// not come from the menu.
+TEST_F(ActionPerformerTest, RefusesWhatTheConfigurationSwitchedOff) {
+    writeText(work + "/victim", "precious");
+    using FinderMenuKit::FinderActionID;
+    struct Case {
+        const char* what;
+        std::function<void(FinderMenuKit::FinderMenuConfig&)> change;
+        Action action;
+        std::optional<FinderMenuKit::UUID> itemID;
+    };
+    const std::vector<Case> cases = {
+        {"direct delete off", [](auto& c) { c.setEnabled(false, FinderActionID::directDelete); },
+         Action::del, std::nullopt},
+        {"the whole menu off", [](auto& c) { c.isEnabled = false; }, Action::del, std::nullopt},
+        {"hiding off", [](auto& c) { c.setEnabled(false, FinderActionID::toggleHidden); },
+         Action::setHidden, std::nullopt},
+        {"new files off", [](auto& c) { c.setEnabled(false, FinderActionID::newFile); },
+         Action::newFile, config.newFileTypes[0].id},
+        {"the file type off", [](auto& c) { c.newFileTypes[0].isEnabled = false; }, Action::newFile,
+         config.newFileTypes[0].id},
+        {"open with off", [](auto& c) { c.setEnabled(false, FinderActionID::openWith); },
+         Action::openWithApp, config.apps[0].id},
+        {"the app shown nowhere", [](auto& c) { c.apps[0].showsInMenu = false; },
+         Action::openWithApp, config.apps[0].id},
+        {"common folders off",
+         [](auto& c) { c.setEnabled(false, FinderActionID::commonDirectories); },
+         Action::openDirectory, config.directories[0].id},
+    };
+    const bool ran = Testing::asUnprivilegedUser(temp.path(), [&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            desktop.told.clear();
+            auto changed = config;
+            c.change(changed);
+            ASSERT_EQ(saveConfig(shared, changed), std::nullopt);
+            auto request = payload(c.action, {work + "/victim"}, c.itemID);
+            request.skipConfirmation = true;
+            performer.perform(request);
+            EXPECT_TRUE(exists(work + "/victim"));
+            EXPECT_FALSE(exists(work + "/.hidden"));
+            EXPECT_FALSE(exists(work + "/Untitled.txt"));
+            EXPECT_TRUE(desktop.launches.empty());
+            EXPECT_TRUE(desktop.shownFolders.empty());
+            ASSERT_EQ(desktop.told.size(), 1u);
+            EXPECT_NE(desktop.told[0].find("switched off"), std::string::npos) << desktop.told[0];
+        }
+    });
+    if (!ran) {
+        GTEST_SKIP() << kNoUnprivilegedUser;
+    }
+}
+
+// HOME names the home folder through a link: the real folder, and what is in it, are the home.
+TEST_F(ActionPerformerTest, RefusesTheHomeFolderReachedByTheRealPathOfALinkedHome) {
+    for (const char* folder : {"Documents", ".ssh", ".local/share", "Projects"}) {
+        temp.makeDirectory(std::string("home/") + folder);
+    }
+    ASSERT_EQ(::symlink(home.c_str(), (temp / "home-link").c_str()), 0);
+    const bool ran = Testing::asUnprivilegedUser(temp.path(), [&] {
+        ActionPerformer linked({shared, temp / "home-link", noEnvironment}, desktop, config);
+        auto request = payload(Action::del, {home, home + "/Documents", home + "/.ssh",
+                                             home + "/.local/share", home + "/Projects"});
+        request.skipConfirmation = true;
+        linked.perform(request);
+        for (const char* folder : {"Documents", ".ssh", ".local/share"}) {
+            EXPECT_TRUE(exists(home + "/" + folder)) << folder;
+        }
+        EXPECT_FALSE(exists(home + "/Projects")) << "an ordinary folder of the home goes";
+        ASSERT_EQ(desktop.told.size(), 4u);
+        for (const auto& told : desktop.told) {
+            EXPECT_NE(told.find("Your home folder"), std::string::npos) << told;
+        }
+    });
+    if (!ran) {
+        GTEST_SKIP() << kNoUnprivilegedUser;
+    }
+}
+
+// A home outside /home, such as /srv/users/alice: deleting /srv/users would take it along.
+TEST_F(ActionPerformerTest, RefusesTheFoldersAboveAHomeOutsideHome) {
+    const std::string alice = temp.makeDirectory("srv/users/alice");
+    writeText(alice + "/notes.txt", "precious");
+    temp.makeDirectory("srv/users/bob");
+    const bool ran = Testing::asUnprivilegedUser(temp.path(), [&] {
+        ActionPerformer performerOfAlice({shared, alice, noEnvironment}, desktop, config);
+        auto request = payload(Action::del, {temp / "srv/users", temp / "srv/users/", temp / "srv",
+                                             temp.path(), temp / "srv/users/bob"});
+        request.skipConfirmation = true;
+        performerOfAlice.perform(request);
+        EXPECT_EQ(FinderMenuKit::Testing::readText(alice + "/notes.txt"), "precious");
+        EXPECT_FALSE(exists(temp / "srv/users/bob")) << "another user's folder is no ancestor";
+        ASSERT_EQ(desktop.told.size(), 4u);
+        for (const auto& told : desktop.told) {
+            EXPECT_NE(told.find("Your home folder"), std::string::npos) << told;
+        }
+    });
+    if (!ran) {
+        GTEST_SKIP() << kNoUnprivilegedUser;
+    }
+}
+
+// While the question is open, someone with write access to a shared folder above the item swaps
+// it for a link, so that the path now leads to the home folder. The answer comes first; the
+// item is checked on what is opened after it.
+TEST_F(ActionPerformerTest, ALinkSwappedInWhileTheQuestionIsOpenIsRefused) {
+    writeText(home + "/notes.txt", "precious");
+    temp.write("shared/dir/home/decoy.txt", "bait");
+    const bool ran = Testing::asUnprivilegedUser(temp.path(), [&] {
+        desktop.answer = Desktop::Answer::yes;
+        desktop.whileAsking = [&] {
+            ASSERT_EQ(std::rename((temp / "shared/dir").c_str(), (temp / "shared/old").c_str()), 0);
+            ASSERT_EQ(::symlink(temp.path().c_str(), (temp / "shared/dir").c_str()), 0);
+        };
+        performer.perform(payload(Action::del, {temp / "shared/dir/home"}));
+        EXPECT_EQ(desktop.questions.size(), 1u);
+        EXPECT_EQ(FinderMenuKit::Testing::readText(home + "/notes.txt"), "precious");
+        ASSERT_EQ(desktop.told.size(), 1u);
+        EXPECT_NE(desktop.told[0].find("Your home folder"), std::string::npos) << desktop.told[0];
+    });
+    if (!ran) {
+        GTEST_SKIP() << kNoUnprivilegedUser;
+    }
 }
 
 }  // namespace

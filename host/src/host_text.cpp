@@ -40,6 +40,10 @@ const std::map<std::string_view, std::string_view>& englishTable() {
         {"Korvane 已在运行。", "Korvane is already running."},
         {"无法准备共享文件：%s", "Cannot prepare the shared files: %s"},
         {"没有可以操作的文件夹。", "There is no folder to act in."},
+        {"这次点击中有无法处理的路径，什么也没有做：%s",
+         "The click holds a path the host does not act on, so nothing was done: %s"},
+        {"这项操作已在配置中关闭，所以没有执行。",
+         "This action is switched off in the configuration, so it was not carried out."},
     };
     return table;
 }

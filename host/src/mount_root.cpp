@@ -5,15 +5,13 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include "linux/file_descriptor.h"
-#include "menu_kit/text/posix_path.h"
-
 namespace KorvaneHost {
+namespace {
 
-bool isMountRoot(int parentfd, const std::string& name) {
+bool isMountRootAt(int dirfd, const char* name, int flags, int parentfd) {
     struct statx item {};
-    if (::statx(parentfd, name.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
-                STATX_TYPE | STATX_INO, &item) != 0 ||
+    if (::statx(dirfd, name, flags | AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE | STATX_INO,
+                &item) != 0 ||
         !S_ISDIR(item.stx_mode)) {
         return false;
     }
@@ -29,14 +27,14 @@ bool isMountRoot(int parentfd, const std::string& name) {
     return device != parent.st_dev || item.stx_ino == parent.st_ino;
 }
 
-bool isMountRoot(const std::string& path) {
-    const auto split = FinderMenuKit::PosixPath::split(path);
-    if (!split) {
-        return FinderMenuKit::PosixPath::withoutTrailingSlashes(path) == "/";
-    }
-    const KorvaneLinux::FileDescriptor parent(
-        ::open(split->folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return parent.valid() && isMountRoot(parent.get(), split->name);
+}  // namespace
+
+bool isMountRoot(int parentfd, const std::string& name) {
+    return isMountRootAt(parentfd, name.c_str(), 0, parentfd);
+}
+
+bool isMountRootFolder(int folderfd, int parentfd) {
+    return isMountRootAt(folderfd, "", AT_EMPTY_PATH, parentfd);
 }
 
 }  // namespace KorvaneHost

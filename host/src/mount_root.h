@@ -10,7 +10,7 @@ namespace KorvaneHost {
 // another place entirely, so the host never deletes into one.
 bool isMountRoot(int parentfd, const std::string& name);
 
-// The same for an absolute path; the folders above the item may be links.
-bool isMountRoot(const std::string& path);
+// The same for a folder already open as `folderfd`, whose folder above is open as `parentfd`.
+bool isMountRootFolder(int folderfd, int parentfd);
 
 }  // namespace KorvaneHost

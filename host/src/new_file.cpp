@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "host/src/folder_walk.h"
 #include "host/src/host_text.h"
 #include "host/src/private_files.h"
 #include "linux/file_descriptor.h"
@@ -34,12 +35,12 @@ NewFileOutcome createNewFile(const std::string& folder, const std::string& baseN
     if (baseName.find('/') != std::string::npos || fileExtension.find('/') != std::string::npos) {
         return {std::nullopt, "not a file name: " + baseName + "." + fileExtension};
     }
-    const KorvaneLinux::FileDescriptor directory(
-        ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!directory.valid()) {
-        return {std::nullopt, folder + ": " + std::strerror(errno)};
+    // The file goes into the folder opened here, whatever happens to the path meanwhile.
+    const FolderWalk::OpenedFolder directory = FolderWalk::openResolved(folder);
+    if (!directory.fd.valid()) {
+        return {std::nullopt, folder + ": " + std::strerror(directory.error)};
     }
-    const int dirfd = directory.get();
+    const int dirfd = directory.fd.get();
     auto taken = [dirfd](const std::string& name) {
         struct stat info {};
         // A dangling link takes its name too. Any other failure counts as free, so that the

@@ -18,6 +18,8 @@ struct NewFileOutcome {
 using BeforeCreate = std::function<void(const std::string& fileName)>;
 
 // Creates a new file in `folder` under the first free name for the base name and extension.
+// The absolute `folder` is opened once (FolderWalk::openResolved) and the file is made in the
+// folder so opened, never by a path that might lead elsewhere by then.
 // Creation is exclusive: when another process takes the name first, the next free name is
 // chosen, so an existing file is never overwritten.
 NewFileOutcome createNewFile(const std::string& folder, const std::string& baseName,

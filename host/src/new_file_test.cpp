@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "host/src/testing/file_facts.h"
 #include "menu_kit/files/office_templates.h"
 #include "menu_kit/testing/file_text.h"
@@ -41,6 +43,23 @@ TEST(NewFileTest, ANameTakenAfterItWasChosenIsLeftToItsOwner) {
     EXPECT_EQ(*outcome.path, folder / "report 2.md");
     EXPECT_EQ(readText(*outcome.path), "ours");
     EXPECT_EQ(calls, 2);
+}
+
+// The folder is opened once; should someone swap its path for a link to another folder before
+// the file is made, the file still goes where the user asked for it.
+TEST(NewFileTest, TheFileGoesIntoTheFolderOpenedWhateverItsPathLeadsToLater) {
+    TemporaryDirectory temp;
+    temp.makeDirectory("target");
+    temp.makeDirectory("elsewhere");
+    ASSERT_EQ(::symlink((temp / "target").c_str(), (temp / "link").c_str()), 0);
+    auto swap = [&](const std::string&) {
+        ASSERT_EQ(std::rename((temp / "target").c_str(), (temp / "moved").c_str()), 0);
+        ASSERT_EQ(::symlink((temp / "elsewhere").c_str(), (temp / "target").c_str()), 0);
+    };
+    NewFileOutcome outcome = createNewFile(temp / "link", "notes", "txt", "mine", swap);
+    ASSERT_TRUE(outcome.path) << outcome.problem;
+    EXPECT_EQ(readText(temp / "moved/notes.txt"), "mine");
+    EXPECT_FALSE(Testing::exists(temp / "elsewhere/notes.txt"));
 }
 
 TEST(NewFileTest, RefusesBaseNamesThatLeaveTheFolder) {

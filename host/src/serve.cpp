@@ -117,9 +117,8 @@ int runServe() {
                 (config.status == ConfigStatus::created ? "wrote the configuration"
                                                         : "configuration present"));
 
-    const char* home = g_get_home_dir();
     ActionPerformer performer(
-        {sharedDirectory, home != nullptr ? home : ""}, desktop,
+        {sharedDirectory, userHome()}, desktop,
         config.config.value_or(FinderMenuKit::FinderMenuConfig::defaultConfiguration()));
     const GLibHandles::MainLoop loop(g_main_loop_new(nullptr, FALSE));
     {

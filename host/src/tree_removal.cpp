@@ -19,8 +19,25 @@ void report(std::vector<Failure>& failures, const std::string& path, int error) 
     failures.push_back({path, std::strerror(error)});
 }
 
-// Empties the folder `name` inside `parentfd` and removes it. `device` is the file system the
-// tree started on.
+// Empties the folder open as `fd` (at `path`, of the file system `device` the tree started on).
+void emptyFolder(KorvaneLinux::FileDescriptor opened, const std::string& path, dev_t device,
+                 std::vector<Failure>& failures);
+
+// Whether a failure to remove the folder at `path` is already told by a failure inside it.
+bool keptReportedItem(int error, const std::string& path, const std::vector<Failure>& failures) {
+    return (error == ENOTEMPTY || error == EEXIST) && !failures.empty() &&
+           FinderMenuKit::PosixPath::isWithin(failures.back().path, path);
+}
+
+void removeEmptiedFolder(int parentfd, const std::string& name, const std::string& path,
+                         std::vector<Failure>& failures) {
+    if (::unlinkat(parentfd, name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT &&
+        !keptReportedItem(errno, path, failures)) {
+        report(failures, path, errno);
+    }
+}
+
+// Empties the folder `name` inside `parentfd` and removes it.
 void removeFolder(int parentfd, const std::string& name, const std::string& path, dev_t device,
                   std::vector<Failure>& failures) {
     KorvaneLinux::FileDescriptor opened(
@@ -29,6 +46,12 @@ void removeFolder(int parentfd, const std::string& name, const std::string& path
         report(failures, path, errno);
         return;
     }
+    emptyFolder(std::move(opened), path, device, failures);
+    removeEmptiedFolder(parentfd, name, path, failures);
+}
+
+void emptyFolder(KorvaneLinux::FileDescriptor opened, const std::string& path, dev_t device,
+                 std::vector<Failure>& failures) {
     const int fd = opened.get();
     KorvaneLinux::DirectoryStream folder = KorvaneLinux::openDirectoryStream(opened);
     if (!folder) {
@@ -61,52 +84,43 @@ void removeFolder(int parentfd, const std::string& name, const std::string& path
             removeFolder(fd, entryName, entryPath, device, failures);
         }
     }
-    folder.reset();
-    if (::unlinkat(parentfd, name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT) {
-        // A folder that still holds an item reported above needs no report of its own.
-        bool keptReportedItem = (errno == ENOTEMPTY || errno == EEXIST) && !failures.empty() &&
-                                FinderMenuKit::PosixPath::isWithin(failures.back().path, path);
-        if (!keptReportedItem) {
-            report(failures, path, errno);
-        }
-    }
 }
 
 }  // namespace
 
-std::vector<Failure> remove(const std::string& path) {
+std::vector<Failure> remove(OpenedItem& item) {
     std::vector<Failure> failures;
-    const auto split = FinderMenuKit::PosixPath::split(path);
-    if (!split) {
-        failures.push_back({path, "not an absolute path of an item"});
+    if (item.namedByDots) {
+        failures.push_back({item.path, "not an item that can be removed"});
         return failures;
     }
-    const auto& [folder, name] = *split;
-    const std::string item = FinderMenuKit::PosixPath::joined(folder, name);
-    if (name == "." || name == "..") {
-        failures.push_back({path, "not an item that can be removed"});
+    if (!item.parent.valid() || !item.itemInfo) {
+        if (item.error == EINVAL || item.resolvedPath == "/") {
+            failures.push_back({item.path, "not an absolute path of an item"});
+        } else {
+            report(failures, item.path, item.error);
+        }
         return failures;
     }
-    // The folders above the item are taken as the user sees them, links included; from the item
-    // down nothing is followed.
-    const KorvaneLinux::FileDescriptor parent(
-        ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!parent.valid()) {
-        report(failures, path, errno);
-        return failures;
-    }
-    const int parentfd = parent.get();
-    struct stat info {};
-    if (::fstatat(parentfd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-        report(failures, path, errno);
-    } else if (S_ISDIR(info.st_mode) && isMountRoot(parentfd, name)) {
-        failures.push_back({path, "a file system is mounted here"});
+    const int parentfd = item.parent.get();
+    const struct stat& info = *item.itemInfo;
+    if (S_ISDIR(info.st_mode) && item.isMountRoot) {
+        failures.push_back({item.path, "a file system is mounted here"});
+    } else if (S_ISDIR(info.st_mode) && !item.folder.valid()) {
+        report(failures, item.path, item.error);
     } else if (S_ISDIR(info.st_mode)) {
-        removeFolder(parentfd, name, item, info.st_dev, failures);
-    } else if (::unlinkat(parentfd, name.c_str(), 0) != 0) {
-        report(failures, path, errno);
+        emptyFolder(std::move(item.folder), item.path, info.st_dev, failures);
+        // Only an empty folder goes by name: should another stand there by now, it stays.
+        removeEmptiedFolder(parentfd, item.name, item.path, failures);
+    } else if (::unlinkat(parentfd, item.name.c_str(), 0) != 0) {
+        report(failures, item.path, errno);
     }
     return failures;
+}
+
+std::vector<Failure> remove(const std::string& path) {
+    OpenedItem item = openItem(path);
+    return remove(item);
 }
 
 }  // namespace KorvaneHost::TreeRemoval

@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string_view>
 #include <utility>
 
+#include "menu_kit/config/user_dirs_file.h"
 #include "menu_kit/text/posix_path.h"
 
 namespace FinderMenuKit {
@@ -36,55 +36,6 @@ std::string_view fallbackName(StandardUserFolder folder) {
             return "Downloads";
     }
     return {};
-}
-
-std::string_view trimmedLeft(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    return text;
-}
-
-// One line of user-dirs.dirs, which is written for a shell to source:
-//   XDG_DESKTOP_DIR="$HOME/Desktop"   or   XDG_DESKTOP_DIR="/absolute/path"
-// Gives the path when the line sets `key`; lines of any other form set nothing.
-std::optional<std::string> valueOfLine(std::string_view line, std::string_view key,
-                                       const std::string& home) {
-    line = trimmedLeft(line);
-    if (line.substr(0, key.size()) != key)
-        return std::nullopt;
-    line = trimmedLeft(line.substr(key.size()));
-    if (line.empty() || line.front() != '=')
-        return std::nullopt;
-    line = trimmedLeft(line.substr(1));
-    if (line.empty() || line.front() != '"')
-        return std::nullopt;
-    line.remove_prefix(1);
-
-    std::string path;
-    constexpr std::string_view kHome = "$HOME";
-    if (line.substr(0, kHome.size()) == kHome &&
-        (line.size() == kHome.size() || line[kHome.size()] == '/' || line[kHome.size()] == '"')) {
-        path = home;
-        line.remove_prefix(kHome.size());
-    } else if (line.empty() || line.front() != '/') {
-        return std::nullopt;
-    }
-    bool closed = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (c == '"') {
-            closed = true;
-            break;
-        }
-        if (c == '\\' && i + 1 < line.size()) {
-            path.push_back(line[++i]);
-        } else {
-            path.push_back(c);
-        }
-    }
-    if (!closed)
-        return std::nullopt;
-    return std::string(PosixPath::withoutTrailingSlashes(path));
 }
 
 }  // namespace
@@ -123,12 +74,8 @@ std::vector<std::string> LinuxFileManager::locations(StandardUserFolder folder) 
         configHome = PosixPath::joined(home, ".config");
     }
 
-    std::optional<std::string> configured;
-    std::ifstream file(PosixPath::joined(configHome, "user-dirs.dirs"));
-    for (std::string line; std::getline(file, line);) {
-        if (auto value = valueOfLine(line, xdgKey(folder), home))
-            configured = std::move(value);  // the last assignment wins, as in a shell
-    }
+    const std::optional<std::string> configured =
+        UserDirsFile::value(UserDirsFile::read(configHome), xdgKey(folder), home);
     if (configured) {
         // Pointing a user folder at the home folder is how the user-dirs tools switch it off.
         if (*configured == home)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ class FakeDesktop : public Desktop {
     bool canShowFolders = true;
     bool hasHiddenSetting = true;
     std::optional<std::string> launchFailure;
+    // Runs while the question is open, as the user takes their time to answer.
+    std::function<void()> whileAsking;
 
     std::optional<std::string> spawn(const std::vector<std::string>& argv,
                                      const Environment& extra) override {
@@ -51,6 +54,9 @@ class FakeDesktop : public Desktop {
     }
     Answer confirm(const std::string& question) override {
         questions.push_back(question);
+        if (whileAsking) {
+            whileAsking();
+        }
         return answer;
     }
     void tell(const std::string& message) override { told.push_back(message); }
