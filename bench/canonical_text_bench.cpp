@@ -1,0 +1,48 @@
+// Comparing a raw value (short ASCII) with a long run of combining marks, as a hostile or
+// damaged configuration can hold: settled without decomposing the long text, so it should cost
+// a small multiple of comparing two short raw values, whatever the length of the marks.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "bench/floor_ratio.h"
+#include "menu_kit/text/canonical_text.h"
+
+namespace {
+
+using FinderMenuKit::Text::canonicallyEqual;
+
+std::string combiningMarks(int pairs) {
+    std::string marks = "a";
+    for (int i = 0; i < pairs; ++i)
+        marks += "\xCC\x81\xCC\xA3";
+    return marks;
+}
+
+void rawValueAgainstRawValue(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(canonicallyEqual("openWith", "{file}"));
+}
+BENCHMARK(rawValueAgainstRawValue);
+
+void rawValueAgainstCombiningMarks(benchmark::State& state) {
+    const std::string marks = combiningMarks(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(canonicallyEqual("openWith", marks));
+        benchmark::DoNotOptimize(canonicallyEqual(marks, "{file}"));
+    }
+}
+BENCHMARK(rawValueAgainstCombiningMarks)->Arg(1000)->Arg(20000);
+
+// For scale: what the comparison would cost if it decomposed the marks.
+void combiningMarksAgainstThemselves(benchmark::State& state) {
+    const std::string marks = combiningMarks(static_cast<int>(state.range(0)));
+    const std::string copy = marks;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(canonicallyEqual(marks, copy));
+}
+BENCHMARK(combiningMarksAgainstThemselves)->Arg(20000);
+
+}  // namespace
+
+KV_BENCHMARK_MAIN_WITH_FLOOR();
