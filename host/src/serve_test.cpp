@@ -93,18 +93,40 @@ class ServeTest : public ::testing::Test {
             nullptr, [&] { return !valid(kind).empty(); }, static_cast<int>(timeout.count()));
     }
 
-    void settle(std::chrono::milliseconds time) {
-        KorvaneFinderSync::Testing::iterateUntil(
-            nullptr, [] { return false; }, static_cast<int>(time.count()));
+    // The ids of the valid acknowledgements, in the order they arrived.
+    std::vector<std::string> acknowledged() {
+        std::vector<std::string> ids;
+        for (const auto& ack : valid(FinderMessage::Kind::ack))
+            ids.push_back(ack.id);
+        return ids;
+    }
+
+    // A click of the test's own, posted last, into a folder of its own. The host answers
+    // requests in the order they come and carries out their actions in that order, so once
+    // the sentinel's answer and file are there, every request before it has been answered or
+    // refused, and every action carried out.
+    void postSentinelAndWait() {
+        const std::string folder = temp / "sentinel";
+        ::mkdir(folder.c_str(), 0755);
+        post(newFileClick("SENTINEL", FinderMenuKit::currentTimeMs(), key, folder));
+        ASSERT_TRUE(KorvaneFinderSync::Testing::iterateUntil(
+            nullptr,
+            [&] {
+                const auto ids = acknowledged();
+                return !ids.empty() && ids.back() == "SENTINEL" &&
+                       Testing::exists(folder + "/Untitled.txt");
+            },
+            10'000))
+            << readText(temp / "host.log");
     }
 
     std::string newFileClick(const std::string& id, std::int64_t stampMs,
-                             const std::string& sealingKey) {
+                             const std::string& sealingKey, const std::string& target = {}) {
         auto config = FinderMenuKit::ConfigFile::read(readText(shared + "finder-menu.json"));
         FinderClickPayload payload;
         payload.action = FinderClickPayload::Action::newFile;
         payload.itemID = config.newFileTypes.at(0).id;  // text
-        payload.targetPath = work;
+        payload.targetPath = target.empty() ? work : target;
         return Codec::encode(Signing::sealed(
             FinderMessage(FinderMessage::Kind::click, payload, stampMs, id), sealingKey));
     }
@@ -161,11 +183,8 @@ TEST_F(ServeTest, AClickPostedTwiceIsAcknowledgedAndCarriedOutOnce) {
     const std::string click = newFileClick("CLICK-1", FinderMenuKit::currentTimeMs(), key);
     post(click);
     post(click);
-    ASSERT_TRUE(waitForEvent(FinderMessage::Kind::ack));
-    settle(1s);
-    auto acks = valid(FinderMessage::Kind::ack);
-    ASSERT_EQ(acks.size(), 1u);
-    EXPECT_EQ(acks[0].id, "CLICK-1");
+    postSentinelAndWait();
+    EXPECT_EQ(acknowledged(), (std::vector<std::string>{"CLICK-1", "SENTINEL"}));
     EXPECT_TRUE(Testing::exists(work + "/Untitled.txt"));
     EXPECT_FALSE(Testing::exists(work + "/Untitled 2.txt"));
 }
@@ -176,11 +195,8 @@ TEST_F(ServeTest, ForgedAndStaleClicksAreNeitherAcknowledgedNorCarriedOut) {
     post(newFileClick("STALE", FinderMenuKit::currentTimeMs() - 61'000, key));
     // A good click after them shows the host was listening all along.
     post(newFileClick("GOOD", FinderMenuKit::currentTimeMs(), key));
-    ASSERT_TRUE(waitForEvent(FinderMessage::Kind::ack));
-    settle(500ms);
-    auto acks = valid(FinderMessage::Kind::ack);
-    ASSERT_EQ(acks.size(), 1u);
-    EXPECT_EQ(acks[0].id, "GOOD");
+    postSentinelAndWait();
+    EXPECT_EQ(acknowledged(), (std::vector<std::string>{"GOOD", "SENTINEL"}));
     EXPECT_TRUE(Testing::exists(work + "/Untitled.txt"));
     EXPECT_FALSE(Testing::exists(work + "/Untitled 2.txt"));
 }
