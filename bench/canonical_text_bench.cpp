@@ -1,6 +1,7 @@
 // Comparing a raw value (short ASCII) with a long run of combining marks, as a hostile or
-// damaged configuration can hold: settled without decomposing the long text, so it should cost
-// a small multiple of comparing two short raw values, whatever the length of the marks.
+// damaged configuration can hold, is settled by scanning the long text once, without decomposing
+// it: its multiple of the floor (two short raw values compared) grows as the marks do, while
+// decomposing them, shown for scale, grows with the square of their length.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -35,13 +36,12 @@ void rawValueAgainstCombiningMarks(benchmark::State& state) {
 BENCHMARK(rawValueAgainstCombiningMarks)->Arg(1000)->Arg(20000);
 
 // For scale: what the comparison would cost if it decomposed the marks.
-void combiningMarksAgainstThemselves(benchmark::State& state) {
+void decomposeCombiningMarks(benchmark::State& state) {
     const std::string marks = combiningMarks(static_cast<int>(state.range(0)));
-    const std::string copy = marks;
     for (auto _ : state)
-        benchmark::DoNotOptimize(canonicallyEqual(marks, copy));
+        benchmark::DoNotOptimize(FinderMenuKit::Text::canonicalDecomposition(marks));
 }
-BENCHMARK(combiningMarksAgainstThemselves)->Arg(20000);
+BENCHMARK(decomposeCombiningMarks)->Arg(1000)->Arg(4000);
 
 }  // namespace
 

@@ -35,9 +35,10 @@ const Folder& folder() {
 }
 
 void listTheFolder(benchmark::State& state) {
+    const Folder& big = folder();  // made before the clock runs
     LinuxFileSystem files;
     for (auto _ : state)
-        benchmark::DoNotOptimize(files.contentsOfDirectory(folder().url));
+        benchmark::DoNotOptimize(files.contentsOfDirectory(big.url));
 }
 BENCHMARK(listTheFolder)->Unit(benchmark::kMillisecond);
 
