@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "bench/floor_ratio.h"
 #include "menu_kit/messaging/finder_message_codec.h"
 #include "menu_kit/messaging/finder_message_signing.h"
 
@@ -30,6 +31,15 @@ FinderMessage largestClick() {
                          "6F9619FF-8B86-4011-B42D-00CF4FC964FF");
 }
 
+// The floor.
+void hmacOfPayloadText(benchmark::State& state) {
+    const std::string text = FinderMessageCodec::encodeValue(*largestClick().payload);
+    state.counters["bytes"] = static_cast<double>(text.size());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FinderMessageSigning::hmacSHA256(kKey, text));
+}
+BENCHMARK(hmacOfPayloadText);
+
 void encodeClick(benchmark::State& state) {
     const FinderMessage click = FinderMessageSigning::sealed(largestClick(), kKey);
     for (auto _ : state)
@@ -43,14 +53,6 @@ void sealClick(benchmark::State& state) {
         benchmark::DoNotOptimize(FinderMessageSigning::sealed(click, kKey));
 }
 BENCHMARK(sealClick);
-
-void hmacOfPayloadText(benchmark::State& state) {
-    const std::string text = FinderMessageCodec::encodeValue(*largestClick().payload);
-    state.counters["bytes"] = static_cast<double>(text.size());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(FinderMessageSigning::hmacSHA256(kKey, text));
-}
-BENCHMARK(hmacOfPayloadText);
 
 void decodeClick(benchmark::State& state) {
     const std::string text =
@@ -76,4 +78,4 @@ BENCHMARK(decodeAndValidateAck);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KV_BENCHMARK_MAIN_WITH_FLOOR();
