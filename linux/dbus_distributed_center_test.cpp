@@ -37,6 +37,23 @@ class DBusDistributedCenterTest : public ::testing::Test {
         return Testing::iterateUntil(context_, [&] { return received.size() >= count; });
     }
 
+    // Runs what already waits in the context: an idle job of the lowest priority comes last.
+    void runWaitingJobs() {
+        bool reached = false;
+        GSource* idle = g_idle_source_new();
+        g_source_set_priority(idle, G_PRIORITY_LOW);
+        g_source_set_callback(
+            idle,
+            [](gpointer flag) {
+                *static_cast<bool*>(flag) = true;
+                return G_SOURCE_REMOVE;
+            },
+            &reached, nullptr);
+        g_source_attach(idle, context_);
+        g_source_unref(idle);
+        ASSERT_TRUE(Testing::iterateUntil(context_, [&] { return reached; }));
+    }
+
     // Runs `gdbus emit` on the test bus with the name and the object in GVariant text form.
     static void gdbusEmit(std::string_view name, const std::string& objectText) {
         const std::string nameText = "'" + std::string(name) + "'";
@@ -87,8 +104,9 @@ TEST_F(DBusDistributedCenterTest,
         EXPECT_EQ(own, Received{"{\"kind\":\"ack\"}"});
         EXPECT_EQ(others, Received{"{\"kind\":\"ack\"}"});
         EXPECT_EQ(handlerThread, std::this_thread::get_id());
-        Testing::iterateUntil(
-            context_, [] { return false; }, 100);
+        // Every observer has had its turn at the first post once the next one arrives.
+        center.post(kName, "sentinel");
+        ASSERT_TRUE(waitFor(own, 2));
         EXPECT_TRUE(unrelated.empty());
     }
     g_main_context_unref(otherContext);
@@ -105,10 +123,9 @@ TEST_F(DBusDistributedCenterTest, GdbusEmitSpeaksTheMappingAndAnObjectThatIsNoSt
     gdbusEmit(kName, "<42>");
     gdbusEmit(kName, "<['a', 'b']>");
     gdbusEmit("com.velbrook.korvane.other", "<'not for us'>");
-    ASSERT_TRUE(waitFor(received, 3));
-    Testing::iterateUntil(
-        context_, [] { return false; }, 100);
-    EXPECT_EQ(received, (Received{"hello from gdbus", std::nullopt, std::nullopt}));
+    gdbusEmit(kName, "<'sentinel'>");  // arrives after anything emitted before it
+    ASSERT_TRUE(waitFor(received, 4));
+    EXPECT_EQ(received, (Received{"hello from gdbus", std::nullopt, std::nullopt, "sentinel"}));
 }
 
 TEST_F(DBusDistributedCenterTest, TextThatIsNotUTF8IsNotPostedAndTheCenterCarriesOn) {
@@ -119,10 +136,8 @@ TEST_F(DBusDistributedCenterTest, TextThatIsNotUTF8IsNotPostedAndTheCenterCarrie
 
     center.post(kName, std::string("bad \xff bytes"));
     center.post(kName, std::string("nul\0inside", 10));
-    center.post(kName, "good");
+    center.post(kName, "good");  // posted last, so it arrives after anything posted before it
     ASSERT_TRUE(waitFor(received, 1));
-    Testing::iterateUntil(
-        context_, [] { return false; }, 100);
     EXPECT_EQ(received, Received{"good"});
 }
 
@@ -139,8 +154,7 @@ TEST_F(DBusDistributedCenterTest, AnObserverAddedFromAnotherThreadStillRunsOnThe
         });
     }).join();
     g_main_context_release(context_);
-    Testing::iterateUntil(
-        context_, [] { return false; }, 50);  // the registration runs here
+    runWaitingJobs();  // the registration runs here
     settle(connection_);
 
     center.post(kName, "x");

@@ -79,11 +79,23 @@ TEST(ExtensionOnLinuxTest, AHostEventWithTextMakesTheExtensionRereadAChangedConf
             const auto menu = delegate.menu(0);
             return menu ? MenuTree::print(*menu) : std::string();
         };
-        auto iterate = [&](int ms) {
-            KorvaneLinux::Testing::iterateUntil(
-                context, [] { return false; }, ms);
+        auto runWaitingJobs = [&] {
+            bool reached = false;
+            platform.mainQueue->post([&] { reached = true; });
+            ASSERT_TRUE(KorvaneLinux::Testing::iterateUntil(context, [&] { return reached; }));
         };
-        iterate(100);  // the start-up job subscribes to the host's events
+        runWaitingJobs();  // the start-up job subscribes to the host's events
+        // An observer of the test's own, after the extension's: an event it has counted, through
+        // a job of the main queue, is one the extension has handled.
+        int eventsHandled = 0;
+        const auto counter = platform.distributedCenter->addObserver(
+            Contract::eventNotificationName,
+            [&](const auto&) { platform.mainQueue->post([&] { ++eventsHandled; }); });
+        // The subscriptions are on the bus once it has answered a call made after them.
+        KorvaneLinux::GLibHandles::Variant answered(g_dbus_connection_call_sync(
+            connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+            "GetId", nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr));
+        ASSERT_TRUE(answered);
         ASSERT_EQ(menuText().find("直接删除"), std::string::npos);
 
         // Nothing rereads the files without an event.
@@ -91,7 +103,7 @@ TEST(ExtensionOnLinuxTest, AHostEventWithTextMakesTheExtensionRereadAChangedConf
         for (const auto id : FinderMenuKit::allActionIDs)
             everything.setEnabled(true, id);
         writeConfig(everything);
-        iterate(50);
+        runWaitingJobs();
         EXPECT_EQ(menuText().find("直接删除"), std::string::npos);
 
         // Any text will do, even one that is no message.
@@ -105,7 +117,8 @@ TEST(ExtensionOnLinuxTest, AHostEventWithTextMakesTheExtensionRereadAChangedConf
         fewer.setEnabled(false, FinderActionID::copyPath);
         writeConfig(fewer);
         emitEvent("<42>");
-        iterate(200);
+        ASSERT_TRUE(
+            KorvaneLinux::Testing::iterateUntil(context, [&] { return eventsHandled == 2; }));
         EXPECT_NE(menuText().find("拷贝路径"), std::string::npos);
         emitEvent("<'{}'>");
         EXPECT_TRUE(KorvaneLinux::Testing::iterateUntil(context, [&] {

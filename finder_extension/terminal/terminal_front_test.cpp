@@ -178,9 +178,8 @@ TEST_F(TerminalFrontTest, AClickArrivesSignedAtTheHostAndItsAcknowledgementEndsT
               "[1] 拷贝路径\n[2] 拷贝文件名\n---\n[3] 隐藏「a.txt」\n新建文件\n  [4] 文本文件\n"
               "  [5] Markdown 文件\n  [6] JSON 文件\n  [7] Word 文档\n  [8] Excel 表格\n");
 
-    const auto started = std::chrono::steady_clock::now();
+    // Acknowledged, not timed out: the answer ended the wait.
     const auto click = run({"click", "--title", "隐藏「a.txt」", folder_ + "/a.txt"});
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
     EXPECT_EQ(click.exitCode, 0) << click.out << click.err;
     EXPECT_EQ(click.out, "acknowledged\n");
 
@@ -196,14 +195,11 @@ TEST_F(TerminalFrontTest, AClickArrivesSignedAtTheHostAndItsAcknowledgementEndsT
 TEST_F(TerminalFrontTest, AClickTheHostDoesNotAnswerEndsInTheTimeOutAlertAfterThreeSeconds) {
     writeKey();
     startHost(false);
-    const auto started = std::chrono::steady_clock::now();
+    // The three seconds themselves are counted on the simulated clock (finder_host_link_test).
     const auto click = run({"click", "--path", "新建文件/文本文件", "--target", folder_});
-    const auto waited = std::chrono::steady_clock::now() - started;
     EXPECT_EQ(click.exitCode, 1) << click.err;
     EXPECT_EQ(click.out,
               "Korvane没有响应\n主程序正在运行但没有回应。请退出Korvane后重新打开，再试一次。\n");
-    EXPECT_GE(waited, 3s);
-    EXPECT_LT(waited, 8s);
     EXPECT_EQ(linesOf(readWhole(record()).value_or("")).size(), 1u);
 }
 

@@ -35,6 +35,7 @@ using FinderMenuKit::Testing::readText;
 // Click ids are UUIDs, as the extension makes them; the host refuses any other.
 const std::string kFirstClick = "C1000000-0000-4000-8000-000000000001";
 const std::string kGoodClick = "C2000000-0000-4000-8000-000000000002";
+const std::string kSentinelClick = "C3000000-0000-4000-8000-000000000003";
 
 class ServeTest : public ::testing::Test {
   protected:
@@ -97,18 +98,40 @@ class ServeTest : public ::testing::Test {
             nullptr, [&] { return !valid(kind).empty(); }, static_cast<int>(timeout.count()));
     }
 
-    void settle(std::chrono::milliseconds time) {
-        KorvaneLinux::Testing::iterateUntil(
-            nullptr, [] { return false; }, static_cast<int>(time.count()));
+    // The ids of the valid acknowledgements, in the order they arrived.
+    std::vector<std::string> acknowledged() {
+        std::vector<std::string> ids;
+        for (const auto& ack : valid(FinderMessage::Kind::ack))
+            ids.push_back(ack.id);
+        return ids;
+    }
+
+    // A click of the test's own, posted last, into a folder of its own. The host answers
+    // requests in the order they come and carries out their actions in that order, so once
+    // the sentinel's answer and file are there, every request before it has been answered or
+    // refused, and every action carried out.
+    void postSentinelAndWait() {
+        const std::string folder = temp / "sentinel";
+        ::mkdir(folder.c_str(), 0755);
+        post(newFileClick(kSentinelClick, FinderMenuKit::currentTimeMs(), key, folder));
+        ASSERT_TRUE(KorvaneLinux::Testing::iterateUntil(
+            nullptr,
+            [&] {
+                const auto ids = acknowledged();
+                return !ids.empty() && ids.back() == kSentinelClick &&
+                       Testing::exists(folder + "/Untitled.txt");
+            },
+            10'000))
+            << readText(temp / "host.log");
     }
 
     std::string newFileClick(const std::string& id, std::int64_t stampMs,
-                             const std::string& sealingKey) {
+                             const std::string& sealingKey, const std::string& target = {}) {
         auto config = FinderMenuKit::ConfigFile::read(readText(shared + "finder-menu.json"));
         FinderClickPayload payload;
         payload.action = FinderClickPayload::Action::newFile;
         payload.itemID = config.newFileTypes.at(0).id;  // text
-        payload.targetPath = work;
+        payload.targetPath = target.empty() ? work : target;
         return Codec::encode(Signing::sealed(
             FinderMessage(FinderMessage::Kind::click, payload, stampMs, id), sealingKey));
     }
@@ -165,11 +188,8 @@ TEST_F(ServeTest, AClickPostedTwiceIsAcknowledgedAndCarriedOutOnce) {
     const std::string click = newFileClick(kFirstClick, FinderMenuKit::currentTimeMs(), key);
     post(click);
     post(click);
-    ASSERT_TRUE(waitForEvent(FinderMessage::Kind::ack));
-    settle(1s);
-    auto acks = valid(FinderMessage::Kind::ack);
-    ASSERT_EQ(acks.size(), 1u);
-    EXPECT_EQ(acks[0].id, kFirstClick);
+    postSentinelAndWait();
+    EXPECT_EQ(acknowledged(), (std::vector<std::string>{kFirstClick, kSentinelClick}));
     EXPECT_TRUE(Testing::exists(work + "/Untitled.txt"));
     EXPECT_FALSE(Testing::exists(work + "/Untitled 2.txt"));
 }
@@ -182,11 +202,8 @@ TEST_F(ServeTest, ForgedAndStaleClicksAreNeitherAcknowledgedNorCarriedOut) {
                       FinderMenuKit::currentTimeMs() - 61'000, key));
     // A good click after them shows the host was listening all along.
     post(newFileClick(kGoodClick, FinderMenuKit::currentTimeMs(), key));
-    ASSERT_TRUE(waitForEvent(FinderMessage::Kind::ack));
-    settle(500ms);
-    auto acks = valid(FinderMessage::Kind::ack);
-    ASSERT_EQ(acks.size(), 1u);
-    EXPECT_EQ(acks[0].id, kGoodClick);
+    postSentinelAndWait();
+    EXPECT_EQ(acknowledged(), (std::vector<std::string>{kGoodClick, kSentinelClick}));
     EXPECT_TRUE(Testing::exists(work + "/Untitled.txt"));
     EXPECT_FALSE(Testing::exists(work + "/Untitled 2.txt"));
 }

@@ -3,7 +3,6 @@
 // no stack exhaustion, no runaway memory.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <random>
 
 #include "menu_kit/config/config_file.h"
@@ -117,10 +116,9 @@ TEST(ConfigFileBadInput, DeepNestingIsRefusedWithoutRecursion) {
     EXPECT_EQ(outcomeOf(brackets), Outcome::read);
 }
 
+// How long the refusal takes is measured in bench/config_file_bench.cpp.
 TEST(ConfigFileBadInput, HugeDocumentsAreRefusedAtOnceAndLargeOnesRead) {
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(outcomeOf(arrayOf("0", 100'000'000)), Outcome::refused);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 
     // Just under the bound, a list of non-objects is read as a whole and falls back.
     const std::string large =

@@ -142,17 +142,33 @@ def copy_path_until_it_sticks(copy_path, reopen, expected, close=close_menus):
             copy_path = reopen()
 
 
-def menu_request_lines(log_path, started):
-    """The extension's menu-request lines: from stderr, or from the journal where there is one."""
+def extension_lines(log_path, started, category, markers):
+    """The extension's lines of a category that hold one of the markers, in order: from stderr,
+    or from the journal where there is one."""
     with open(log_path, encoding="utf-8", errors="replace") as log:
-        lines = [line for line in log if "构建菜单 kind=" in line]
+        lines = [line for line in log if "[%s]" % category in line
+                 and any(marker in line for marker in markers)]
     if not lines and shutil.which("journalctl") and os.path.exists("/run/systemd/journal"):
         result = subprocess.run(
             ["journalctl", "-o", "cat", "--since", "@%d" % int(started),
-             "SUBSYSTEM=com.velbrook.korvane.finder-sync", "CATEGORY=menu"],
+             "SUBSYSTEM=com.velbrook.korvane.finder-sync", "CATEGORY=" + category],
             capture_output=True, text=True, timeout=20)
-        lines = [line for line in result.stdout.splitlines() if "构建菜单 kind=" in line]
+        lines = [line for line in result.stdout.splitlines()
+                 if any(marker in line for marker in markers)]
     return lines
+
+
+def menu_request_lines(log_path, started):
+    """The extension's menu-request lines."""
+    return extension_lines(log_path, started, "menu", ["构建菜单 kind="])
+
+
+def answer_handled(log_path, started):
+    """Whether the extension has handled a message of the host since its last click: every host
+    message makes it reread the shared files, and an acknowledgement ends the click's wait."""
+    lines = extension_lines(log_path, started, "link", ["发送点击", "重读共享文件"])
+    clicks = [index for index, line in enumerate(lines) if "发送点击" in line]
+    return bool(clicks) and any("重读共享文件" in line for line in lines[clicks[-1] + 1:])
 
 
 def host_is_running():
@@ -241,8 +257,10 @@ def run(folder, other_folder, output, nautilus_log, host_pid):
         raise Failure("expected one new empty text file, found %r" % created)
     print("ok: 新建文件 ▸ 文本文件 made the host create %s" % created[0])
 
-    # The host acknowledged the request: no "no answer" alert once the wait for it is over.
-    time.sleep(4)
+    # The host acknowledged the request: once the extension has handled the answer, no "no
+    # answer" alert is up (a late answer would find it there).
+    wait_for("the extension to handle the host's answer",
+             lambda: answer_handled(nautilus_log, started))
     alerts = alerts_on_screen()
     if alerts:
         screenshot(output, "menu-failure.png")

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -93,20 +95,24 @@ TEST_F(GLibMainQueueTest, ANestedLoopInsideAJobKeepsRunningLaterJobsInOrder) {
     EXPECT_EQ(ran, (std::vector<int>{4, 2, 1, 3}));
 }
 
+// Order, not the clock: of two delayed jobs the one due first runs first, and by the time a job
+// runs, every job due no later than it has had its turn.
 TEST_F(GLibMainQueueTest, DelayedJobRunsAfterItsDelayUnlessCancelled) {
     GLibMainQueue queue(context_);
-    bool kept = false;
-    bool cancelled = false;
-    const auto start = std::chrono::steady_clock::now();
-    auto keptTask = queue.postAfter(milliseconds(60), [&] { kept = true; });
-    auto cancelledTask = queue.postAfter(milliseconds(30), [&] { cancelled = true; });
+    std::vector<std::string> ran;
+    auto soonTask = queue.postAfter(milliseconds(1), [&] { ran.push_back("soon"); });
+    auto keptTask = queue.postAfter(milliseconds(60), [&] { ran.push_back("kept"); });
+    auto cancelledTask = queue.postAfter(milliseconds(30), [&] { ran.push_back("cancelled"); });
     cancelledTask->cancel();
     cancelledTask->cancel();  // twice does nothing
+    // Posted after the cancelled job with the same delay: it comes due no earlier.
+    queue.postAfter(milliseconds(30), [&] { ran.push_back("sentinel"); });
 
-    ASSERT_TRUE(runUntil([&] { return kept; }));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, milliseconds(60));
-    runUntil([] { return false; }, 60);
-    EXPECT_FALSE(cancelled);
+    ASSERT_TRUE(runUntil([&] { return ran.size() == 3; }));
+    EXPECT_EQ(ran.front(), "soon");
+    EXPECT_EQ(std::count(ran.begin(), ran.end(), "kept"), 1);
+    EXPECT_EQ(std::count(ran.begin(), ran.end(), "sentinel"), 1);
+    EXPECT_EQ(std::count(ran.begin(), ran.end(), "cancelled"), 0);
     keptTask->cancel();  // after it ran: nothing happens
 }
 
@@ -124,7 +130,11 @@ TEST_F(GLibMainQueueTest, JobsOfADestroyedQueueNeverRun) {
         queue.post([&] { ran = true; });
         queue.postAfter(milliseconds(1), [&] { ran = true; });
     }
-    runUntil([] { return false; }, 50);
+    // A job of another queue posted afterwards, due no earlier than the destroyed queue's.
+    GLibMainQueue other(context_);
+    bool answered = false;
+    other.postAfter(milliseconds(1), [&] { answered = true; });
+    ASSERT_TRUE(runUntil([&] { return answered; }));
     EXPECT_FALSE(ran);
 }
 

@@ -77,6 +77,7 @@ std::shared_ptr<const HiddenNamesCache::Names> HiddenNamesCache::namesIn(
     }
 
     std::lock_guard lock(mutex_);
+    ++checkCount_;
     if (wasRead)
         ++readCount_;
     if (entries_.size() >= capacity_ && !entries_.contains(folderPath)) {
@@ -92,6 +93,11 @@ std::shared_ptr<const HiddenNamesCache::Names> HiddenNamesCache::namesIn(
 std::size_t HiddenNamesCache::readCount() const {
     std::lock_guard lock(mutex_);
     return readCount_;
+}
+
+std::size_t HiddenNamesCache::checkCount() const {
+    std::lock_guard lock(mutex_);
+    return checkCount_;
 }
 
 }  // namespace KorvaneFinderSync

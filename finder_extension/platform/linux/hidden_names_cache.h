@@ -36,6 +36,9 @@ class HiddenNamesCache {
 
     // How many times a ".hidden" file was read, for tests of the cache itself.
     std::size_t readCount() const;
+    // How many times a ".hidden" file was looked up on disk (read or only examined): the
+    // file-system calls that the answers cost.
+    std::size_t checkCount() const;
 
   private:
     struct Stamp {
@@ -60,6 +63,7 @@ class HiddenNamesCache {
     mutable std::mutex mutex_;
     std::map<std::string, Entry> entries_;
     std::size_t readCount_ = 0;
+    std::size_t checkCount_ = 0;
 };
 
 }  // namespace KorvaneFinderSync

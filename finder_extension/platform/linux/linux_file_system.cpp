@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "linux/glib_handles.h"
 #include "linux/linux_homes.h"
@@ -28,7 +29,10 @@ bool isDirectoryEntry(DIR* directory, const dirent& entry) {
 
 }  // namespace
 
-LinuxFileSystem::LinuxFileSystem() : hiddenNames_(std::make_shared<HiddenNamesCache>()) {}
+LinuxFileSystem::LinuxFileSystem() : LinuxFileSystem(std::make_shared<HiddenNamesCache>()) {}
+
+LinuxFileSystem::LinuxFileSystem(std::shared_ptr<HiddenNamesCache> hiddenNames)
+    : hiddenNames_(std::move(hiddenNames)) {}
 
 ResourceFlag LinuxFileSystem::isDirectory(const FileURL& url) {
     KorvaneLinux::GLibHandles::Object<GFile> file(g_file_new_for_path(url.path().c_str()));

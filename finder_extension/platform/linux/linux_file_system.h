@@ -21,6 +21,8 @@ namespace KorvaneFinderSync {
 class LinuxFileSystem final : public FileSystem {
   public:
     LinuxFileSystem();
+    // Answers hidden-item questions from `hiddenNames`, which may be shared.
+    explicit LinuxFileSystem(std::shared_ptr<HiddenNamesCache> hiddenNames);
 
     ResourceFlag isDirectory(const FileURL& url) override;
     // Never a failure: a missing item is not hidden.

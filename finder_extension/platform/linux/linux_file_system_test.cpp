@@ -126,7 +126,8 @@ TEST_F(LinuxFileSystemTest, ASelectionOfAThousandItemsReadsTheirHiddenFileOnce) 
 
 // The folder check asks about every entry of a listing. Asking the file system about each one
 // (what a GIO query of is-hidden does) costs a system call per entry; names and the ".hidden"
-// file decide without one, so the check stays a small part of reading the folder.
+// file decide without one. The cache counts its looks at the disk; how fast that makes the
+// check is measured in bench/.
 TEST_F(LinuxFileSystemTest, CheckingTenThousandEntriesNeedsNoCallPerEntry) {
     TemporaryDirectory big;
     for (int i = 0; i < 10000; ++i)
@@ -136,39 +137,24 @@ TEST_F(LinuxFileSystemTest, CheckingTenThousandEntriesNeedsNoCallPerEntry) {
     ASSERT_TRUE(listing);
     ASSERT_EQ(listing->size(), 10001u);
 
-    using Clock = std::chrono::steady_clock;
-    auto fastest = [](auto&& work) {
-        auto best = Clock::duration::max();
-        for (int run = 0; run < 3; ++run) {
-            const auto start = Clock::now();
-            work();
-            best = std::min(best, Clock::now() - start);
-        }
-        return best;
-    };
+    // Fresh for longer than any run, so that only the number of entries could add looks.
+    LinuxFileSystem files(std::make_shared<HiddenNamesCache>(std::chrono::hours(1)));
     int hidden = 0;
-    const auto ours = fastest([&] {
-        LinuxFileSystem files;  // a cold cache every time
-        hidden = 0;
-        for (const auto& entry : *listing)
-            hidden += files.isHidden(entry) == ResourceFlag::yes ? 1 : 0;
-    });
+    for (const auto& entry : *listing)
+        hidden += files.isHidden(entry) == ResourceFlag::yes ? 1 : 0;
+    EXPECT_EQ(files.hiddenNames().checkCount(), 1u);
+    EXPECT_EQ(files.hiddenNames().readCount(), 1u);
+
     int queried = 0;
-    const auto perEntry = fastest([&] {
-        queried = 0;
-        for (const auto& entry : *listing) {
-            KorvaneLinux::GLibHandles::Object<GFile> file(
-                g_file_new_for_path(entry.path().c_str()));
-            KorvaneLinux::GLibHandles::Object<GFileInfo> info(
-                g_file_query_info(file.get(), G_FILE_ATTRIBUTE_STANDARD_IS_HIDDEN,
-                                  G_FILE_QUERY_INFO_NONE, nullptr, nullptr));
-            queried += info && g_file_info_get_is_hidden(info.get()) ? 1 : 0;
-        }
-    });
+    for (const auto& entry : *listing) {
+        KorvaneLinux::GLibHandles::Object<GFile> file(g_file_new_for_path(entry.path().c_str()));
+        KorvaneLinux::GLibHandles::Object<GFileInfo> info(
+            g_file_query_info(file.get(), G_FILE_ATTRIBUTE_STANDARD_IS_HIDDEN,
+                              G_FILE_QUERY_INFO_NONE, nullptr, nullptr));
+        queried += info && g_file_info_get_is_hidden(info.get()) ? 1 : 0;
+    }
     EXPECT_EQ(hidden, 2);  // the listed entry and ".hidden" itself
     EXPECT_EQ(queried, hidden);
-    EXPECT_LT(ours * 2, perEntry) << "ours " << ours.count() << "ns, per entry " << perEntry.count()
-                                  << "ns";
 }
 
 }  // namespace

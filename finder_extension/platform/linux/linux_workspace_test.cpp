@@ -76,6 +76,13 @@ class LinuxWorkspaceTest : public ::testing::Test {
                               script + "\n");
     }
 
+    // A host whose program is not there: starting it fails, and says so.
+    std::string installHostThatCannotStart() {
+        return dir_.write("data/applications/com.velbrook.korvane.desktop",
+                          "[Desktop Entry]\nType=Application\nName=Korvane\n"
+                          "Exec=/nonexistent/korvane-host\n");
+    }
+
     std::optional<std::string> open(const FileURL& application, std::thread::id& reportedOn) {
         std::promise<std::optional<std::string>> reported;
         workspace_.openApplication(application, {{"KV_FINDER_LAUNCH", "1"}},
@@ -109,24 +116,21 @@ TEST_F(LinuxWorkspaceTest, TheHostIsLocatedByItsDesktopEntryAndStartedWithTheVar
 }
 
 TEST_F(LinuxWorkspaceTest, ARunningHostIsCountedAndNotStartedAgain) {
-    const auto out = dir_.path() + "/launched";
-    const auto entry = FileURL::fromPath(installHost(out), false);
+    const auto entry = FileURL::fromPath(installHostThatCannotStart(), false);
     EXPECT_EQ(workspace_.runningApplicationCount(kHostID), 0);
     EXPECT_EQ(workspace_.runningApplicationCount("not a bus name"), 0);
     GDBusConnection* host = KorvaneLinux::Testing::PrivateSessionBus::shared().connect();
     claimName(host, kHostID);
     EXPECT_EQ(workspace_.runningApplicationCount(kHostID), 1);
 
+    // Trying to start this host fails and says so (the next test): no error, no start.
     std::thread::id reportedOn;
     EXPECT_EQ(open(entry, reportedOn), std::nullopt);
-    EXPECT_EQ(waitForFile(out, 300ms), std::nullopt);
     g_object_unref(host);
 }
 
 TEST_F(LinuxWorkspaceTest, AHostThatCannotStartReportsWhy) {
-    const auto broken = dir_.write("data/applications/com.velbrook.korvane.desktop",
-                                   "[Desktop Entry]\nType=Application\nName=Korvane\n"
-                                   "Exec=/nonexistent/korvane-host\n");
+    const auto broken = installHostThatCannotStart();
     std::thread::id reportedOn;
     const auto error = open(FileURL::fromPath(broken, false), reportedOn);
     ASSERT_TRUE(error);
