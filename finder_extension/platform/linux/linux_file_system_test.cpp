@@ -150,8 +150,11 @@ TEST_F(LinuxFileSystemTest, CheckingTenThousandEntriesNeedsNoCallPerEntry) {
     const auto ours = fastest([&] {
         LinuxFileSystem files;  // a cold cache every time
         hidden = 0;
-        for (const auto& entry : *listing)
-            hidden += files.isHidden(entry) == ResourceFlag::yes ? 1 : 0;
+        files.scanDirectory(FileURL::fromPath(big.path(), true),
+                            [&](std::string_view, ResourceFlag flag) {
+                                hidden += flag == ResourceFlag::yes ? 1 : 0;
+                                return true;
+                            });
     });
     int queried = 0;
     const auto perEntry = fastest([&] {
