@@ -43,6 +43,12 @@ TEST(CanonicalDecomposition, AgreesWithUtf8procsNormalForm) {
     for (const auto& text : texts) {
         EXPECT_EQ(canonicalDecomposition(text), referenceDecomposition(text)) << text;
     }
+    // Runs long enough to be sorted by counting, with precomposed letters between them; acute and
+    // grave share a class, so their order must be kept.
+    std::string longRuns = "x";
+    for (int i = 0; i < 40; ++i)
+        longRuns += i % 7 == 3 ? "\xC3\xA1" : "\xCC\x81\xCC\xA3\xCC\x80\xD6\xB0\xCC\x9B\xCC\x80";
+    EXPECT_EQ(canonicalDecomposition(longRuns), referenceDecomposition(longRuns));
 }
 
 // A path of 64 KB that is nearly all combining marks: the comparison must give the right answer

@@ -3,6 +3,8 @@
 #include <utf8proc.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <vector>
 
 namespace FinderMenuKit::Text {
@@ -46,26 +48,58 @@ bool appendDecomposition(utf8proc_int32_t codePoint, std::vector<utf8proc_int32_
     return length >= 0;
 }
 
-int combiningClass(utf8proc_int32_t codePoint) {
-    return utf8proc_get_property(codePoint)->combining_class;
+std::uint8_t combiningClass(utf8proc_int32_t codePoint) {
+    return static_cast<std::uint8_t>(utf8proc_get_property(codePoint)->combining_class);
+}
+
+// Sorts one run of marks by class, keeping the order of marks of one class: insertion for the
+// short runs of real text, counting by class (linear) for long ones.
+void sortRun(utf8proc_int32_t* codePoints, std::uint8_t* classes, std::size_t length,
+             std::vector<utf8proc_int32_t>& scratch) {
+    constexpr std::size_t kShortRun = 16;
+    if (length <= kShortRun) {
+        for (std::size_t i = 1; i < length; ++i) {
+            const utf8proc_int32_t codePoint = codePoints[i];
+            const std::uint8_t cls = classes[i];
+            std::size_t j = i;
+            for (; j > 0 && classes[j - 1] > cls; --j) {
+                codePoints[j] = codePoints[j - 1];
+                classes[j] = classes[j - 1];
+            }
+            codePoints[j] = codePoint;
+            classes[j] = cls;
+        }
+        return;
+    }
+    std::array<std::size_t, 257> start{};
+    for (std::size_t i = 0; i < length; ++i)
+        ++start[classes[i] + 1u];
+    for (std::size_t c = 1; c < start.size(); ++c)
+        start[c] += start[c - 1];
+    scratch.resize(length);
+    for (std::size_t i = 0; i < length; ++i)
+        scratch[start[classes[i]]++] = codePoints[i];
+    std::copy(scratch.begin(), scratch.end(), codePoints);
 }
 
 // Starters (class 0) stay where they are; the marks between two of them are sorted by class,
 // keeping the order of marks of one class.
 void putMarksInCanonicalOrder(std::vector<utf8proc_int32_t>& codePoints) {
-    auto position = codePoints.begin();
-    while (position != codePoints.end()) {
-        if (combiningClass(*position) == 0) {
+    std::vector<std::uint8_t> classes(codePoints.size());
+    for (std::size_t i = 0; i < codePoints.size(); ++i)
+        classes[i] = combiningClass(codePoints[i]);
+    std::vector<utf8proc_int32_t> scratch;
+    std::size_t position = 0;
+    while (position < codePoints.size()) {
+        if (classes[position] == 0) {
             ++position;
             continue;
         }
-        auto runEnd = std::find_if(position, codePoints.end(),
-                                   [](utf8proc_int32_t c) { return combiningClass(c) == 0; });
-        if (runEnd - position > 1) {
-            std::stable_sort(position, runEnd, [](utf8proc_int32_t a, utf8proc_int32_t b) {
-                return combiningClass(a) < combiningClass(b);
-            });
-        }
+        std::size_t runEnd = position;
+        while (runEnd < codePoints.size() && classes[runEnd] != 0)
+            ++runEnd;
+        sortRun(codePoints.data() + position, classes.data() + position, runEnd - position,
+                scratch);
         position = runEnd;
     }
 }
@@ -94,7 +128,7 @@ std::string canonicalDecomposition(std::string_view text) {
     // utf8proc_map would do the same, but it puts each run of combining marks in order with a
     // bubble sort: quadratic in the run's length, and a path may hold a run of thousands.
     // Decomposing one code point at a time and sorting each run stably by combining class gives
-    // the same canonical order in O(n log n).
+    // the same canonical order in linear time.
     std::vector<utf8proc_int32_t> codePoints;
     codePoints.reserve(text.size());
     const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
