@@ -11,7 +11,8 @@
 //   bus call, which shows what the request itself costs.
 // The folder's ".hidden" names only entries that are not there, so every scan reads the whole
 // folder. `peak_heap_bytes` is the most memory a request held through operator new at once: it
-// must not grow with the folder.
+// must not grow with the folder. Each request logs a line, as it does for real: where there is
+// no journal the line goes to stderr, which is best sent to /dev/null.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
