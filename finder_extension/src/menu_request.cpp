@@ -1,4 +1,5 @@
 #include <cstddef>
+#include <string_view>
 
 #include "finder_extension/src/finder_sync_delegate.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
@@ -101,20 +102,23 @@ FinderMenuContext FinderSyncDelegate::makeContext(MenuKind menuKind, const Selec
 }
 
 bool FinderSyncDelegate::folderHasHiddenItems(const FileURL& folder) {
-    const auto entries = platform_.fileSystem->contentsOfDirectory(folder);
-    if (!entries) {
+    // One pass as the entries are read, ending at the first hidden one: a large folder costs
+    // about what reading it costs, and nothing of its listing is kept.
+    bool found = false;
+    const bool listed = platform_.fileSystem->scanDirectory(
+        folder, [&found](std::string_view name, ResourceFlag hidden) {
+            if (name.starts_with("."))
+                return true;  // dot-files do not count here
+            found = hidden == ResourceFlag::yes;
+            return !found;
+        });
+    if (!listed) {
         // A folder the sandbox will not list may well hold hidden items; offering the action
         // costs less than hiding it when it would have worked.
         noteListingFailure(folder);
         return true;
     }
-    for (const auto& entry : *entries) {
-        if (entry.lastPathComponent().starts_with("."))
-            continue;
-        if (platform_.fileSystem->isHidden(entry) == ResourceFlag::yes)
-            return true;
-    }
-    return false;
+    return found;
 }
 
 void FinderSyncDelegate::noteListingFailure(const FileURL& folder) {

@@ -143,6 +143,12 @@ void ActionPerformer::openDirectory(const FinderClickPayload& payload) {
 }
 
 void ActionPerformer::changeHidden(const FinderClickPayload& payload, bool hide) {
+    if (hide) {
+        for (const std::string& path : HiddenList::unlistable(payload.selectedPaths)) {
+            desktop_.tell(HostText::format(
+                "未隐藏 %s：名称中有换行符，列入隐藏列表会隐藏别的项目。", {path}));
+        }
+    }
     for (const auto& failure : HiddenList::change(payload.selectedPaths, hide)) {
         desktop_.tell(
             HostText::format("无法更改 %s 中的隐藏列表：%s", {failure.folder, failure.reason}));

@@ -1,8 +1,8 @@
 #include "host/src/hidden_list.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "host/src/private_files.h"
@@ -11,17 +11,21 @@
 namespace KorvaneHost::HiddenList {
 namespace {
 
+namespace HiddenFile = KorvaneLinux::HiddenFile;
+
 struct FolderNames {
     std::string folder;
     std::vector<std::string> names;
 };
 
-// Folders in the order their first item was selected, each with its items' names.
-std::vector<FolderNames> groupByFolder(const std::vector<std::string>& paths) {
+// Folders in the order their first item was selected, each with its items' names. A name that
+// cannot be listed is never added.
+std::vector<FolderNames> groupByFolder(const std::vector<std::string>& paths, bool hide) {
     std::vector<FolderNames> groups;
     for (const std::string& path : paths) {
         auto item = FinderMenuKit::PosixPath::split(path);
-        if (!item || item->name == "." || item->name == ".." || item->name == fileName) {
+        if (!item || item->name == "." || item->name == ".." || item->name == fileName ||
+            (hide && !HiddenFile::canList(item->name))) {
             continue;
         }
         auto group = std::find_if(groups.begin(), groups.end(),
@@ -35,52 +39,53 @@ std::vector<FolderNames> groupByFolder(const std::vector<std::string>& paths) {
     return groups;
 }
 
-std::vector<std::string> splitLines(std::string_view contents) {
-    std::vector<std::string> lines;
-    while (!contents.empty()) {
-        auto end = contents.find('\n');
-        lines.emplace_back(contents.substr(0, end));
-        if (end == std::string_view::npos) {
-            break;
-        }
-        contents.remove_prefix(end + 1);
-    }
-    return lines;
-}
-
 }  // namespace
 
+std::vector<std::string> unlistable(const std::vector<std::string>& paths) {
+    std::vector<std::string> refused;
+    for (const std::string& path : paths) {
+        const auto item = FinderMenuKit::PosixPath::split(path);
+        if (item && !HiddenFile::canList(item->name))
+            refused.push_back(path);
+    }
+    return refused;
+}
+
 std::string edited(std::string_view contents, const std::vector<std::string>& names, bool hide) {
-    std::vector<std::string> lines = splitLines(contents);
-    auto listed = [&lines](const std::string& name) {
-        return std::find(lines.begin(), lines.end(), name) != lines.end();
-    };
+    // Sets, so that a list of a megabyte and a selection of a thousand cost their sum, not
+    // their product.
+    const std::vector<HiddenFile::Line> lines = HiddenFile::lines(contents);
+    const std::unordered_set<std::string_view> named(names.begin(), names.end());
+    std::string result;
+    result.reserve(contents.size() + 1);
+    for (const HiddenFile::Line& line : lines) {
+        if (hide || !named.contains(line.name)) {
+            result += line.text;
+            result += '\n';
+        }
+    }
     if (hide) {
+        std::unordered_set<std::string_view> listed;
+        for (const HiddenFile::Line& line : lines)
+            listed.insert(line.name);
         for (const std::string& name : names) {
-            if (!listed(name)) {
-                lines.push_back(name);
+            if (listed.insert(name).second) {
+                result += name;
+                result += '\n';
             }
         }
-    } else {
-        std::erase_if(lines, [&names](const std::string& line) {
-            return std::find(names.begin(), names.end(), line) != names.end();
-        });
-    }
-    std::string result;
-    for (const std::string& line : lines) {
-        result += line;
-        result += '\n';
     }
     return result;
 }
 
 std::vector<Failure> change(const std::vector<std::string>& paths, bool hide) {
     std::vector<Failure> failures;
-    for (const FolderNames& group : groupByFolder(paths)) {
+    for (const FolderNames& group : groupByFolder(paths, hide)) {
         const std::string listPath = FinderMenuKit::PosixPath::joined(group.folder, fileName);
         // A link in place of the list could point anywhere; it is neither read nor replaced.
-        auto current = PrivateFiles::readFile(listPath, /*noFollow=*/true);
-        if (current.status == PrivateFiles::ReadStatus::failed) {
+        const auto current = HiddenFile::read(listPath, HiddenFile::Links::refuse);
+        if (current.status == HiddenFile::ReadStatus::refused ||
+            current.status == HiddenFile::ReadStatus::failed) {
             failures.push_back({group.folder, current.reason});
             continue;
         }
@@ -89,12 +94,8 @@ std::vector<Failure> change(const std::vector<std::string>& paths, bool hide) {
         if (updated == edited(current.contents, {}, hide)) {
             continue;
         }
-        unsigned mode = 0644;
-        struct stat info {};
-        if (current.status == PrivateFiles::ReadStatus::ok &&
-            ::lstat(listPath.c_str(), &info) == 0) {
-            mode = info.st_mode & 07777;
-        }
+        const unsigned mode =
+            current.status == HiddenFile::ReadStatus::ok ? current.permissions : 0644;
         if (auto failure = PrivateFiles::replaceFile(listPath, updated, mode)) {
             failures.push_back({group.folder, failure->reason});
         }

@@ -1,6 +1,7 @@
 #include "host/src/hidden_list.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "host/src/testing/file_facts.h"
@@ -70,6 +71,66 @@ TEST(HiddenListTest, UnhidingWhereNothingIsListedCreatesNoFile) {
     TemporaryDirectory temp;
     EXPECT_TRUE(HiddenList::change({temp / "x"}, false).empty());
     EXPECT_FALSE(Testing::exists(temp / ".hidden"));
+}
+
+// A list written with CR+LF line ends: the names are what stand before the CR, as the
+// extension reads them, so what it offers to unhide is unhidden; the other lines keep their
+// bytes.
+TEST(HiddenListTest, UnhidesFromAListWithCRLFLineEnds) {
+    TemporaryDirectory temp;
+    writeText(temp / ".hidden", "kept\r\na.txt\r\nb\r\n");
+    const auto list = temp / ".hidden";
+
+    EXPECT_TRUE(HiddenList::change({temp / "a.txt"}, false).empty());
+    EXPECT_EQ(readText(list), "kept\r\nb\r\n");
+    EXPECT_TRUE(HiddenList::change({temp / "b"}, true).empty());  // listed already
+    EXPECT_EQ(readText(list), "kept\r\nb\r\n");
+    EXPECT_TRUE(HiddenList::change({temp / "c"}, true).empty());
+    EXPECT_EQ(readText(list), "kept\r\nb\r\nc\n");
+    EXPECT_EQ(KorvaneLinux::HiddenFile::parse(readText(list)),
+              (KorvaneLinux::HiddenFile::Names{"kept", "b", "c"}));
+}
+
+// Whatever stands in place of the list that is no regular file within the limit is neither
+// read nor replaced, and nothing waits on it: a pipe with no writer would block a plain read.
+TEST(HiddenListTest, LeavesAListThatIsNoRegularFileAloneWithoutWaiting) {
+    TemporaryDirectory temp;
+    ::mkdir((temp / "pipe").c_str(), 0755);
+    ASSERT_EQ(::mkfifo((temp / "pipe/.hidden").c_str(), 0600), 0);
+    ::mkdir((temp / "folder").c_str(), 0755);
+    ::mkdir((temp / "folder/.hidden").c_str(), 0755);
+    ::mkdir((temp / "large").c_str(), 0755);
+    const std::string large(KorvaneLinux::HiddenFile::maxBytes + 1, '\n');
+    writeText(temp / "large/.hidden", large);
+    ::mkdir((temp / "plain").c_str(), 0755);
+
+    for (const bool hide : {true, false}) {
+        SCOPED_TRACE(hide ? "hide" : "unhide");
+        auto failures = HiddenList::change(
+            {temp / "pipe/x", temp / "folder/x", temp / "large/x", temp / "plain/x"}, hide);
+        ASSERT_EQ(failures.size(), 3u);
+        EXPECT_EQ(failures[0].folder, temp / "pipe");
+        EXPECT_NE(failures[0].reason.find("not a regular file"), std::string::npos);
+        EXPECT_EQ(failures[1].folder, temp / "folder");
+        EXPECT_EQ(failures[2].folder, temp / "large");
+        EXPECT_NE(failures[2].reason.find("larger than"), std::string::npos);
+    }
+    struct stat status {};
+    ASSERT_EQ(::lstat((temp / "pipe/.hidden").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_EQ(readText(temp / "large/.hidden"), large);
+    EXPECT_EQ(readText(temp / "plain/.hidden"), "");
+}
+
+// "a\nb" listed would hide "a" and "b"; "c\r" would be read back as "c".
+TEST(HiddenListTest, NeverListsANameThatHoldsALineBreak) {
+    TemporaryDirectory temp;
+    const std::vector<std::string> paths = {temp / "a\nb", temp / "c\r", temp / "d\re",
+                                            temp / "fine"};
+    EXPECT_EQ(HiddenList::unlistable(paths),
+              (std::vector<std::string>{temp / "a\nb", temp / "c\r", temp / "d\re"}));
+    EXPECT_TRUE(HiddenList::change(paths, true).empty());
+    EXPECT_EQ(readText(temp / ".hidden"), "fine\n");
 }
 
 }  // namespace

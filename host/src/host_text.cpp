@@ -35,6 +35,8 @@ const std::map<std::string_view, std::string_view>& englishTable() {
         {"配置中已没有这个常用目录。", "This folder is no longer in the configuration."},
         {"无法打开 %s", "Could not open %s"},
         {"无法更改 %s 中的隐藏列表：%s", "Could not change the hidden list in %s: %s"},
+        {"未隐藏 %s：名称中有换行符，列入隐藏列表会隐藏别的项目。",
+         "Did not hide %s: its name holds a line break, and listing it would hide other items."},
         {"配置文件无法读取，已保持原样：%s",
          "The configuration file cannot be read and was left as it is: %s"},
         {"Korvane 已在运行。", "Korvane is already running."},

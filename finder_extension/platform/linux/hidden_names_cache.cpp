@@ -1,93 +1,77 @@
 #include "finder_extension/platform/linux/hidden_names_cache.h"
 
-#include <glib.h>
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <optional>
-#include <string_view>
 
 #include "menu_kit/text/posix_path.h"
 
 namespace KorvaneFinderSync {
 
-HiddenNamesCache::HiddenNamesCache(std::chrono::milliseconds freshFor, std::size_t capacity)
-    : freshFor_(freshFor), capacity_(std::max<std::size_t>(capacity, 1)) {}
+namespace HiddenFile = KorvaneLinux::HiddenFile;
+
+HiddenNamesCache::HiddenNamesCache(std::size_t capacity, std::size_t byteBudget)
+    : capacity_(std::max<std::size_t>(capacity, 1)),
+      byteBudget_(byteBudget),
+      none_(std::make_shared<const Names>()) {}
 
 HiddenNamesCache::Names HiddenNamesCache::parse(const std::string& text) {
-    Names names;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        auto end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        auto line = std::string_view(text).substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (!line.empty())
-            names.emplace(line);
-        start = end + 1;
-    }
-    return names;
-}
-
-HiddenNamesCache::Stamp HiddenNamesCache::stampOf(const std::string& path) {
-    struct stat status {};
-    if (stat(path.c_str(), &status) != 0)
-        return {};
-    constexpr long long nsPerSecond = 1'000'000'000;
-    return {true,
-            status.st_dev,
-            status.st_ino,
-            status.st_size,
-            status.st_mtim.tv_sec * nsPerSecond + status.st_mtim.tv_nsec,
-            status.st_ctim.tv_sec * nsPerSecond + status.st_ctim.tv_nsec};
+    return HiddenFile::parse(text);
 }
 
 std::shared_ptr<const HiddenNamesCache::Names> HiddenNamesCache::namesIn(
-    const std::string& folderPath) {
-    const auto now = Clock::now();
-    std::optional<Entry> known;
+    std::string_view folderPath) {
+    const std::string path = FinderMenuKit::PosixPath::joined(folderPath, HiddenFile::fileName);
+    const HiddenFile::Look look = HiddenFile::look(path);
     {
         std::lock_guard lock(mutex_);
-        if (const auto found = entries_.find(folderPath); found != entries_.end()) {
-            if (now - found->second.checkedAt < freshFor_)
-                return found->second.names;
-            known = found->second;
+        ++checkCount_;
+        if (look.presence != HiddenFile::Presence::regularFile)
+            return none_;
+        if (const auto found = entries_.find(folderPath);
+            found != entries_.end() && found->second.identity == look.identity) {
+            found->second.lastUse = ++uses_;
+            return found->second.names;
         }
     }
 
-    const std::string path = FinderMenuKit::PosixPath::joined(folderPath, ".hidden");
+    // Read outside the lock: another thread's menu need not wait for this folder's file.
+    const HiddenFile::ReadResult read = HiddenFile::read(path, HiddenFile::Links::follow);
     Entry entry;
-    entry.stamp = stampOf(path);
-    entry.checkedAt = now;
-    bool wasRead = false;
-    if (known && known->stamp == entry.stamp) {
-        entry.names = known->names;
+    if (read.status == HiddenFile::ReadStatus::ok) {
+        entry.names = std::make_shared<const Names>(HiddenFile::parse(read.contents));
+        entry.identity = read.identity;
+        entry.bytes = read.contents.size();
     } else {
-        auto names = std::make_shared<Names>();
-        gchar* contents = nullptr;
-        gsize length = 0;
-        if (entry.stamp.exists && g_file_get_contents(path.c_str(), &contents, &length, nullptr)) {
-            *names = parse(std::string(contents, length));
-            g_free(contents);
-        }
-        entry.names = std::move(names);
-        wasRead = entry.stamp.exists;
+        // Unreadable, or replaced by something that is not to be read since it was looked at: it
+        // lists nothing until it changes again.
+        entry.names = none_;
+        entry.identity = look.identity;
     }
-
+    const auto names = entry.names;
     std::lock_guard lock(mutex_);
-    ++checkCount_;
-    if (wasRead)
+    if (read.status == HiddenFile::ReadStatus::ok)
         ++readCount_;
-    if (entries_.size() >= capacity_ && !entries_.contains(folderPath)) {
+    remember(folderPath, std::move(entry));
+    return names;
+}
+
+void HiddenNamesCache::remember(std::string_view folderPath, Entry entry) {
+    const auto bytesOf = [](const Entry& e) { return e.bytes; };
+    if (const auto found = entries_.find(folderPath); found != entries_.end()) {
+        cachedBytes_ -= bytesOf(found->second);
+        entries_.erase(found);
+    }
+    // The folder asked about now is kept whatever its size; older ones make room for it.
+    while (!entries_.empty() &&
+           (entries_.size() >= capacity_ || cachedBytes_ + bytesOf(entry) > byteBudget_)) {
         const auto oldest = std::min_element(
             entries_.begin(), entries_.end(),
-            [](const auto& a, const auto& b) { return a.second.checkedAt < b.second.checkedAt; });
+            [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+        cachedBytes_ -= bytesOf(oldest->second);
         entries_.erase(oldest);
     }
-    entries_.insert_or_assign(folderPath, entry);
-    return entry.names;
+    entry.lastUse = ++uses_;
+    cachedBytes_ += bytesOf(entry);
+    entries_.emplace(std::string(folderPath), std::move(entry));
 }
 
 std::size_t HiddenNamesCache::readCount() const {

@@ -1,37 +1,36 @@
 #pragma once
 
-#include <sys/types.h>
-
-#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <unordered_set>
+#include <string_view>
+
+#include "linux/hidden_file.h"
 
 namespace KorvaneFinderSync {
 
-// The names that folders' ".hidden" files list, one name a line, read once and shared.
+// The names that folders' ".hidden" files list, parsed once and shared.
 //
-// A folder's entry is trusted without any file-system call for `freshFor` after it was last
-// checked, so one menu request (a 10,000-entry folder scan, a 1000-item selection) reads a
-// ".hidden" file at most once. After that the file's identity, size and modification and change
-// times are compared with what was read, and the file is read again only when they differ: a
-// ".hidden" written by another program is seen by the next request.
+// Every call looks at the file afresh (one stat, no read) and compares its identity, size and
+// change time with the version it parsed, so a hide or unhide is seen by the very next menu; only
+// a changed file is read again. A ".hidden" that is no regular file (a pipe, a device, a link to
+// one) or that is larger than the limit lists nothing and is never opened or read.
 class HiddenNamesCache {
   public:
-    using Names = std::unordered_set<std::string>;
-    using Clock = std::chrono::steady_clock;
+    using Names = KorvaneLinux::HiddenFile::Names;
 
-    explicit HiddenNamesCache(std::chrono::milliseconds freshFor = std::chrono::milliseconds(500),
-                              std::size_t capacity = 64);
+    // Keeps at most `capacity` folders, and the parsed names of files of at most `byteBudget`
+    // bytes together, forgetting the least recently asked first.
+    explicit HiddenNamesCache(std::size_t capacity = 64,
+                              std::size_t byteBudget = 4 * KorvaneLinux::HiddenFile::maxBytes);
 
-    // The names listed in `folderPath`/.hidden; none when it does not exist or cannot be read.
-    std::shared_ptr<const Names> namesIn(const std::string& folderPath);
+    // The names listed in `folderPath`/.hidden; none when there is none that can be read.
+    std::shared_ptr<const Names> namesIn(std::string_view folderPath);
 
-    // Reads the text of a ".hidden" file: each line is one name; a line ending in CR+LF names
-    // what stands before the CR; empty lines name nothing.
+    // The names a ".hidden" text lists (as the host reads them too).
     static Names parse(const std::string& text);
 
     // How many times a ".hidden" file was read, for tests of the cache itself.
@@ -41,27 +40,22 @@ class HiddenNamesCache {
     std::size_t checkCount() const;
 
   private:
-    struct Stamp {
-        bool exists = false;
-        dev_t device = 0;
-        ino_t inode = 0;
-        off_t size = 0;
-        long long modifiedNs = 0;
-        long long changedNs = 0;
-        friend bool operator==(const Stamp&, const Stamp&) = default;
-    };
     struct Entry {
         std::shared_ptr<const Names> names;
-        Stamp stamp;
-        Clock::time_point checkedAt;
+        KorvaneLinux::HiddenFile::Identity identity;
+        std::size_t bytes = 0;  // of the text its names were parsed from
+        std::uint64_t lastUse = 0;
     };
 
-    static Stamp stampOf(const std::string& path);
+    void remember(std::string_view folderPath, Entry entry);
 
-    const std::chrono::milliseconds freshFor_;
     const std::size_t capacity_;
+    const std::size_t byteBudget_;
+    const std::shared_ptr<const Names> none_;
     mutable std::mutex mutex_;
-    std::map<std::string, Entry> entries_;
+    std::map<std::string, Entry, std::less<>> entries_;
+    std::size_t cachedBytes_ = 0;
+    std::uint64_t uses_ = 0;
     std::size_t readCount_ = 0;
     std::size_t checkCount_ = 0;
 };

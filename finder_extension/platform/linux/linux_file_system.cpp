@@ -10,6 +10,7 @@
 #include <cstring>
 #include <utility>
 
+#include "linux/file_descriptor.h"
 #include "linux/glib_handles.h"
 #include "linux/linux_homes.h"
 #include "menu_kit/text/posix_path.h"
@@ -54,8 +55,8 @@ ResourceFlag LinuxFileSystem::isHidden(const FileURL& url) {
     const std::string_view name = FinderMenuKit::PosixPath::lastComponent(path);
     if (name.starts_with("."))
         return ResourceFlag::yes;
-    const auto names = hiddenNames_->namesIn(std::string(FinderMenuKit::PosixPath::parent(path)));
-    return names->contains(std::string(name)) ? ResourceFlag::yes : ResourceFlag::no;
+    const auto names = hiddenNames_->namesIn(FinderMenuKit::PosixPath::parent(path));
+    return names->contains(name) ? ResourceFlag::yes : ResourceFlag::no;
 }
 
 std::optional<std::vector<FileURL>> LinuxFileSystem::contentsOfDirectory(const FileURL& folder) {
@@ -82,6 +83,30 @@ std::optional<std::vector<FileURL>> LinuxFileSystem::contentsOfDirectory(const F
     if (failed)
         return std::nullopt;
     return entries;
+}
+
+bool LinuxFileSystem::scanDirectory(const FileURL& folder, const DirectoryEntryVisitor& visit) {
+    KorvaneLinux::DirectoryStream directory(opendir(folder.path().c_str()));
+    if (!directory)
+        return false;
+    std::shared_ptr<const HiddenNamesCache::Names> listed;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = readdir(directory.get());
+        if (entry == nullptr)
+            return errno == 0;
+        const std::string_view name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        ResourceFlag hidden = ResourceFlag::yes;
+        if (!name.starts_with(".")) {
+            if (!listed)
+                listed = hiddenNames_->namesIn(folder.path());
+            hidden = listed->contains(name) ? ResourceFlag::yes : ResourceFlag::no;
+        }
+        if (!visit(name, hidden))
+            return true;
+    }
 }
 
 std::optional<std::vector<FileURL>> LinuxFileSystem::mountedVolumeURLs() {

@@ -12,8 +12,9 @@ namespace KorvaneFinderSync {
 
 // Files on a Linux desktop.
 // - An item is hidden, as the desktop's file managers define it, when its name begins with "."
-//   or its folder's ".hidden" file lists it. Neither needs the item itself to be examined, so
-//   the answer costs no call per item: the ".hidden" files come from a shared cache.
+//   or its folder's ".hidden" file lists it. Neither needs the item itself to be examined: each
+//   question looks at the ".hidden" once (it is read again only when it changed, from a shared
+//   cache), and a folder scan looks at it once for all the folder's entries.
 // - A listing is the folder's directory entries as read, with the entry types the directory
 //   reports, so that directories get their trailing slash without an examination per entry.
 // - The mounted volumes are the mounts the desktop shows (the system's own are left out).
@@ -28,6 +29,9 @@ class LinuxFileSystem final : public FileSystem {
     // Never a failure: a missing item is not hidden.
     ResourceFlag isHidden(const FileURL& url) override;
     std::optional<std::vector<FileURL>> contentsOfDirectory(const FileURL& folder) override;
+    // One pass over the directory's entries; the folder's ".hidden" is looked at once, when the
+    // first entry that it could name is read.
+    bool scanDirectory(const FileURL& folder, const DirectoryEntryVisitor& visit) override;
     std::optional<std::vector<FileURL>> mountedVolumeURLs() override;
     // The extension's home (LinuxHomes), read from the environment on every call.
     std::string homeDirectory() override;

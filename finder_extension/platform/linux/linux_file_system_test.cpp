@@ -137,11 +137,13 @@ TEST_F(LinuxFileSystemTest, CheckingTenThousandEntriesNeedsNoCallPerEntry) {
     ASSERT_TRUE(listing);
     ASSERT_EQ(listing->size(), 10001u);
 
-    // Fresh for longer than any run, so that only the number of entries could add looks.
-    LinuxFileSystem files(std::make_shared<HiddenNamesCache>(std::chrono::hours(1)));
+    LinuxFileSystem files(std::make_shared<HiddenNamesCache>());
     int hidden = 0;
-    for (const auto& entry : *listing)
-        hidden += files.isHidden(entry) == ResourceFlag::yes ? 1 : 0;
+    files.scanDirectory(FileURL::fromPath(big.path(), true),
+                        [&](std::string_view, ResourceFlag flag) {
+                            hidden += flag == ResourceFlag::yes ? 1 : 0;
+                            return true;
+                        });
     EXPECT_EQ(files.hiddenNames().checkCount(), 1u);
     EXPECT_EQ(files.hiddenNames().readCount(), 1u);
 

@@ -37,6 +37,15 @@ ResourceFlag SimFileSystem::isDirectory(const FileURL& url) {
     return node->second.isDirectory ? ResourceFlag::yes : ResourceFlag::no;
 }
 
+ResourceFlag SimFileSystem::hiddenFlagOf(const std::string& path, const Node& node) const {
+    if (listed(failing_, Query::isHidden, path))
+        return ResourceFlag::failure;
+    if (listed(absent_, Query::isHidden, path))
+        return ResourceFlag::absent;
+    const bool dotName = FinderMenuKit::PosixPath::lastComponent(path).starts_with(".");
+    return dotName || node.hiddenFlag ? ResourceFlag::yes : ResourceFlag::no;
+}
+
 ResourceFlag SimFileSystem::isHidden(const FileURL& url) {
     std::lock_guard lock(mutex_);
     ++isHiddenQueries_;
@@ -47,28 +56,57 @@ ResourceFlag SimFileSystem::isHidden(const FileURL& url) {
     const auto node = nodes_.find(url.path());
     if (node == nodes_.end())
         return ResourceFlag::failure;
-    const bool dotName = FinderMenuKit::PosixPath::lastComponent(url.path()).starts_with(".");
-    return dotName || node->second.hiddenFlag ? ResourceFlag::yes : ResourceFlag::no;
+    return hiddenFlagOf(url.path(), node->second);
+}
+
+std::optional<std::vector<std::pair<std::string, const SimFileSystem::Node*>>>
+SimFileSystem::childrenOf(const std::string& folder) const {
+    if (listed(failing_, Query::listing, folder))
+        return std::nullopt;
+    const auto node = nodes_.find(folder);
+    if (node == nodes_.end() || !node->second.isDirectory)
+        return std::nullopt;
+    std::vector<std::pair<std::string, const Node*>> children;
+    for (const auto& [path, child] : nodes_) {
+        if (path != "/" && parentOf(path) == folder)
+            children.emplace_back(path, &child);
+    }
+    std::sort(children.begin(), children.end(),
+              [](const auto& a, const auto& b) { return a.second->order < b.second->order; });
+    return children;
 }
 
 std::optional<std::vector<FileURL>> SimFileSystem::contentsOfDirectory(const FileURL& folder) {
     std::lock_guard lock(mutex_);
-    if (listed(failing_, Query::listing, folder.path()))
+    const auto children = childrenOf(folder.path());
+    if (!children)
         return std::nullopt;
-    const auto node = nodes_.find(folder.path());
-    if (node == nodes_.end() || !node->second.isDirectory)
-        return std::nullopt;
-    std::vector<std::pair<std::size_t, FileURL>> children;
-    for (const auto& [path, child] : nodes_) {
-        if (path != "/" && parentOf(path) == folder.path())
-            children.emplace_back(child.order, FileURL::fromPath(path, child.isDirectory));
-    }
-    std::sort(children.begin(), children.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<FileURL> urls;
-    for (auto& [order, url] : children)
-        urls.push_back(std::move(url));
+    for (const auto& [path, child] : *children)
+        urls.push_back(FileURL::fromPath(path, child->isDirectory));
     return urls;
+}
+
+bool SimFileSystem::scanDirectory(const FileURL& folder, const DirectoryEntryVisitor& visit) {
+    // Taken under the lock and handed over without it, so that the visitor may ask again.
+    std::vector<std::pair<std::string, ResourceFlag>> entries;
+    {
+        std::lock_guard lock(mutex_);
+        const auto children = childrenOf(folder.path());
+        if (!children)
+            return false;
+        for (const auto& [path, child] : *children)
+            entries.emplace_back(path, hiddenFlagOf(path, *child));
+    }
+    for (const auto& [path, hidden] : entries) {
+        {
+            std::lock_guard lock(mutex_);
+            ++scannedEntries_;
+        }
+        if (!visit(FinderMenuKit::PosixPath::lastComponent(path), hidden))
+            break;
+    }
+    return true;
 }
 
 std::optional<std::vector<FileURL>> SimFileSystem::mountedVolumeURLs() {
@@ -161,6 +199,11 @@ void SimFileSystem::setVolumeListingFails(bool fails) {
 std::size_t SimFileSystem::isHiddenQueryCount() const {
     std::lock_guard lock(mutex_);
     return isHiddenQueries_;
+}
+
+std::size_t SimFileSystem::scannedEntryCount() const {
+    std::lock_guard lock(mutex_);
+    return scannedEntries_;
 }
 
 }  // namespace KorvaneFinderSync::Sim

@@ -21,6 +21,8 @@ class SimFileSystem : public FileSystem {
     ResourceFlag isDirectory(const FileURL& url) override;
     ResourceFlag isHidden(const FileURL& url) override;
     std::optional<std::vector<FileURL>> contentsOfDirectory(const FileURL& folder) override;
+    // Each entry's is-hidden value is what isHidden() gives for it, failures included.
+    bool scanDirectory(const FileURL& folder, const DirectoryEntryVisitor& visit) override;
     std::optional<std::vector<FileURL>> mountedVolumeURLs() override;
     std::string homeDirectory() override;
     std::optional<std::string> readFile(const std::string& path) override;
@@ -41,6 +43,8 @@ class SimFileSystem : public FileSystem {
     void setVolumeListingFails(bool fails);
 
     std::size_t isHiddenQueryCount() const;
+    // How many entries scans have handed over, all scans together.
+    std::size_t scannedEntryCount() const;
 
   private:
     struct Node {
@@ -51,6 +55,10 @@ class SimFileSystem : public FileSystem {
     };
     void addParents(const std::string& path);
     void put(const std::string& path, Node node);
+    // The children of a listable folder in listing order, or nothing.
+    std::optional<std::vector<std::pair<std::string, const Node*>>> childrenOf(
+        const std::string& folder) const;
+    ResourceFlag hiddenFlagOf(const std::string& path, const Node& node) const;
     static bool listed(const std::map<Query, std::set<std::string>>& table, Query query,
                        const std::string& path);
 
@@ -63,6 +71,7 @@ class SimFileSystem : public FileSystem {
     std::vector<std::pair<FileURL, bool>> volumes_;
     bool volumeListingFails_ = false;
     std::size_t isHiddenQueries_ = 0;
+    std::size_t scannedEntries_ = 0;
 };
 
 }  // namespace KorvaneFinderSync::Sim

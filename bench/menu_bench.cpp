@@ -1,0 +1,311 @@
+// The menu request on a folder of 100 to 100,000 entries, in process on the Linux platform, each
+// row paired with its floor measured in the same run: reading the folder (readdir to the end)
+// and its ".hidden". The two are timed in turn, iteration by iteration, so that a noisy machine
+// slows both alike; each row reports its own time, the floor's (`floor_us`) and their `ratio`.
+//
+// Rows:
+// - menu/items/N: one item of the folder selected, the folder targeted (a right-click on a file);
+// - menu/container/N: nothing selected (a right-click on the folder's background), the host
+//   running, so the plan reads whether the folder holds hidden items;
+// - .../memory: the same with the host's running state answered from memory instead of by a
+//   bus call, which shows what the request itself costs.
+// The folder's ".hidden" names only entries that are not there, so every scan reads the whole
+// folder. `peak_heap_bytes` is the most memory a request held through operator new at once: it
+// must not grow with the folder. Each request logs a line, as it does for real: where there is
+// no journal the line goes to stderr, which is best sent to /dev/null.
+#include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <gio/gio.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "finder_extension/platform/linux/linux_platform.h"
+#include "finder_extension/src/finder_sync_delegate.h"
+#include "finder_extension/terminal/terminal_alerts.h"
+#include "finder_extension/terminal/terminal_event_flags.h"
+#include "finder_extension/terminal/terminal_images.h"
+#include "finder_extension/terminal/terminal_pasteboard.h"
+#include "linux/testing/private_session_bus.h"
+#include "menu_kit/messaging/finder_menu_contract.h"
+
+namespace {
+
+// Heap use through operator new, for the peak of one request.
+std::atomic<long long> liveBytes{0};
+std::atomic<long long> peakBytes{0};
+
+void noteAllocated(void* block) {
+    const auto now = liveBytes.fetch_add(static_cast<long long>(malloc_usable_size(block))) +
+                     static_cast<long long>(malloc_usable_size(block));
+    long long peak = peakBytes.load();
+    while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {
+    }
+}
+
+}  // namespace
+
+// g++ takes the free() below, once inlined into a caller, for a mismatch with its new.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+void* operator new(std::size_t size) {
+    void* block = std::malloc(size == 0 ? 1 : size);
+    if (block == nullptr)
+        throw std::bad_alloc();
+    noteAllocated(block);
+    return block;
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* block) noexcept {
+    if (block != nullptr)
+        liveBytes.fetch_sub(static_cast<long long>(malloc_usable_size(block)));
+    std::free(block);
+}
+void operator delete[](void* block) noexcept {
+    operator delete(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    operator delete(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+    operator delete(block);
+}
+
+namespace {
+
+using namespace KorvaneFinderSync;
+namespace Contract = FinderMenuKit::FinderMenuContract;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kSizes[] = {100, 1000, 10000, 100000};
+
+// The selection and target a benchmark sets.
+class FixedFinderController final : public FinderController {
+  public:
+    std::optional<std::vector<FileURL>> selectedItemURLs() override { return selection; }
+    std::optional<FileURL> targetedURL() override { return target; }
+    void setDirectoryURLs(const std::set<FileURL>&) override {}
+
+    std::vector<FileURL> selection;
+    std::optional<FileURL> target;
+};
+
+// The Linux workspace, but with the host's running state known without asking the bus.
+class RunningHostWorkspace final : public Workspace {
+  public:
+    explicit RunningHostWorkspace(std::shared_ptr<Workspace> inner) : inner_(std::move(inner)) {}
+    int runningApplicationCount(std::string_view bundleID) override {
+        return bundleID == Contract::hostBundleID ? 1 : inner_->runningApplicationCount(bundleID);
+    }
+    std::optional<FileURL> urlForApplication(std::string_view bundleID) override {
+        return inner_->urlForApplication(bundleID);
+    }
+    void openApplication(const FileURL& application,
+                         const std::map<std::string, std::string>& environment,
+                         std::function<void(std::optional<std::string>)> completion) override {
+        inner_->openApplication(application, environment, std::move(completion));
+    }
+    ImageRef iconForFile(const std::string& path) override { return inner_->iconForFile(path); }
+    ObserverToken observeVolumeEvents(VolumeEventName name,
+                                      std::function<void(const VolumeEvent&)> handler) override {
+        return inner_->observeVolumeEvents(name, std::move(handler));
+    }
+
+  private:
+    std::shared_ptr<Workspace> inner_;
+};
+
+void makeEntries(const std::string& folder, int count) {
+    std::filesystem::create_directories(folder);
+    std::string file;
+    for (int i = 0; i < count; ++i) {
+        const std::string path = folder + "/entry-" + std::to_string(i);
+        if (i % 50000 == 0) {
+            const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+            if (fd < 0)
+                throw std::runtime_error("cannot create " + path);
+            ::close(fd);
+            file = path;
+        } else if (::link(file.c_str(), path.c_str()) != 0) {
+            throw std::runtime_error("cannot link " + path);
+        }
+    }
+    const std::string list = folder + "/.hidden";
+    const int fd = ::open(list.c_str(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
+    const std::string names = "ghost-1\nghost-2\nnot-here.txt\n";
+    if (fd < 0 || ::write(fd, names.data(), names.size()) != static_cast<ssize_t>(names.size()))
+        throw std::runtime_error("cannot write " + list);
+    ::close(fd);
+}
+
+// The floor: every entry of the folder read, and its ".hidden" read whole.
+std::size_t readFolderAndList(const std::string& folder) {
+    std::size_t entries = 0;
+    if (DIR* directory = ::opendir(folder.c_str())) {
+        while (::readdir(directory) != nullptr)
+            ++entries;
+        ::closedir(directory);
+    }
+    const int fd = ::open((folder + "/.hidden").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        char buffer[4096];
+        while (::read(fd, buffer, sizeof buffer) > 0) {
+        }
+        ::close(fd);
+    }
+    return entries;
+}
+
+struct World {
+    std::string root;
+    KorvaneLinux::Testing::PrivateSessionBus* bus = nullptr;
+    GDBusConnection* connection = nullptr;
+    GDBusConnection* host = nullptr;
+    GMainContext* context = nullptr;
+    std::shared_ptr<FixedFinderController> controller = std::make_shared<FixedFinderController>();
+    std::unique_ptr<FinderSyncDelegate> overBus;
+    std::unique_ptr<FinderSyncDelegate> fromMemory;
+
+    World() {
+        root = (std::filesystem::temp_directory_path() / "korvane-menu-bench-XXXXXX").string();
+        if (::mkdtemp(root.data()) == nullptr)
+            throw std::runtime_error("cannot make a temporary folder");
+        // The extension's own files are looked for here, not in the user's home.
+        ::setenv("KORVANE_HOME", (root + "/home").c_str(), 1);
+        for (const int size : kSizes)
+            makeEntries(folderOf(size), size);
+
+        bus = &KorvaneLinux::Testing::PrivateSessionBus::shared();
+        connection = bus->connect();
+        host = bus->connect();
+        GError* error = nullptr;
+        GVariant* reply = g_dbus_connection_call_sync(
+            host, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+            "RequestName", g_variant_new("(su)", std::string(Contract::hostBundleID).c_str(), 0u),
+            nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
+        if (reply == nullptr)
+            throw std::runtime_error("cannot own the host's name");
+        g_variant_unref(reply);
+
+        context = g_main_context_new();
+        overBus = start(false);
+        fromMemory = start(true);
+    }
+
+    ~World() {
+        overBus.reset();
+        fromMemory.reset();
+        while (g_main_context_iteration(context, FALSE)) {
+        }
+        g_main_context_unref(context);
+        g_object_unref(connection);
+        g_object_unref(host);
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+
+    std::string folderOf(int size) const { return root + "/folder-" + std::to_string(size); }
+
+    std::unique_ptr<FinderSyncDelegate> start(bool hostStateFromMemory) {
+        Platform platform = makeLinuxPlatform(connection, context);
+        if (hostStateFromMemory)
+            platform.workspace = std::make_shared<RunningHostWorkspace>(platform.workspace);
+        platform.finderController = controller;
+        platform.pasteboard = std::make_shared<TerminalPasteboard>(nullptr);
+        platform.eventFlags = std::make_shared<TerminalEventFlags>(false);
+        platform.alerts = std::make_shared<TerminalAlerts>(nullptr);
+        platform.images = std::make_shared<TerminalImages>();
+        auto delegate = std::make_unique<FinderSyncDelegate>(platform);
+        while (g_main_context_iteration(context, FALSE)) {
+        }
+        return delegate;
+    }
+};
+
+// Made by the first benchmark that runs, so that one left out by a filter costs nothing.
+std::unique_ptr<World> theWorld;
+World& world() {
+    if (!theWorld)
+        theWorld = std::make_unique<World>();
+    return *theWorld;
+}
+
+void menuBesideFloor(benchmark::State& state, MenuKind kind, bool hostStateFromMemory) {
+    World& w = world();
+    const std::string folder = w.folderOf(static_cast<int>(state.range(0)));
+    w.controller->target = FileURL::fromPath(folder, true);
+    w.controller->selection.clear();
+    if (kind == 0)
+        w.controller->selection.push_back(FileURL::fromPath(folder + "/entry-0", false));
+    FinderSyncDelegate& delegate = hostStateFromMemory ? *w.fromMemory : *w.overBus;
+    if (!delegate.menu(kind))
+        throw std::runtime_error("no menu");
+
+    Clock::duration menuTime{};
+    Clock::duration floorTime{};
+    long long peak = 0;
+    for (auto _ : state) {
+        const auto floorStart = Clock::now();
+        benchmark::DoNotOptimize(readFolderAndList(folder));
+        const auto menuStart = Clock::now();
+        peakBytes = liveBytes.load();
+        const long long base = peakBytes;
+        benchmark::DoNotOptimize(delegate.menu(kind));
+        const auto end = Clock::now();
+        peak = std::max(peak, peakBytes.load() - base);
+        floorTime += menuStart - floorStart;
+        menuTime += end - menuStart;
+        state.SetIterationTime(std::chrono::duration<double>(end - menuStart).count());
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    const double floorUs = std::chrono::duration<double, std::micro>(floorTime).count();
+    const double menuUs = std::chrono::duration<double, std::micro>(menuTime).count();
+    state.counters["floor_us"] = floorUs / iterations;
+    state.counters["ratio"] = menuUs / floorUs;
+    state.counters["peak_heap_bytes"] = static_cast<double>(peak);
+}
+
+void registerAll() {
+    struct Row {
+        const char* name;
+        MenuKind kind;
+        bool fromMemory;
+    };
+    for (const Row row :
+         {Row{"menu/items", 0, false}, Row{"menu/container", 1, false},
+          Row{"menu/items/memory", 0, true}, Row{"menu/container/memory", 1, true}}) {
+        auto* bench = benchmark::RegisterBenchmark(row.name, [row](benchmark::State& state) {
+            menuBesideFloor(state, row.kind, row.fromMemory);
+        });
+        for (const int size : kSizes)
+            bench->Arg(size);
+        bench->UseManualTime()->Unit(benchmark::kMicrosecond);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    registerAll();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    theWorld.reset();
+    return 0;
+}

@@ -1,0 +1,240 @@
+// The menu request's hidden-item answers on real folders: what a folder scan and a selection
+// report, and the whole context the planner is given, for each kind of folder and menu.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "finder_extension/platform/linux/linux_file_system.h"
+#include "finder_extension/platform/sim/sim_platform.h"
+#include "finder_extension/src/finder_sync_delegate.h"
+#include "menu_kit/messaging/finder_menu_contract.h"
+#include "menu_kit/testing/temporary_directory.h"
+
+namespace FinderMenuKit {
+// Failures name the fields, not the bytes.
+void PrintTo(const FinderMenuContext& context, std::ostream* out) {
+    *out << "{surface " << static_cast<int>(context.surface) << ", " << context.selectedPaths.size()
+         << " selected, target " << context.targetPath.value_or("none") << ", host "
+         << context.hostIsRunning << ", option " << context.holdsOption << ", selection hidden "
+         << context.selectionContainsHidden << ", container hidden "
+         << context.containerHasHiddenItems << "}";
+}
+}  // namespace FinderMenuKit
+
+namespace KorvaneFinderSync {
+namespace {
+
+using FinderMenuKit::FinderMenuContext;
+using FinderMenuKit::Testing::TemporaryDirectory;
+using Surface = FinderMenuContext::Surface;
+
+// Real folders through the Linux platform; the extension's own files and the volumes stay
+// simulated, so that nothing outside the test's folder is read.
+class LinuxFoldersSimulatedHome final : public FileSystem {
+  public:
+    explicit LinuxFoldersSimulatedHome(std::shared_ptr<Sim::SimFileSystem> sim)
+        : sim_(std::move(sim)) {}
+
+    ResourceFlag isDirectory(const FileURL& url) override { return linux_.isDirectory(url); }
+    ResourceFlag isHidden(const FileURL& url) override { return linux_.isHidden(url); }
+    std::optional<std::vector<FileURL>> contentsOfDirectory(const FileURL& folder) override {
+        return linux_.contentsOfDirectory(folder);
+    }
+    bool scanDirectory(const FileURL& folder, const DirectoryEntryVisitor& visit) override {
+        return linux_.scanDirectory(folder, visit);
+    }
+    std::optional<std::vector<FileURL>> mountedVolumeURLs() override {
+        return sim_->mountedVolumeURLs();
+    }
+    std::string homeDirectory() override { return sim_->homeDirectory(); }
+    std::optional<std::string> readFile(const std::string& path) override {
+        return sim_->readFile(path);
+    }
+
+  private:
+    LinuxFileSystem linux_;
+    std::shared_ptr<Sim::SimFileSystem> sim_;
+};
+
+// The folder check as it was written before it streamed: the whole listing first, then the
+// is-hidden value of every entry that is no dot-file.
+bool listedThenAskedHasHiddenItems(FileSystem& files, const FileURL& folder) {
+    const auto entries = files.contentsOfDirectory(folder);
+    if (!entries)
+        return true;
+    for (const auto& entry : *entries) {
+        if (!entry.lastPathComponent().starts_with(".") &&
+            files.isHidden(entry) == ResourceFlag::yes)
+            return true;
+    }
+    return false;
+}
+
+// `count` names of a few empty files: links cost the file system less than as many files (and a
+// file takes at most 65,000 of them on some file systems).
+void makeEntries(const std::string& folder, int count) {
+    constexpr int kLinksPerFile = 50000;
+    std::string file;
+    for (int i = 0; i < count; ++i) {
+        const std::string path = folder + "/entry-" + std::to_string(i);
+        if (i % kLinksPerFile == 0) {
+            const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+            ASSERT_GE(fd, 0) << path;
+            ::close(fd);
+            file = path;
+        } else {
+            ASSERT_EQ(::link(file.c_str(), path.c_str()), 0) << path;
+        }
+    }
+}
+
+class HiddenItemsOnLinuxTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        sim_.workspace->setRunningCount(
+            std::string(FinderMenuKit::FinderMenuContract::hostBundleID), 1);
+        Platform platform = sim_.platform();
+        files_ = std::make_shared<LinuxFoldersSimulatedHome>(sim_.fileSystem);
+        platform.fileSystem = files_;
+        delegate_ = std::make_unique<FinderSyncDelegate>(platform);
+        sim_.mainQueue->runUntilIdle();
+    }
+
+    struct Expected {
+        bool selectionHidden;
+        bool containerHidden;
+    };
+
+    // Every menu kind on `folder`, with nothing and with `selected` selected, gives exactly the
+    // context these flags describe; the scan agrees with the listing it replaced.
+    void expectContexts(const std::string& folder, const std::optional<std::string>& selected,
+                        Expected expected) {
+        const FileURL target = FileURL::fromPath(folder, true);
+        EXPECT_EQ(listedThenAskedHasHiddenItems(*files_, target), expected.containerHidden);
+        const std::pair<MenuKind, Surface> kinds[] = {{0, Surface::items},
+                                                      {1, Surface::container},
+                                                      {2, Surface::sidebar},
+                                                      {3, Surface::toolbar},
+                                                      {7, Surface::items}};
+        std::vector<std::optional<std::string>> selections = {std::nullopt};
+        if (selected)
+            selections.push_back(folder + "/" + *selected);
+        for (const auto& [kind, surface] : kinds) {
+            for (const auto& path : selections) {
+                SCOPED_TRACE("kind " + std::to_string(kind) + (path ? " with " + *path : ""));
+                std::vector<FileURL> urls;
+                if (path)
+                    urls.push_back(FileURL::fromPath(*path, false));
+                sim_.finderController->setTarget(target);
+                sim_.finderController->setSelection(urls);
+                const FinderMenuContext context =
+                    delegate_->makeContext(kind, delegate_->currentSelection());
+                FinderMenuContext want;
+                want.surface = surface;
+                if (path)
+                    want.selectedPaths = {*path};
+                want.targetPath = folder;
+                want.hostIsRunning = true;
+                want.holdsOption = false;
+                want.selectionContainsHidden = path && expected.selectionHidden;
+                want.containerHasHiddenItems = expected.containerHidden;
+                EXPECT_EQ(context, want);
+            }
+        }
+    }
+
+    TemporaryDirectory dir_;
+    Sim::SimPlatform sim_;
+    std::shared_ptr<LinuxFoldersSimulatedHome> files_;
+    std::unique_ptr<FinderSyncDelegate> delegate_;
+};
+
+TEST_F(HiddenItemsOnLinuxTest, FoldersOfEveryKindGiveTheHiddenItemRulesAnswers) {
+    dir_.makeDirectory("empty");
+    dir_.write("dots/.profile", "");
+    dir_.makeDirectory("dots/.git");
+    dir_.write("dots/.hidden", ".profile\n");
+    dir_.write("present/a", "");
+    dir_.write("present/b", "");
+    dir_.write("present/.hidden", "ghost\nb\n");
+    dir_.write("absent/a", "");
+    dir_.write("absent/.hidden", "ghost\n\nother\n");
+    dir_.write("crlf/a", "");
+    dir_.write("crlf/b", "");
+    dir_.write("crlf/.hidden", "b\r\n");
+    dir_.write("pipe/a", "");
+    ASSERT_EQ(::mkfifo((dir_ / "pipe/.hidden").c_str(), 0600), 0);
+    dir_.write("linked/a", "");
+    dir_.write("names", "a\n");
+    std::filesystem::create_symlink(dir_ / "names", dir_ / "linked/.hidden");
+    dir_.write("too-large/a", "");
+    dir_.write("too-large/.hidden", "a\n" + std::string(KorvaneLinux::HiddenFile::maxBytes, '\n'));
+
+    struct Case {
+        const char* folder;
+        std::optional<std::string> selected;
+        Expected expected;
+    };
+    const Case cases[] = {
+        {"empty", std::nullopt, {false, false}},
+        {"dots", ".profile", {true, false}},  // a selected dot-file is hidden
+        {"present", "b", {true, true}},
+        {"present", "a", {false, true}},
+        {"absent", "a", {false, false}},
+        {"crlf", "b", {true, true}},
+        {"pipe", "a", {false, false}},  // no list, and no wait for a writer
+        {"linked", "a", {true, true}},
+        {"too-large", "a", {false, false}},
+        {"missing", std::nullopt, {false, true}},  // cannot be listed
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        expectContexts(dir_ / c.folder, c.selected, c.expected);
+    }
+}
+
+TEST_F(HiddenItemsOnLinuxTest, AFolderThatCannotBeReadMayHoldHiddenItems) {
+    dir_.write("sealed/a", "");
+    ASSERT_EQ(::chmod((dir_ / "sealed").c_str(), 0), 0);
+    if (::geteuid() != 0) {
+        expectContexts(dir_ / "sealed", "a", {false, true});
+    } else {
+        // Root reads every folder: the requests are made by a child that has given root up.
+        EXPECT_EXIT(
+            {
+                if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                    ::_exit(2);
+                expectContexts(dir_ / "sealed", "a", {false, true});
+                ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+    ::chmod((dir_ / "sealed").c_str(), 0755);
+}
+
+// A hundred thousand entries, the list naming none of them and then the last one made: the
+// first request scans them all, the very next one sees the new list.
+TEST_F(HiddenItemsOnLinuxTest, AHundredThousandEntriesAndAListThatChangesBetweenRequests) {
+    const std::string folder = dir_.makeDirectory("large");
+    makeEntries(folder, 100000);
+    dir_.write("large/.hidden", "ghost\n");
+    expectContexts(folder, "entry-99999", {false, false});
+
+    dir_.write("large/.hidden", "ghost\nentry-99999\n");
+    expectContexts(folder, "entry-99999", {true, true});
+
+    std::filesystem::remove(dir_ / "large/.hidden");
+    expectContexts(folder, "entry-99999", {false, false});
+}
+
+}  // namespace
+}  // namespace KorvaneFinderSync
