@@ -15,7 +15,8 @@ struct Failure {
 };
 
 // Adds (hide) or removes the items' names in the ".hidden" file of each item's folder. Each
-// file is replaced whole, keeping every other line as it was; ".hidden" itself is never listed.
+// file is replaced whole, keeping every other line as it was, and removed when no line is left;
+// ".hidden" itself is never listed.
 // Returns one failure per folder whose list could not be changed; the others are changed.
 std::vector<Failure> change(const std::vector<std::string>& paths, bool hide);
 
