@@ -91,7 +91,9 @@ TEST(GioDesktopTest, ReportsAProgramThatCannotStartOrEndsAtOnceWithAnError) {
 TEST(GioDesktopTest, AProgramThatKeepsRunningHasStarted) {
     GioDesktop desktop(nullptr);
     auto outcome = settle([&](Desktop::LaunchSettled settled) {
-        desktop.spawn({"/bin/sh", "-c", "exec sleep 30"}, {}, "", std::move(settled));
+        // Its output let go, so that the test's own output ends with the test.
+        desktop.spawn({"/bin/sh", "-c", "exec sleep 10 >/dev/null 2>&1"}, {}, "",
+                      std::move(settled));
     });
     EXPECT_EQ(*outcome, std::nullopt);
 }

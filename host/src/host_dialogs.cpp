@@ -84,6 +84,8 @@ bool start() {
     if (started) {
         return true;
     }
+    // The host took its locale at start, and its catalogue chose the language from it.
+    gtk_disable_setlocale();
     if (!gtk_init_check()) {
         return false;
     }
