@@ -65,6 +65,7 @@ for path in bin/korvane-host bin/korvane-finder-sync bin/finder-menu-kit \
     lib/systemd/user/korvane-host.service \
     share/icons/hicolor/scalable/apps/com.velbrook.korvane.svg \
     share/locale/en/LC_MESSAGES/korvane-finder-sync.mo \
+    share/locale/en/LC_MESSAGES/korvane-host.mo \
     share/man/man1/korvane-host.1.gz share/man/man1/korvane-finder-sync.1.gz \
     share/man/man1/finder-menu-kit.1.gz \
     share/bash-completion/completions/korvane-host \
@@ -73,7 +74,7 @@ for path in bin/korvane-host bin/korvane-finder-sync bin/finder-menu-kit \
     [ -e "$prefix/$path" ] || missing="$missing $path"
 done
 [ -z "$missing" ]
-check $? "the programs, entries, unit, icon, catalogue, manual pages and completions are there${missing:+ (missing:$missing)}"
+check $? "the programs, entries, unit, icon, catalogues, manual pages and completions are there${missing:+ (missing:$missing)}"
 
 entry=$prefix/share/applications/com.velbrook.korvane.desktop
 autostart=$prefix/etc/xdg/autostart/com.velbrook.korvane.desktop

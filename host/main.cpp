@@ -4,12 +4,14 @@
 
 #include "host/src/config_command.h"
 #include "host/src/host_events.h"
+#include "host/src/host_text.h"
 #include "host/src/protect_command.h"
 #include "host/src/serve.h"
 #include "host/src/shared_files.h"
 #include "linux/dbus_distributed_center.h"
 #include "linux/glib_handles.h"
 #include "linux/linux_homes.h"
+#include "linux/message_language.h"
 #include "linux/session_bus.h"
 #include "menu_kit/config/linux_file_manager.h"
 #include "menu_kit/messaging/current_time.h"
@@ -47,6 +49,10 @@ void announceConfigChanged(const std::string& sharedDirectory) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    g_set_prgname("korvane-host");
+    // Before any thread: choosing the language may set $LANGUAGE.
+    KorvaneLinux::MessageLanguage::adoptUserLocale();
+    KorvaneHost::HostText::catalogue();
     std::vector<std::string> args(argv + 1, argv + argc);
     using KorvaneHost::kProgram;
     if (args.empty()) {

@@ -1,6 +1,7 @@
-// The English catalogue must cover every text a user can see: the menu titles the planner
-// makes, the action and new-file titles, the messages of delete protection, and every text the
-// extension looks up itself. A key without an English entry fails here.
+// The English catalogues must cover every text a user can see: the menu titles the planner
+// makes, the action and new-file titles, the messages of delete protection, every text the
+// extension looks up itself, and every text of the host. A key without an English entry fails
+// here.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,8 @@
 #include <sstream>
 
 #include "finder_extension/platform/linux/gettext_localization.h"
+#include "linux/message_catalogue.h"
+#include "linux/testing/environment_override.h"
 #include "menu_kit/config/external_app_preset.h"
 #include "menu_kit/config/finder_action_id.h"
 #include "menu_kit/config/finder_menu_config.h"
@@ -44,19 +47,26 @@ std::string unescaped(const std::string& literal) {
     return text;
 }
 
-// msgid → msgstr of a PO file, continuation lines joined; the header entry left out.
-std::map<std::string, std::string> readCatalogue(const std::filesystem::path& path) {
-    std::map<std::string, std::string> entries;
+// msgid → its msgstr (or its msgstr[N], one per plural form) of a PO file, continuation lines
+// joined; the header entry left out.
+using Catalogue = std::map<std::string, std::vector<std::string>>;
+
+Catalogue readCatalogue(const std::filesystem::path& path) {
+    Catalogue entries;
     std::istringstream in(readWhole(path));
-    std::string msgid, msgstr, *current = nullptr;
+    std::string msgid;
+    std::vector<std::string> translations;
+    std::string* current = nullptr;
+    std::string ignored;
     auto flush = [&] {
-        if (current != nullptr && !msgid.empty())
-            entries[msgid] = msgstr;
+        if (!msgid.empty())
+            entries[msgid] = translations;
         msgid.clear();
-        msgstr.clear();
+        translations.clear();
         current = nullptr;
     };
-    const std::regex quoted(R"re(^(msgid|msgstr)?\s*"((?:[^"\\]|\\.)*)"\s*$)re");
+    const std::regex quoted(
+        R"re(^(msgid|msgid_plural|msgstr(?:\[[0-9]+\])?)?\s*"((?:[^"\\]|\\.)*)"\s*$)re");
     for (std::string line; std::getline(in, line);) {
         std::smatch match;
         if (!std::regex_match(line, match, quoted)) {
@@ -65,11 +75,17 @@ std::map<std::string, std::string> readCatalogue(const std::filesystem::path& pa
             ADD_FAILURE() << "unreadable catalogue line: " << line;
             continue;
         }
-        if (match[1] == "msgid") {
+        const std::string keyword = match[1];
+        if (keyword == "msgid") {
             flush();
             current = &msgid;
-        } else if (match[1] == "msgstr") {
-            current = &msgstr;
+        } else if (keyword == "msgid_plural") {
+            // The plural key of a Chinese text is the same text; only the forms count.
+            ignored.clear();
+            current = &ignored;
+        } else if (keyword.starts_with("msgstr")) {
+            translations.emplace_back();
+            current = &translations.back();
         }
         if (current != nullptr)
             *current += unescaped(match[2]);
@@ -136,6 +152,26 @@ std::set<std::string> plannedKeys() {
     return keys;
 }
 
+// Every key the host looks up: its texts, the titles of what it tells, and the messages of
+// delete protection that it shows.
+std::set<std::string> hostKeys() {
+    std::set<std::string> keys;
+    const std::regex lookup(
+        R"re(\b(?:HostText::(?:localized|format|counted)|tell)\(\s*"((?:[^"\\]|\\.)*)")re");
+    for (const auto& file : std::filesystem::directory_iterator(
+             std::filesystem::path(KV_SOURCE_DIR) / "host" / "src")) {
+        const auto name = file.path().filename().string();
+        if (file.path().extension() != ".cpp" || name.ends_with("_test.cpp"))
+            continue;
+        const std::string source = readWhole(file.path());
+        for (std::sregex_iterator it(source.begin(), source.end(), lookup), end; it != end; ++it)
+            keys.insert(unescaped((*it)[1]));
+    }
+    for (const auto reason : DeleteProtection::allCases)
+        keys.insert(std::string(DeleteProtection::messageKey(reason)));
+    return keys;
+}
+
 std::multiset<std::string> placeholders(const std::string& text) {
     const std::regex placeholder(R"(%(@|lld|ld|lu|d|s))");
     std::multiset<std::string> found;
@@ -145,6 +181,21 @@ std::multiset<std::string> placeholders(const std::string& text) {
 }
 
 const auto catalogue = readCatalogue(std::filesystem::path(KV_SOURCE_DIR) / "po" / "en.po");
+const auto hostCatalogue =
+    readCatalogue(std::filesystem::path(KV_SOURCE_DIR) / "po" / "host" / "en.po");
+
+void expectEnglishEntries(const std::set<std::string>& keys, const Catalogue& entries,
+                          const char* which) {
+    for (const auto& key : keys) {
+        const auto entry = entries.find(key);
+        const bool complete =
+            entry != entries.end() && !entry->second.empty() &&
+            std::none_of(entry->second.begin(), entry->second.end(),
+                         [](const std::string& translation) { return translation.empty(); });
+        EXPECT_TRUE(complete) << "no English entry in the " << which << " catalogue for \"" << key
+                              << "\"";
+    }
+}
 
 TEST(EnglishCatalogueTest, EveryUserVisibleTextHasAnEnglishEntry) {
     const auto fromExtension = extensionKeys();
@@ -152,27 +203,59 @@ TEST(EnglishCatalogueTest, EveryUserVisibleTextHasAnEnglishEntry) {
     EXPECT_GE(fromExtension.size(), 10u);
     std::set<std::string> keys = plannedKeys();
     keys.insert(fromExtension.begin(), fromExtension.end());
-    for (const auto& key : keys) {
-        const auto entry = catalogue.find(key);
-        EXPECT_TRUE(entry != catalogue.end() && !entry->second.empty())
-            << "no English entry for \"" << key << "\"";
-    }
+    expectEnglishEntries(keys, catalogue, "extension's");
+
+    const auto fromHost = hostKeys();
+    EXPECT_GE(fromHost.size(), 30u);
+    expectEnglishEntries(fromHost, hostCatalogue, "host's");
 }
 
 TEST(EnglishCatalogueTest, TranslationsKeepTheirPlaceholders) {
-    for (const auto& [key, translation] : catalogue)
-        EXPECT_EQ(placeholders(translation), placeholders(key)) << key;
+    for (const auto* entries : {&catalogue, &hostCatalogue}) {
+        for (const auto& [key, translations] : *entries) {
+            for (const auto& translation : translations)
+                EXPECT_EQ(placeholders(translation), placeholders(key)) << key;
+        }
+    }
 }
 
 TEST(EnglishCatalogueTest, TheCompiledCatalogueTranslatesAndGivesUnknownKeysBack) {
     GettextLocalization::adoptUserLocale();
-    setenv("LANGUAGE", "en", 1);
+    KorvaneLinux::Testing::EnvironmentOverride environment;
+    environment.set("LANGUAGE", "en");
     GettextLocalization localization(KV_BUILD_LOCALEDIR);
     EXPECT_EQ(localization.localizedString("拷贝路径"), "Copy Path");
     EXPECT_EQ(localization.localizedString("隐藏「%@」"), "Hide “%@”");
     EXPECT_EQ(localization.localizedString("没有这个键"), "没有这个键");
     EXPECT_EQ(localization.localizedString(""), "");
-    unsetenv("LANGUAGE");
+}
+
+// Both sides choose alike: English for a language without a catalogue, the source texts for
+// Chinese and for the C locale; and the host's counts take their plural forms.
+TEST(EnglishCatalogueTest, TheExtensionAndTheHostSpeakTheSameLanguage) {
+    GettextLocalization::adoptUserLocale();
+    struct Case {
+        const char* locale;
+        bool english;
+    };
+    for (const Case c : {Case{"de_DE.UTF-8", true}, Case{"fr_CA", true}, Case{"zh_CN.UTF-8", false},
+                         Case{"C.UTF-8", false}, Case{"C", false}}) {
+        KorvaneLinux::Testing::EnvironmentOverride environment;
+        environment.set("LANGUAGE", std::nullopt);
+        environment.set("LC_ALL", std::nullopt);
+        environment.set("LC_MESSAGES", std::nullopt);
+        environment.set("LANG", c.locale);
+        GettextLocalization extension(KV_BUILD_LOCALEDIR);
+        const KorvaneLinux::MessageCatalogue host("korvane-host", KV_BUILD_LOCALEDIR);
+        EXPECT_EQ(extension.localizedString("拷贝路径"), c.english ? "Copy Path" : "拷贝路径")
+            << c.locale;
+        EXPECT_EQ(host.text("取消"), c.english ? "Cancel" : "取消") << c.locale;
+        const char* count = "要永久删除 %s 个项目吗？";
+        EXPECT_EQ(host.plural(count, count, 1), c.english ? "Delete %s item permanently?" : count)
+            << c.locale;
+        EXPECT_EQ(host.plural(count, count, 3), c.english ? "Delete %s items permanently?" : count)
+            << c.locale;
+    }
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 #include "host/src/open_with.h"
 #include "host/src/path_admission.h"
 #include "host/src/shared_files.h"
+#include "host/src/view_refresh.h"
 #include "menu_kit/files/delete_protection.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
+#include "menu_kit/text/posix_path.h"
 
 namespace KorvaneHost {
 namespace {
@@ -35,8 +37,15 @@ const Record* recordWithID(const std::vector<Record>& records,
 }  // namespace
 
 ActionPerformer::ActionPerformer(Places places, Desktop& desktop,
-                                 FinderMenuKit::FinderMenuConfig initial)
-    : places_(std::move(places)), desktop_(desktop), config_(std::move(initial)) {}
+                                 FinderMenuKit::FinderMenuConfig initial, Resume resume)
+    : places_(std::move(places)),
+      desktop_(desktop),
+      config_(std::move(initial)),
+      resume_(resume ? std::move(resume) : [](std::function<void()> work) { work(); }) {}
+
+void ActionPerformer::tell(std::string_view titleKey, std::string body) {
+    desktop_.tell({HostText::localized(titleKey), std::move(body)});
+}
 
 const FinderMenuKit::FinderMenuConfig& ActionPerformer::currentConfig() {
     ConfigOutcome outcome = loadConfig(places_.sharedDirectory);
@@ -58,13 +67,14 @@ void ActionPerformer::perform(FinderClickPayload payload) {
     }
     if (auto problem = PathAdmission::problem(payload)) {
         desktop_.log("refused a click " + std::string(rawValue(payload.action)) + ": " + *problem);
-        desktop_.tell(HostText::format("这次点击中有无法处理的路径，什么也没有做：%s", {*problem}));
+        tell("点击没有执行",
+             HostText::format("这次点击中有无法处理的路径，什么也没有做：%s", {*problem}));
         return;
     }
     if (!isOffered(currentConfig(), payload)) {
         desktop_.log("refused a click " + std::string(rawValue(payload.action)) +
                      ": the configuration does not offer it");
-        desktop_.tell(HostText::localized("这项操作已在配置中关闭，所以没有执行。"));
+        tell("点击没有执行", HostText::localized("这项操作已在配置中关闭，所以没有执行。"));
         return;
     }
     switch (payload.action) {
@@ -91,39 +101,44 @@ void ActionPerformer::perform(FinderClickPayload payload) {
             break;
     }
     if (payload.isTruncated) {
-        desktop_.tell(HostText::localized("选中的项目超过 1000 个，只处理了前 1000 个。"));
+        tell("选中的项目太多", HostText::localized("选中的项目超过 1000 个，只处理了前 1000 个。"));
     }
 }
 
 void ActionPerformer::openWithApp(const FinderClickPayload& payload) {
     const auto* app = recordWithID(config_.apps, payload.itemID);
     if (app == nullptr) {
-        desktop_.tell(HostText::localized("配置中已没有这个应用程序。"));
+        tell("无法在此打开", HostText::localized("配置中已没有这个应用程序。"));
         return;
     }
     LaunchPlan plan = planLaunch(*app, payload, isDirectoryOnDisk);
-    if (auto problem = launch(plan, desktop_)) {
-        desktop_.tell(HostText::format("无法启动 %s：%s", {app->name, *problem}));
-        return;
-    }
-    desktop_.log("started " + app->name + " with " + std::to_string(plan.arguments.size()) +
-                 " arguments");
+    const std::string started = "started " + app->name + " in " + plan.workingDirectory + " with " +
+                                std::to_string(plan.arguments.size()) + " arguments";
+    launch(plan, desktop_,
+           continued<std::optional<std::string>>(
+               [this, name = app->name, started](std::optional<std::string> problem) {
+                   if (problem) {
+                       tell("无法在此打开", HostText::format("无法启动 %s：%s", {name, *problem}));
+                   } else {
+                       desktop_.log(started);
+                   }
+               }));
 }
 
 void ActionPerformer::newFile(const FinderClickPayload& payload) {
     const auto* type = recordWithID(config_.newFileTypes, payload.itemID);
     if (type == nullptr) {
-        desktop_.tell(HostText::localized("配置中已没有这个文件类型。"));
+        tell("没有新建文件", HostText::localized("配置中已没有这个文件类型。"));
         return;
     }
     if (!payload.targetPath || payload.targetPath->empty()) {
-        desktop_.tell(HostText::localized("没有可以操作的文件夹。"));
+        tell("没有新建文件", HostText::localized("没有可以操作的文件夹。"));
         return;
     }
     NewFileOutcome outcome = createNewFile(*payload.targetPath, newFileBaseName(*type),
                                            type->fileExtension, newFileContents(*type));
     if (!outcome.path) {
-        desktop_.tell(HostText::format("无法新建文件：%s", {outcome.problem}));
+        tell("没有新建文件", HostText::format("无法新建文件：%s", {outcome.problem}));
         return;
     }
     desktop_.log("created " + *outcome.path);
@@ -132,11 +147,11 @@ void ActionPerformer::newFile(const FinderClickPayload& payload) {
 void ActionPerformer::openDirectory(const FinderClickPayload& payload) {
     const auto* directory = recordWithID(config_.directories, payload.itemID);
     if (directory == nullptr) {
-        desktop_.tell(HostText::localized("配置中已没有这个常用目录。"));
+        tell("无法打开常用目录", HostText::localized("配置中已没有这个常用目录。"));
         return;
     }
     if (isDirectoryOnDisk(directory->path) != true || !desktop_.showFolder(directory->path)) {
-        desktop_.tell(HostText::format("无法打开 %s", {directory->path}));
+        tell("无法打开常用目录", HostText::format("无法打开 %s", {directory->path}));
         return;
     }
     desktop_.log("showed " + directory->path);
@@ -145,21 +160,24 @@ void ActionPerformer::openDirectory(const FinderClickPayload& payload) {
 void ActionPerformer::changeHidden(const FinderClickPayload& payload, bool hide) {
     if (hide) {
         for (const std::string& path : HiddenList::unlistable(payload.selectedPaths)) {
-            desktop_.tell(HostText::format(
-                "未隐藏 %s：名称中有换行符，列入隐藏列表会隐藏别的项目。", {path}));
+            tell("隐藏列表没有更改",
+                 HostText::format("未隐藏 %s：名称中有换行符，列入隐藏列表会隐藏别的项目。",
+                                  {path}));
         }
     }
     for (const auto& failure : HiddenList::change(payload.selectedPaths, hide)) {
-        desktop_.tell(
-            HostText::format("无法更改 %s 中的隐藏列表：%s", {failure.folder, failure.reason}));
+        tell("隐藏列表没有更改",
+             HostText::format("无法更改 %s 中的隐藏列表：%s", {failure.folder, failure.reason}));
     }
+    ViewRefresh::markChanged(payload.selectedPaths);
     desktop_.log(std::string(hide ? "hid " : "unhid ") +
                  std::to_string(payload.selectedPaths.size()) + " items");
 }
 
 void ActionPerformer::showHiddenItems() {
     if (!desktop_.showHiddenFiles()) {
-        desktop_.tell(HostText::localized("无法显示隐藏项目：没有找到文件管理器的相应设置。"));
+        tell("无法显示隐藏项目",
+             HostText::localized("无法显示隐藏项目：没有找到文件管理器的相应设置。"));
         return;
     }
     desktop_.log("hidden files are shown");
@@ -167,9 +185,10 @@ void ActionPerformer::showHiddenItems() {
 
 void ActionPerformer::tellNotDeleted(const std::string& path,
                                      LinuxDeleteProtection::Reason reason) {
-    desktop_.tell(HostText::format(
-        "未删除 %s：%s",
-        {path, HostText::localized(FinderMenuKit::DeleteProtection::messageKey(reason))}));
+    tell("删除被拒绝",
+         HostText::format(
+             "未删除 %s：%s",
+             {path, HostText::localized(FinderMenuKit::DeleteProtection::messageKey(reason))}));
 }
 
 void ActionPerformer::deleteItems(const FinderClickPayload& payload) {
@@ -191,19 +210,41 @@ void ActionPerformer::deleteItems(const FinderClickPayload& payload) {
     if (removable.empty()) {
         return;
     }
-    if (!payload.skipConfirmation) {
-        auto answer = desktop_.confirm(HostText::format("要永久删除 %s 个项目吗？此操作无法撤销。",
-                                                        {std::to_string(removable.size())}));
-        if (answer == Desktop::Answer::cannotAsk) {
-            desktop_.tell(HostText::localized("无法询问是否删除，所以什么也没有删除。"));
-            return;
-        }
-        if (answer == Desktop::Answer::no) {
-            desktop_.log(HostText::localized("已取消删除。"));
-            return;
-        }
+    if (payload.skipConfirmation) {
+        removeItems(removable);
+        return;
     }
-    const auto landmarks = LinuxDeleteProtection::landmarksOf(folders);
+    Question question;
+    question.title =
+        removable.size() == 1
+            ? HostText::format("要永久删除「%s」吗？",
+                               {FinderMenuKit::PosixPath::lastComponent(removable.front())})
+            : HostText::counted("要永久删除 %s 个项目吗？", removable.size());
+    question.body = HostText::localized("此操作无法撤销。");
+    question.cancelLabel = HostText::localized("取消");
+    question.confirmLabel = HostText::localized("删除");
+    // The question stays open while other clicks are carried out; the answer continues here.
+    desktop_.ask(question, continued<Desktop::Answer>([this, removable](Desktop::Answer answer) {
+                     answeredDelete(removable, answer);
+                 }));
+}
+
+void ActionPerformer::answeredDelete(const std::vector<std::string>& removable,
+                                     Desktop::Answer answer) {
+    if (answer == Desktop::Answer::cannotAsk) {
+        tell("没有删除", HostText::localized("无法询问是否删除，所以什么也没有删除。"));
+        return;
+    }
+    if (answer == Desktop::Answer::no) {
+        desktop_.log(HostText::localized("已取消删除。"));
+        return;
+    }
+    removeItems(removable);
+}
+
+void ActionPerformer::removeItems(const std::vector<std::string>& removable) {
+    const auto landmarks = LinuxDeleteProtection::landmarksOf(
+        protectedFoldersOf(places_.userHome, places_.environment));
     std::size_t removed = 0;
     std::size_t failed = 0;
     for (const std::string& path : removable) {
@@ -220,17 +261,17 @@ void ActionPerformer::deleteItems(const FinderClickPayload& payload) {
             std::string message =
                 HostText::format("删除 %s 失败：%s", {failure.path, failure.reason});
             if (++failed <= kFailuresTold) {
-                desktop_.tell(message);
+                tell("删除失败", message);
             } else {
                 desktop_.log(message);
             }
         }
     }
     if (failed > kFailuresTold) {
-        desktop_.tell(HostText::format("另有 %s 项未能删除，详见日志。",
-                                       {std::to_string(failed - kFailuresTold)}));
+        tell("删除失败",
+             HostText::counted("另有 %s 项未能删除，详见日志。", failed - kFailuresTold));
     }
-    desktop_.log(HostText::format("已删除 %s 个项目。", {std::to_string(removed)}));
+    desktop_.log(HostText::counted("已删除 %s 个项目。", removed));
 }
 
 }  // namespace KorvaneHost

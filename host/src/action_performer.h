@@ -2,6 +2,9 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
 
 #include "host/src/checked_removal.h"
 #include "host/src/desktop.h"
@@ -24,7 +27,13 @@ class ActionPerformer {
         EnvironmentLookup environment = processEnvironment;
     };
 
-    ActionPerformer(Places places, Desktop& desktop, FinderMenuKit::FinderMenuConfig initial);
+    // Runs work that continues a click (once a question is answered or a launch has settled)
+    // where clicks are carried out, after the clicks already waiting there.
+    using Resume = std::function<void(std::function<void()>)>;
+
+    // Without `resume` the work runs at once, on whichever thread answers.
+    ActionPerformer(Places places, Desktop& desktop, FinderMenuKit::FinderMenuConfig initial,
+                    Resume resume = {});
 
     void perform(FinderMenuKit::FinderClickPayload payload);
 
@@ -38,14 +47,32 @@ class ActionPerformer {
     void changeHidden(const FinderMenuKit::FinderClickPayload& payload, bool hide);
     void showHiddenItems();
     void deleteItems(const FinderMenuKit::FinderClickPayload& payload);
+    void answeredDelete(const std::vector<std::string>& removable, Desktop::Answer answer);
+    void removeItems(const std::vector<std::string>& removable);
+    void tell(std::string_view titleKey, std::string body);
 
     const FinderMenuKit::FinderMenuConfig& currentConfig();
     void tellNotDeleted(const std::string& path, LinuxDeleteProtection::Reason reason);
+
+    // What continues a click when the desktop calls back: at once when it calls back within
+    // the call, on the same thread; through resume_ when it calls back later, from its own
+    // main thread.
+    template <class Argument>
+    std::function<void(Argument)> continued(std::function<void(Argument)> work) {
+        return [this, caller = std::this_thread::get_id(), work = std::move(work)](Argument value) {
+            if (std::this_thread::get_id() == caller) {
+                work(std::move(value));
+            } else {
+                resume_([work, value = std::move(value)]() mutable { work(std::move(value)); });
+            }
+        };
+    }
 
     Places places_;
     Desktop& desktop_;
     FinderMenuKit::FinderMenuConfig config_;
     CheckedRemoval::AfterCheck afterDeleteCheck_;
+    Resume resume_;
 };
 
 }  // namespace KorvaneHost

@@ -93,7 +93,26 @@ TEST_F(ActionPerformerTest, OpensWithTheAppsExpandedArgumentVectorAndEnvironment
               (std::vector<std::string>{"/usr/bin/editor", "--new-window", work + "/a b.txt",
                                         work + "/c; rm -rf ~", "--cwd=" + work}));
     EXPECT_EQ(launch.environment, (Environment{{"EDITOR_MODE", "quiet"}}));
+    EXPECT_EQ(launch.workingDirectory, work);
     EXPECT_TRUE(desktop.told.empty());
+    EXPECT_NE(desktop.logged.back().find("started Editor"), std::string::npos);
+}
+
+TEST_F(ActionPerformerTest, StartsTheAppInTheChosenFolder) {
+    ::mkdir((work + "/src").c_str(), 0755);
+    struct Case {
+        std::vector<std::string> selection;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {{work + "/src"}, work + "/src"},         // a selected folder
+        {{work + "/src/main.c"}, work + "/src"},  // the folder of a selected file
+        {{}, work},                               // the folder the menu was opened on
+    };
+    for (const Case& c : cases) {
+        performer.perform(payload(Action::openWithApp, c.selection, config.apps[1].id));
+        EXPECT_EQ(desktop.launches.back().workingDirectory, c.folder) << c.folder;
+    }
 }
 
 TEST_F(ActionPerformerTest, LaunchesADesktopEntryWithTheExpandedArgumentsAsFiles) {
@@ -112,6 +131,10 @@ TEST_F(ActionPerformerTest, TellsTheUserWhenTheRecordIsGoneOrTheLaunchFails) {
     performer.perform(payload(Action::openWithApp, {}, config.apps[0].id));
     ASSERT_EQ(desktop.told.size(), 4u);
     EXPECT_NE(desktop.told[3].find("no such program"), std::string::npos);
+    EXPECT_EQ(desktop.toldTitles[3], "Could Not Open Here");
+    for (const std::string& line : desktop.logged) {
+        EXPECT_EQ(line.find("started"), std::string::npos) << line;
+    }
 }
 
 TEST_F(ActionPerformerTest, ReadsTheConfigurationAgainForEachClick) {
@@ -185,6 +208,29 @@ TEST_F(ActionPerformerTest, DeletesOnlyAfterConfirmationUnlessTheItemSkipsIt) {
     }
 }
 
+TEST_F(ActionPerformerTest, TheDeleteWaitsForTheAnswerToAQuestionThatNamesWhatGoes) {
+    writeText(work + "/a", "");
+    writeText(work + "/b", "");
+    desktop.holdAnswers = true;
+    performer.perform(payload(Action::del, {work + "/a"}));
+    performer.perform(payload(Action::del, {work + "/a", work + "/b"}));
+    ASSERT_EQ(desktop.pending.size(), 2u);
+    EXPECT_TRUE(exists(work + "/a"));  // nothing goes while the questions are open
+    EXPECT_EQ(desktop.questions[0].title, "Delete “a” permanently?");
+    EXPECT_EQ(desktop.questions[1].title, "Delete 2 items permanently?");
+    EXPECT_EQ(desktop.questions[0].body, "This cannot be undone.");
+    EXPECT_EQ(desktop.questions[0].cancelLabel, "Cancel");
+    EXPECT_EQ(desktop.questions[0].confirmLabel, "Delete");
+
+    desktop.pending[1](Desktop::Answer::no);
+    EXPECT_TRUE(exists(work + "/a"));
+    EXPECT_TRUE(exists(work + "/b"));
+    desktop.pending[0](Desktop::Answer::yes);
+    EXPECT_FALSE(exists(work + "/a"));
+    EXPECT_TRUE(exists(work + "/b"));
+    EXPECT_EQ(desktop.logged.back(), "Deleted 1 item.");
+}
+
 TEST_F(ActionPerformerTest, RefusesProtectedPathsWithTheirMessageAndDeletesTheRest) {
     const bool ran = Testing::asUnprivilegedUser(temp.path(), [&] {
         ::mkdir((home + "/Documents").c_str(), 0755);
@@ -256,6 +302,8 @@ TEST_F(ActionPerformerTest, HidesAndUnhidesTheSelection) {
     EXPECT_EQ(FinderMenuKit::Testing::readText(work + "/.hidden"), "x\ny\n");
     performer.perform(payload(Action::unhide, {work + "/x"}));
     EXPECT_EQ(FinderMenuKit::Testing::readText(work + "/.hidden"), "y\n");
+    performer.perform(payload(Action::unhide, {work + "/y"}));
+    EXPECT_FALSE(exists(work + "/.hidden"));
 }
 
 TEST_F(ActionPerformerTest, ActsOnTheFirst1000ItemsOfATruncatedSelectionAndSaysSo) {

@@ -1,13 +1,16 @@
 #include "host/src/config_command.h"
 
+#include <gio/gdesktopappinfo.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <optional>
 #include <ostream>
 
+#include "host/src/linux_presets.h"
 #include "host/src/private_files.h"
 #include "host/src/shared_files.h"
+#include "linux/glib_handles.h"
 #include "menu_kit/config/config_file.h"
 #include "menu_kit/config/external_app_preset.h"
 #include "menu_kit/config/finder_action_id.h"
@@ -20,8 +23,10 @@ namespace KorvaneHost {
 const char* const kConfigUsage =
     "usage: korvane-host config show\n"
     "       korvane-host config enable ACTION | disable ACTION\n"
-    "       korvane-host config add-app (--preset NAME | --name NAME --bundle-id ID) --path PATH\n"
-    "                    [--arg ARG]... [--env NAME=VALUE]... [--passes-directory]\n"
+    "       korvane-host config add-app (--preset NAME | --desktop-entry ID | --path PATH)\n"
+    "                    [--name NAME] [--bundle-id ID] [--path PATH] [--arg ARG]...\n"
+    "                    [--env NAME=VALUE]... [--passes-directory]\n"
+    "       korvane-host config presets\n"
     "       korvane-host config remove-app NAME\n"
     "       korvane-host config add-dir PATH [--name NAME]\n"
     "       korvane-host config remove-dir NAME\n"
@@ -173,10 +178,34 @@ int setAction(const std::vector<std::string>& args, ConfigCommandContext& contex
     return save(context, *config);
 }
 
+// Where a program is installed: the path itself when it names one, else the program found on
+// PATH.
+std::optional<std::string> installedProgram(const std::string& program) {
+    if (program.find('/') != std::string::npos) {
+        return absolutePath(program);
+    }
+    KorvaneLinux::GLibHandles::Chars found(g_find_program_in_path(program.c_str()));
+    if (!found) {
+        return std::nullopt;
+    }
+    return std::string(found.get());
+}
+
+// The desktop id of an entry's path, or of a program: its file name without ".desktop".
+std::string identifierOf(const std::string& path) {
+    std::string name = FinderMenuKit::FinderPlaceholder::lastComponent(path);
+    constexpr std::string_view suffix = ".desktop";
+    if (name.size() > suffix.size() && name.ends_with(suffix)) {
+        name.resize(name.size() - suffix.size());
+    }
+    return name;
+}
+
 int addApp(const std::vector<std::string>& args, ConfigCommandContext& context) {
-    ParsedOptions options =
-        parseOptions(args, 1, {"--preset", "--name", "--bundle-id", "--path", "--arg", "--env"},
-                     {"--passes-directory"});
+    ParsedOptions options = parseOptions(
+        args, 1,
+        {"--preset", "--name", "--bundle-id", "--desktop-entry", "--path", "--arg", "--env"},
+        {"--passes-directory"});
     if (!options.error.empty()) {
         return usage(context, options.error);
     }
@@ -185,33 +214,66 @@ int addApp(const std::vector<std::string>& args, ConfigCommandContext& context) 
     }
     FinderMenuKit::ExternalApp app;
     app.id = FinderMenuKit::UUID::random();
+    std::optional<std::string> path = options.last("--path");
+    std::vector<std::string> arguments = {std::string(FinderMenuKit::FinderPlaceholder::file)};
     if (auto presetName = options.last("--preset")) {
-        const auto& presets = FinderMenuKit::allPresets();
-        auto preset = std::find_if(presets.begin(), presets.end(), [&](const auto& p) {
-            return canonicallyEqual(p.name, *presetName) ||
-                   canonicallyEqual(p.bundleID, *presetName);
-        });
-        if (preset == presets.end()) {
-            return refused(context, "no preset named " + *presetName);
+        if (const LinuxAppPreset* preset = findLinuxPreset(*presetName)) {
+            app.name = preset->name;
+            app.bundleID = preset->desktopID;
+            app.passesDirectory = preset->passesDirectory;
+            arguments = preset->arguments;
+            if (!path) {
+                path = installedProgram(preset->program);
+                if (!path) {
+                    return refused(context, preset->program + " (" + preset->name +
+                                                ") is not installed; give its path with --path");
+                }
+            }
+        } else {
+            // Known on other systems only: its path says where it is here.
+            const auto& presets = FinderMenuKit::allPresets();
+            auto kitPreset = std::find_if(presets.begin(), presets.end(), [&](const auto& p) {
+                return canonicallyEqual(p.name, *presetName) ||
+                       canonicallyEqual(p.bundleID, *presetName);
+            });
+            if (kitPreset == presets.end()) {
+                return refused(context, "no preset named " + *presetName +
+                                            " (korvane-host config presets lists them)");
+            }
+            if (!path) {
+                return usage(context, "the preset " + *presetName + " needs --path");
+            }
+            app.name = kitPreset->name;
+            app.bundleID = kitPreset->bundleID;
+            app.passesDirectory = kitPreset->passesDirectory;
         }
-        app.name = preset->name;
-        app.bundleID = preset->bundleID;
-        app.passesDirectory = preset->passesDirectory;
+    } else if (auto entryID = options.last("--desktop-entry")) {
+        const KorvaneLinux::GLibHandles::Object<GDesktopAppInfo> entry(
+            g_desktop_app_info_new((*entryID + ".desktop").c_str()));
+        if (!entry) {
+            return refused(context, "no desktop entry " + *entryID + ".desktop is installed");
+        }
+        app.name = g_app_info_get_name(G_APP_INFO(entry.get()));
+        app.bundleID = *entryID;
+        if (!path) {
+            path = g_desktop_app_info_get_filename(entry.get());
+        }
     }
-    if (auto name = options.last("--name")) {
-        app.name = *name;
-    }
-    if (auto bundleID = options.last("--bundle-id")) {
-        app.bundleID = *bundleID;
-    }
-    auto path = options.last("--path");
-    if (app.name.empty() || app.bundleID.empty() || !path || path->empty()) {
-        return usage(context, "add-app needs --preset or --name and --bundle-id, and --path");
+    if (!path || path->empty()) {
+        return usage(context, "add-app needs --preset, --desktop-entry or --path");
     }
     app.path = *path;
+    app.name = options.last("--name").value_or(app.name);
+    if (app.name.empty()) {
+        app.name = identifierOf(app.path);
+    }
+    app.bundleID = options.last("--bundle-id").value_or(app.bundleID);
+    if (app.bundleID.empty()) {
+        app.bundleID = identifierOf(app.path);
+    }
     app.arguments = options.all("--arg");
     if (app.arguments.empty()) {
-        app.arguments = {std::string(FinderMenuKit::FinderPlaceholder::file)};
+        app.arguments = arguments;
     }
     for (const std::string& assignment : options.all("--env")) {
         auto equals = assignment.find('=');
@@ -233,6 +295,22 @@ int addApp(const std::vector<std::string>& args, ConfigCommandContext& context) 
                        "`korvane-host config enable openWith` shows the application\n";
     }
     return save(context, *config);
+}
+
+int listPresets(const std::vector<std::string>& args, ConfigCommandContext& context) {
+    if (args.size() != 1) {
+        return usage(context, "presets takes no argument");
+    }
+    // One line each: id, name, the command it runs, and where it is installed ("-": not here).
+    for (const LinuxAppPreset& preset : linuxPresets()) {
+        std::string command = preset.program;
+        for (const std::string& argument : preset.arguments) {
+            command += " " + argument;
+        }
+        context.out << preset.desktopID << "\t" << preset.name << "\t" << command << "\t"
+                    << installedProgram(preset.program).value_or("-") << "\n";
+    }
+    return kExitOK;
 }
 
 template <class Record>
@@ -314,6 +392,9 @@ int runConfigCommand(const std::vector<std::string>& args, ConfigCommandContext&
     }
     if (command == "add-app") {
         return addApp(args, context);
+    }
+    if (command == "presets") {
+        return listPresets(args, context);
     }
     if (command == "remove-app") {
         return removeNamed(args, context, &FinderMenuConfig::apps, "application");

@@ -1,12 +1,15 @@
 #include "host/src/config_command.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <sstream>
 
+#include "host/src/linux_presets.h"
 #include "host/src/private_files.h"
 #include "host/src/shared_files.h"
 #include "host/src/testing/file_facts.h"
+#include "linux/testing/environment_override.h"
 #include "menu_kit/config/config_file.h"
 #include "menu_kit/testing/file_text.h"
 #include "menu_kit/testing/temporary_directory.h"
@@ -77,6 +80,69 @@ TEST_F(ConfigCommandTest, AddsAndRemovesApplications) {
     EXPECT_EQ(run({"remove-app", "Ghostty"}), kExitRefused);
 }
 
+TEST_F(ConfigCommandTest, AddsALinuxPresetByItsIdOrNameWithTheProgramOnPath) {
+    const std::string bin = temp.makeDirectory("bin");
+    const std::string kgx = temp.write("bin/kgx", "#!/bin/sh\n");
+    ::chmod(kgx.c_str(), 0755);
+    KorvaneLinux::Testing::EnvironmentOverride environment;
+    environment.set("PATH", bin);
+
+    ASSERT_EQ(run({"add-app", "--preset", "org.gnome.Console"}), kExitOK);
+    ASSERT_EQ(run({"add-app", "--preset", "gnome console", "--name", "Console"}), kExitOK);
+    ASSERT_EQ(run({"add-app", "--preset", "kitty", "--path", "/opt/kitty/bin/kitty"}), kExitOK);
+    ASSERT_EQ(run({"add-app", "--preset", "Kate", "--path", "/usr/bin/kate"}), kExitOK);
+    auto apps = saved().apps;
+    ASSERT_EQ(apps.size(), 4u);
+    EXPECT_EQ(apps[0].name, "GNOME Console");
+    EXPECT_EQ(apps[0].bundleID, "org.gnome.Console");
+    EXPECT_EQ(apps[0].path, kgx);
+    EXPECT_EQ(apps[0].arguments, (std::vector<std::string>{"--working-directory={dir}"}));
+    EXPECT_TRUE(apps[0].passesDirectory);
+    EXPECT_EQ(apps[1].name, "Console");
+    EXPECT_EQ(apps[2].path, "/opt/kitty/bin/kitty");
+    EXPECT_EQ(apps[2].arguments, (std::vector<std::string>{"--directory", "{dir}"}));
+    EXPECT_FALSE(apps[3].passesDirectory);
+    EXPECT_EQ(apps[3].arguments, (std::vector<std::string>{"{file}"}));
+
+    // Not installed, and no path given: nothing is added.
+    EXPECT_EQ(run({"add-app", "--preset", "Konsole"}), kExitRefused);
+    EXPECT_NE(err.str().find("konsole"), std::string::npos);
+    EXPECT_EQ(saved().apps.size(), 4u);
+
+    ASSERT_EQ(run({"presets"}), kExitOK);
+    const std::string listed = out.str();
+    for (const LinuxAppPreset& preset : linuxPresets()) {
+        EXPECT_NE(listed.find(preset.desktopID + "\t" + preset.name + "\t"), std::string::npos)
+            << preset.name;
+    }
+    EXPECT_NE(listed.find("\t" + kgx + "\n"), std::string::npos);
+    EXPECT_NE(listed.find("\tkonsole --workdir {dir}\t-\n"), std::string::npos);
+}
+
+TEST_F(ConfigCommandTest, AProgramPathOrADesktopEntryIsEnoughWithoutABundleID) {
+    const std::string entry =
+        temp.write("data/applications/org.example.Viewer.desktop",
+                   "[Desktop Entry]\nType=Application\nName=Example Viewer\nExec=true %f\n");
+    KorvaneLinux::Testing::EnvironmentOverride environment;
+    environment.set("XDG_DATA_HOME", temp / "data");
+
+    ASSERT_EQ(run({"add-app", "--path", "/usr/bin/foot"}), kExitOK);
+    ASSERT_EQ(run({"add-app", "--path", "/opt/apps/org.example.Editor.desktop", "--name", "Ed"}),
+              kExitOK);
+    ASSERT_EQ(run({"add-app", "--desktop-entry", "org.example.Viewer"}), kExitOK);
+    auto apps = saved().apps;
+    ASSERT_EQ(apps.size(), 3u);
+    EXPECT_EQ(apps[0].name, "foot");
+    EXPECT_EQ(apps[0].bundleID, "foot");
+    EXPECT_EQ(apps[0].arguments, (std::vector<std::string>{"{file}"}));
+    EXPECT_EQ(apps[1].name, "Ed");
+    EXPECT_EQ(apps[1].bundleID, "org.example.Editor");
+    EXPECT_EQ(apps[2].name, "Example Viewer");
+    EXPECT_EQ(apps[2].bundleID, "org.example.Viewer");
+    EXPECT_EQ(apps[2].path, entry);
+    EXPECT_EQ(run({"add-app", "--desktop-entry", "org.example.Missing"}), kExitRefused);
+}
+
 TEST_F(ConfigCommandTest, AddsAndRemovesDirectories) {
     ASSERT_EQ(run({"add-dir", "/srv/projects/"}), kExitOK);
     ASSERT_EQ(run({"add-dir", "/srv/music", "--name", "音乐"}), kExitOK);
@@ -115,7 +181,7 @@ TEST_F(ConfigCommandTest, RejectsBadUsageWithoutWriting) {
         {},
         {"enable", "openwith"},
         {"enable"},
-        {"add-app", "--name", "X", "--path", "/x"},
+        {"add-app", "--name", "X"},
         {"add-app", "--preset", "Ghostty"},
         {"add-app", "--preset"},
         {"add-app", "--name", "X", "--bundle-id", "x", "--path", "/x", "--env", "NOVALUE"},

@@ -1,9 +1,15 @@
 #include "host/src/gio_desktop.h"
 
 #include <gio/gdesktopappinfo.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "host/src/host_dialogs.h"
 
 #include "menu_kit/messaging/finder_menu_contract.h"
 
@@ -13,6 +19,10 @@ namespace {
 namespace GLibHandles = KorvaneLinux::GLibHandles;
 
 constexpr int kCallTimeoutMs = 5000;
+// A service the bus starts on demand needs a moment before it answers.
+constexpr int kStartAndCallTimeoutMs = 10000;
+constexpr const char* kNotifications = "org.freedesktop.Notifications";
+constexpr const char* kNotificationsPath = "/org/freedesktop/Notifications";
 
 std::string takeMessage(GError* error) {
     GLibHandles::Error owned(error);
@@ -42,14 +52,96 @@ bool hasDisplay() {
     return false;
 }
 
+// Runs `work` on the main thread: at once when called there, else when the main loop comes to
+// it.
+void onMainThread(std::function<void()> work) {
+    g_main_context_invoke_full(
+        nullptr, G_PRIORITY_DEFAULT,
+        [](gpointer data) -> gboolean {
+            (*static_cast<std::function<void()>*>(data))();
+            return G_SOURCE_REMOVE;
+        },
+        new std::function<void()>(std::move(work)),
+        [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+}
+
+// The programs of one launch, watched until the first fails or the grace period ends.
+struct LaunchWatch {
+    Desktop::LaunchSettled settled;
+    std::size_t running = 0;
+
+    void decide(std::optional<std::string> problem) {
+        if (settled) {
+            std::exchange(settled, nullptr)(std::move(problem));
+        }
+    }
+};
+using SharedWatch = std::shared_ptr<LaunchWatch>;
+
+void attach(GSource* source, GSourceFunc callback, const SharedWatch& watch) {
+    g_source_set_callback(source, callback, new SharedWatch(watch),
+                          [](gpointer data) { delete static_cast<SharedWatch*>(data); });
+    g_source_attach(source, g_main_context_default());
+    g_source_unref(source);
+}
+
+void childExited(GPid pid, gint status, gpointer data) {
+    g_spawn_close_pid(pid);
+    LaunchWatch& watch = **static_cast<SharedWatch*>(data);
+    GError* failure = nullptr;
+    if (!g_spawn_check_wait_status(status, &failure)) {
+        watch.decide("it ended at once: " + takeMessage(failure));
+    } else if (--watch.running == 0) {
+        watch.decide(std::nullopt);
+    }
+}
+
+gboolean gracePassed(gpointer data) {
+    (*static_cast<SharedWatch*>(data))->decide(std::nullopt);
+    return G_SOURCE_REMOVE;
+}
+
+// Every child is reaped by its watch, also after the grace period, when its end no longer
+// counts.
+void watchLaunch(const std::vector<GPid>& children, Desktop::LaunchSettled settled) {
+    auto watch = std::make_shared<LaunchWatch>();
+    watch->settled = std::move(settled);
+    watch->running = children.size();
+    if (children.empty()) {
+        // Started over D-Bus: the bus has it, and nothing here can tell more.
+        watch->decide(std::nullopt);
+        return;
+    }
+    for (GPid child : children) {
+        attach(g_child_watch_source_new(child), G_SOURCE_FUNC(childExited), watch);
+    }
+    attach(g_timeout_source_new(GioDesktop::kLaunchGraceMs), gracePassed, watch);
+}
+
+void enterFolder(gpointer folder) {
+    // After GLib's own change of folder (an entry's Path=): the chosen folder is why the user
+    // clicked. A folder that has gone leaves the child where it is.
+    if (::chdir(static_cast<const char*>(folder)) != 0) {
+        return;
+    }
+}
+
+void collectChild(GDesktopAppInfo*, GPid child, gpointer children) {
+    static_cast<std::vector<GPid>*>(children)->push_back(child);
+}
+
+constexpr GSpawnFlags kSpawnFlags = static_cast<GSpawnFlags>(
+    G_SPAWN_SEARCH_PATH | G_SPAWN_STDIN_FROM_DEV_NULL | G_SPAWN_DO_NOT_REAP_CHILD);
+
 }  // namespace
 
 GioDesktop::GioDesktop(GDBusConnection* bus) : bus_(GLibHandles::ref(bus)) {}
 
-std::optional<std::string> GioDesktop::spawn(const std::vector<std::string>& argv,
-                                             const Environment& extra) {
+void GioDesktop::spawn(const std::vector<std::string>& argv, const Environment& extra,
+                       const std::string& workingDirectory, LaunchSettled settled) {
     if (argv.empty() || argv.front().empty()) {
-        return std::string("no program to start");
+        settled(std::string("no program to start"));
+        return;
     }
     std::vector<gchar*> arguments;
     for (const std::string& argument : argv) {
@@ -58,25 +150,25 @@ std::optional<std::string> GioDesktop::spawn(const std::vector<std::string>& arg
     arguments.push_back(nullptr);
     const GLibHandles::Strv environment(childEnvironment(extra));
     GError* error = nullptr;
-    // Without G_SPAWN_DO_NOT_REAP_CHILD GLib forks twice, so the program is nobody's child here
-    // and outlives the host.
-    gboolean started =
-        g_spawn_async(nullptr, arguments.data(), environment.get(),
-                      static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDIN_FROM_DEV_NULL),
-                      nullptr, nullptr, nullptr, &error);
+    GPid child = 0;
+    const gboolean started = g_spawn_async(
+        workingDirectory.empty() ? nullptr : workingDirectory.c_str(), arguments.data(),
+        environment.get(), kSpawnFlags, nullptr, nullptr, &child, &error);
     if (!started) {
-        return takeMessage(error);
+        settled(takeMessage(error));
+        return;
     }
-    return std::nullopt;
+    watchLaunch({child}, std::move(settled));
 }
 
-std::optional<std::string> GioDesktop::launchDesktopEntry(const std::string& entryPath,
-                                                          const std::vector<std::string>& files,
-                                                          const Environment& extra) {
+void GioDesktop::launchDesktopEntry(const std::string& entryPath,
+                                    const std::vector<std::string>& files, const Environment& extra,
+                                    const std::string& workingDirectory, LaunchSettled settled) {
     const GLibHandles::Object<GDesktopAppInfo> app(
         g_desktop_app_info_new_from_filename(entryPath.c_str()));
     if (!app) {
-        return std::string("not a desktop entry that can be launched: ") + entryPath;
+        settled("not a desktop entry that can be launched: " + entryPath);
+        return;
     }
     const GLibHandles::Object<GAppLaunchContext> context(g_app_launch_context_new());
     g_app_launch_context_unsetenv(
@@ -85,18 +177,25 @@ std::optional<std::string> GioDesktop::launchDesktopEntry(const std::string& ent
     for (const auto& [name, value] : extra) {
         g_app_launch_context_setenv(context.get(), name.c_str(), value.c_str());
     }
-    GLibHandles::ObjectList fileList;
+    std::vector<GLibHandles::Chars> uris;
+    GList* uriList = nullptr;
     for (const std::string& file : files) {
-        fileList.reset(
-            g_list_append(fileList.release(), g_file_new_for_commandline_arg(file.c_str())));
+        const GLibHandles::Object<GFile> location(g_file_new_for_commandline_arg(file.c_str()));
+        uris.emplace_back(g_file_get_uri(location.get()));
+        uriList = g_list_append(uriList, uris.back().get());
     }
+    std::vector<GPid> children;
     GError* error = nullptr;
-    const gboolean launched =
-        g_app_info_launch(G_APP_INFO(app.get()), fileList.get(), context.get(), &error);
+    const gboolean launched = g_desktop_app_info_launch_uris_as_manager(
+        app.get(), uriList, context.get(), kSpawnFlags,
+        workingDirectory.empty() ? nullptr : enterFolder,
+        const_cast<char*>(workingDirectory.c_str()), collectChild, &children, &error);
+    g_list_free(uriList);
     if (!launched) {
-        return takeMessage(error);
+        settled(takeMessage(error));
+        return;
     }
-    return std::nullopt;
+    watchLaunch(children, std::move(settled));
 }
 
 bool GioDesktop::showFolder(const std::string& path) {
@@ -163,56 +262,87 @@ bool GioDesktop::showHiddenFiles() {
     return changed > 0;
 }
 
-Desktop::Answer GioDesktop::confirm(const std::string& question) {
-    const GLibHandles::Chars zenity(g_find_program_in_path("zenity"));
-    if (!zenity || !hasDisplay()) {
-        return Answer::cannotAsk;
+void GioDesktop::ask(const Question& question, Answered answered) {
+    if (!hasDisplay()) {
+        answered(Answer::cannotAsk);
+        return;
     }
-    std::string text = "--text=" + question;
-    const gchar* argv[] = {zenity.get(),      "--question", "--no-markup",
-                           "--title=Korvane", text.c_str(), nullptr};
-    gint status = 0;
-    GError* error = nullptr;
-    gboolean ran =
-        g_spawn_sync(nullptr, const_cast<gchar**>(argv), nullptr, G_SPAWN_STDIN_FROM_DEV_NULL,
-                     nullptr, nullptr, nullptr, nullptr, &status, &error);
-    if (!ran) {
-        log("cannot ask: " + takeMessage(error));
-        return Answer::cannotAsk;
-    }
-    return g_spawn_check_wait_status(status, nullptr) ? Answer::yes : Answer::no;
+    onMainThread([question, answered = std::move(answered)]() mutable {
+        if (!HostDialogs::start()) {
+            answered(Answer::cannotAsk);
+            return;
+        }
+        HostDialogs::ask(question, [answered = std::move(answered)](bool confirmed) {
+            answered(confirmed ? Answer::yes : Answer::no);
+        });
+    });
 }
 
-bool GioDesktop::busNameHasOwner(const char* name) {
+bool GioDesktop::notify(const Notice& notice) {
     if (!bus_) {
         return false;
     }
-    const GLibHandles::Variant reply(g_dbus_connection_call_sync(
-        bus_.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-        "NameHasOwner", g_variant_new("(s)", name), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE,
-        kCallTimeoutMs, nullptr, nullptr));
-    if (!reply) {
-        return false;
+    const std::string icon(FinderMenuKit::FinderMenuContract::hostBundleID);
+    std::string body = notice.body;
+    {
+        std::lock_guard lock(capabilitiesLock_);
+        if (!serverShowsMarkup_) {
+            const GLibHandles::Variant reply(g_dbus_connection_call_sync(
+                bus_.get(), kNotifications, kNotificationsPath, kNotifications, "GetCapabilities",
+                nullptr, G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, kStartAndCallTimeoutMs,
+                nullptr, nullptr));
+            if (reply) {
+                GVariantIter* names = nullptr;
+                g_variant_get(reply.get(), "(as)", &names);
+                bool markup = false;
+                const gchar* name = nullptr;
+                while (g_variant_iter_next(names, "&s", &name)) {
+                    markup = markup || g_strcmp0(name, "body-markup") == 0;
+                }
+                g_variant_iter_free(names);
+                serverShowsMarkup_ = markup;
+            }
+        }
+        // A name with "<" or "&" in it is shown as it is, not read as markup.
+        if (serverShowsMarkup_.value_or(false)) {
+            body = GLibHandles::takeString(g_markup_escape_text(body.c_str(), -1));
+        }
     }
-    gboolean owned = FALSE;
-    g_variant_get(reply.get(), "(b)", &owned);
-    return owned;
-}
-
-void GioDesktop::tell(const std::string& message) {
-    log(message);
-    if (!busNameHasOwner("org.freedesktop.Notifications")) {
-        return;
-    }
+    GVariantBuilder hints;
+    g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
+    g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string(icon.c_str()));
     GError* error = nullptr;
+    // Without NO_AUTO_START: the bus starts the notification service when none runs yet.
     const GLibHandles::Variant reply(g_dbus_connection_call_sync(
-        bus_.get(), "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
-        "org.freedesktop.Notifications", "Notify",
-        g_variant_new("(susssasa{sv}i)", "Korvane", 0u, "", "Korvane", message.c_str(), nullptr,
-                      nullptr, -1),
-        nullptr, G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &error));
+        bus_.get(), kNotifications, kNotificationsPath, kNotifications, "Notify",
+        g_variant_new("(susssasa{sv}i)", "Korvane", 0u, icon.c_str(), notice.title.c_str(),
+                      body.c_str(), nullptr, &hints, -1),
+        G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, kStartAndCallTimeoutMs, nullptr, &error));
     if (!reply) {
         log("the notification was not shown: " + takeMessage(error));
+        return false;
+    }
+    return true;
+}
+
+void GioDesktop::tell(const Notice& notice) {
+    log(notice.title + ": " + notice.body);
+    if (notify(notice) || !hasDisplay()) {
+        return;
+    }
+    onMainThread([notice] {
+        if (HostDialogs::start()) {
+            HostDialogs::alert(notice);
+        }
+    });
+}
+
+void GioDesktop::waitForDialogs() {
+    while (g_main_context_pending(nullptr)) {
+        g_main_context_iteration(nullptr, FALSE);
+    }
+    while (HostDialogs::openCount() > 0) {
+        g_main_context_iteration(nullptr, TRUE);
     }
 }
 

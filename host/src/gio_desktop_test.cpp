@@ -1,10 +1,9 @@
 #include "host/src/gio_desktop.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "host/src/testing/file_facts.h"
 #include "menu_kit/testing/file_text.h"
@@ -15,38 +14,88 @@ namespace {
 
 using FinderMenuKit::Testing::readText;
 using FinderMenuKit::Testing::TemporaryDirectory;
+using Settled = std::optional<std::optional<std::string>>;
 
-bool waitForFile(const std::string& path) {
-    for (int i = 0; i < 500 && !Testing::exists(path); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+// The launch's outcome, with the main context iterated as the host's main loop would until it
+// comes.
+Settled settle(const std::function<void(Desktop::LaunchSettled)>& start) {
+    Settled outcome;
+    start([&outcome](std::optional<std::string> problem) { outcome = std::move(problem); });
+    while (!outcome) {
+        g_main_context_iteration(nullptr, TRUE);
     }
-    return Testing::exists(path);
+    return outcome;
 }
 
-TEST(GioDesktopTest, StartsTheProgramWithItsArgumentVectorAndAddedEnvironment) {
+TEST(GioDesktopTest, StartsTheProgramInTheChosenFolderWithItsArgumentsAndAddedEnvironment) {
     TemporaryDirectory temp;
+    const std::string folder = temp.makeDirectory("chosen folder");
     ::setenv("KV_FINDER_LAUNCH", "1", 1);
     GioDesktop desktop(nullptr);
-    const std::string script =
-        "printf '%s\\n' \"$@\" > args.tmp; env > env.tmp; mv args.tmp args; mv env.tmp env";
-    auto problem = desktop.spawn({"/bin/sh", "-c", "cd " + temp.path() + " && " + script, "sh",
-                                  "two words", "; touch pwned", "$HOME"},
-                                 {{"KV_TEST_MODE", "on"}});
+    const std::string script = "printf '%s\\n' \"$@\" > args; env > env; pwd -P > cwd";
+    auto outcome = settle([&](Desktop::LaunchSettled settled) {
+        desktop.spawn({"/bin/sh", "-c", script, "sh", "two words", "; touch pwned", "$HOME"},
+                      {{"KV_TEST_MODE", "on"}}, folder, std::move(settled));
+    });
     ::unsetenv("KV_FINDER_LAUNCH");
-    ASSERT_EQ(problem, std::nullopt);
-    ASSERT_TRUE(waitForFile(temp / "env"));
-    EXPECT_EQ(readText(temp / "args"), "two words\n; touch pwned\n$HOME\n");
-    EXPECT_FALSE(Testing::exists(temp / "pwned"));
-    const std::string environment = readText(temp / "env");
+    ASSERT_EQ(*outcome, std::nullopt);
+    EXPECT_EQ(readText(folder + "/args"), "two words\n; touch pwned\n$HOME\n");
+    EXPECT_EQ(readText(folder + "/cwd"), folder + "\n");
+    EXPECT_FALSE(Testing::exists(folder + "/pwned"));
+    const std::string environment = readText(folder + "/env");
     EXPECT_NE(environment.find("KV_TEST_MODE=on\n"), std::string::npos);
     EXPECT_EQ(environment.find("KV_FINDER_LAUNCH="), std::string::npos);
 }
 
-TEST(GioDesktopTest, ReportsAProgramThatCannotStart) {
+TEST(GioDesktopTest, ADesktopEntryStartsInTheChosenFolderWithItsFiles) {
+    TemporaryDirectory temp;
+    const std::string folder = temp.makeDirectory("work");
+    const std::string recorder =
+        temp.write("recorder", "#!/bin/sh\npwd -P > cwd\nprintf '%s\\n' \"$@\" > files\n");
+    ::chmod(recorder.c_str(), 0755);
+    // Path= names another folder: the chosen one wins, as the user chose it for this launch.
+    const std::string entry = temp.write(
+        "recorder.desktop",
+        "[Desktop Entry]\nType=Application\nName=Recorder\nPath=/\nExec=" + recorder + " %F\n");
     GioDesktop desktop(nullptr);
-    EXPECT_NE(desktop.spawn({"/nonexistent/program"}, {}), std::nullopt);
-    EXPECT_NE(desktop.spawn({}, {}), std::nullopt);
-    EXPECT_NE(desktop.launchDesktopEntry("/nonexistent/app.desktop", {}, {}), std::nullopt);
+    auto outcome = settle([&](Desktop::LaunchSettled settled) {
+        desktop.launchDesktopEntry(entry, {folder + "/a b.txt"}, {}, folder, std::move(settled));
+    });
+    ASSERT_EQ(*outcome, std::nullopt);
+    EXPECT_EQ(readText(folder + "/cwd"), folder + "\n");
+    EXPECT_EQ(readText(folder + "/files"), folder + "/a b.txt\n");
+}
+
+TEST(GioDesktopTest, ReportsAProgramThatCannotStartOrEndsAtOnceWithAnError) {
+    TemporaryDirectory temp;
+    const std::string failing = temp.write(
+        "failing.desktop", "[Desktop Entry]\nType=Application\nName=Failing\nExec=/bin/false\n");
+    GioDesktop desktop(nullptr);
+    const std::vector<std::function<void(Desktop::LaunchSettled)>> launches = {
+        [&](auto settled) { desktop.spawn({"/nonexistent/program"}, {}, "", std::move(settled)); },
+        [&](auto settled) { desktop.spawn({}, {}, "", std::move(settled)); },
+        [&](auto settled) {
+            desktop.spawn({"/bin/sh", "-c", "exit 3"}, {}, temp.path(), std::move(settled));
+        },
+        [&](auto settled) {
+            desktop.launchDesktopEntry("/nonexistent/app.desktop", {}, {}, "", std::move(settled));
+        },
+        [&](auto settled) { desktop.launchDesktopEntry(failing, {}, {}, "", std::move(settled)); },
+    };
+    for (std::size_t i = 0; i < launches.size(); ++i) {
+        auto outcome = settle(launches[i]);
+        EXPECT_NE(*outcome, std::nullopt) << "launch " << i;
+    }
+}
+
+TEST(GioDesktopTest, AProgramThatKeepsRunningHasStarted) {
+    GioDesktop desktop(nullptr);
+    auto outcome = settle([&](Desktop::LaunchSettled settled) {
+        // Its output let go, so that the test's own output ends with the test.
+        desktop.spawn({"/bin/sh", "-c", "exec sleep 10 >/dev/null 2>&1"}, {}, "",
+                      std::move(settled));
+    });
+    EXPECT_EQ(*outcome, std::nullopt);
 }
 
 TEST(GioDesktopTest, TurnsOnTheFileChoosersHiddenFilesSetting) {
@@ -71,7 +120,10 @@ TEST(GioDesktopTest, CannotAskWithoutADisplay) {
     ASSERT_EQ(std::getenv("DISPLAY"), nullptr);
     ASSERT_EQ(std::getenv("WAYLAND_DISPLAY"), nullptr);
     GioDesktop desktop(nullptr);
-    EXPECT_EQ(desktop.confirm("Delete?"), Desktop::Answer::cannotAsk);
+    std::optional<Desktop::Answer> answer;
+    desktop.ask({"Delete?", "", "Cancel", "Delete"},
+                [&answer](Desktop::Answer given) { answer = given; });
+    EXPECT_EQ(answer, Desktop::Answer::cannotAsk);
 }
 
 }  // namespace

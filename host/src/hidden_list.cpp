@@ -1,6 +1,10 @@
 #include "host/src/hidden_list.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
@@ -92,6 +96,13 @@ std::vector<Failure> change(const std::vector<std::string>& paths, bool hide) {
         std::string updated = edited(current.contents, group.names, hide);
         // Nothing to add or remove: the file stays as it is, byte for byte.
         if (updated == edited(current.contents, {}, hide)) {
+            continue;
+        }
+        // A list emptied of its last name goes, rather than stay behind as an empty file.
+        if (updated.empty()) {
+            if (::unlink(listPath.c_str()) != 0 && errno != ENOENT) {
+                failures.push_back({group.folder, std::strerror(errno)});
+            }
             continue;
         }
         const unsigned mode =

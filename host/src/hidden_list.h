@@ -22,10 +22,10 @@ struct Failure {
 std::vector<std::string> unlistable(const std::vector<std::string>& paths);
 
 // Adds (hide) or removes the items' names in the ".hidden" file of each item's folder. Each
-// file is replaced whole, keeping every other line as it was; ".hidden" itself is never listed.
-// A list that is no regular file (a link, a pipe, a device) or is larger than the reader's limit
-// is left alone and reported, without waiting on it. Returns one failure per folder whose list
-// could not be changed; the others are changed.
+// file is replaced whole, keeping every other line as it was, and removed when no line is left;
+// ".hidden" itself is never listed. A list that is no regular file (a link, a pipe, a device) or
+// is larger than the reader's limit is left alone and reported, without waiting on it. Returns
+// one failure per folder whose list could not be changed; the others are changed.
 std::vector<Failure> change(const std::vector<std::string>& paths, bool hide);
 
 // The list text with the names added or removed. A name matches a line byte for byte, after the

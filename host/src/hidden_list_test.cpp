@@ -50,7 +50,7 @@ TEST(HiddenListTest, HidesAndUnhidesInEachItemsOwnFolder) {
     failures = HiddenList::change({temp / "one/a.txt", temp / "two/b"}, false);
     EXPECT_TRUE(failures.empty());
     EXPECT_EQ(readText(temp / "one/.hidden"), "kept\nc\n");
-    EXPECT_EQ(readText(temp / "two/.hidden"), "");
+    EXPECT_FALSE(Testing::exists(temp / "two/.hidden"));  // emptied, so removed
 }
 
 TEST(HiddenListTest, LeavesAListThatIsALinkAloneAndGoesOnWithTheOthers) {

@@ -30,6 +30,7 @@ LaunchPlan planLaunch(const FinderMenuKit::ExternalApp& app,
     plan.program = app.path;
     plan.arguments = FinderMenuKit::FinderPlaceholder::expand(app.arguments, input);
     plan.environment = app.environment;
+    plan.workingDirectory = FinderMenuKit::FinderPlaceholder::directoryValue(input).value_or("");
     return plan;
 }
 
@@ -41,14 +42,15 @@ std::optional<bool> isDirectoryOnDisk(const std::string& path) {
     return S_ISDIR(info.st_mode);
 }
 
-std::optional<std::string> launch(const LaunchPlan& plan, Desktop& desktop) {
+void launch(const LaunchPlan& plan, Desktop& desktop, Desktop::LaunchSettled settled) {
     if (plan.program.empty()) {
-        return std::string("the application has no path");
+        settled(std::string("the application has no path"));
+    } else if (plan.viaDesktopEntry) {
+        desktop.launchDesktopEntry(plan.program, plan.arguments, plan.environment,
+                                   plan.workingDirectory, std::move(settled));
+    } else {
+        desktop.spawn(plan.argv(), plan.environment, plan.workingDirectory, std::move(settled));
     }
-    if (plan.viaDesktopEntry) {
-        return desktop.launchDesktopEntry(plan.program, plan.arguments, plan.environment);
-    }
-    return desktop.spawn(plan.argv(), plan.environment);
 }
 
 }  // namespace KorvaneHost

@@ -16,6 +16,9 @@ struct LaunchPlan {
     std::string program;                 // the application's path
     std::vector<std::string> arguments;  // expanded; the files when viaDesktopEntry
     Environment environment;             // added to the host's own
+    // The folder the user chose: the selected folder, the folder of the selected file, or the
+    // folder the menu was opened on. Terminals that take no folder argument open there.
+    std::string workingDirectory;
 
     // argv for a direct start: the program, then the arguments.
     std::vector<std::string> argv() const;
@@ -30,7 +33,7 @@ LaunchPlan planLaunch(const FinderMenuKit::ExternalApp& app,
 // as the file manager shows a link to a folder as a folder.
 std::optional<bool> isDirectoryOnDisk(const std::string& path);
 
-// Carries the plan out; nothing on success, else the reason.
-std::optional<std::string> launch(const LaunchPlan& plan, Desktop& desktop);
+// Carries the plan out; `settled` hears how it went (Desktop::LaunchSettled).
+void launch(const LaunchPlan& plan, Desktop& desktop, Desktop::LaunchSettled settled);
 
 }  // namespace KorvaneHost

@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,6 +66,10 @@ void quitOnClose(GDBusConnection*, gboolean, GError*, gpointer loop) {
     g_main_loop_quit(static_cast<GMainLoop*>(loop));
 }
 
+Notice cannotStart(std::string body) {
+    return {HostText::localized("Korvane 无法启动"), std::move(body)};
+}
+
 bool isQuietLaunch() {
     const char* value =
         std::getenv(std::string(FinderMenuKit::FinderMenuContract::quietLaunchEnvironment).c_str());
@@ -77,7 +82,8 @@ int runServe() {
     std::string problem;
     const GLibHandles::Object<GDBusConnection> bus(KorvaneLinux::SessionBus::connect(problem));
     if (!bus) {
-        GioDesktop(nullptr).tell(HostText::format("无法准备共享文件：%s", {problem}));
+        GioDesktop(nullptr).tell(cannotStart(HostText::format("无法准备共享文件：%s", {problem})));
+        GioDesktop::waitForDialogs();
         return 1;
     }
     GioDesktop desktop(bus.get());
@@ -90,7 +96,8 @@ int runServe() {
             if (isQuietLaunch()) {
                 desktop.log(message);
             } else {
-                desktop.tell(message);
+                desktop.tell({"Korvane", message});
+                GioDesktop::waitForDialogs();
             }
         } else {
             desktop.log("cannot claim the bus name: " + problem);
@@ -100,31 +107,44 @@ int runServe() {
 
     const std::string sharedDirectory = sharedDirectoryOf(KorvaneLinux::LinuxHomes::hostHome());
     if (auto failure = PrivateFiles::ensurePrivateDirectory(sharedDirectory)) {
-        desktop.tell(HostText::format("无法准备共享文件：%s", {failure->reason}));
+        desktop.tell(cannotStart(HostText::format("无法准备共享文件：%s", {failure->reason})));
+        GioDesktop::waitForDialogs();
         return 1;
     }
     KeyOutcome key = ensureKey(sharedDirectory);
     if (!key.key) {
-        desktop.tell(HostText::format("无法准备共享文件：%s", {key.problem}));
+        desktop.tell(cannotStart(HostText::format("无法准备共享文件：%s", {key.problem})));
+        GioDesktop::waitForDialogs();
         return 1;
     }
     FinderMenuKit::LinuxFileManager fileManager;
     ConfigOutcome config = ensureConfig(sharedDirectory, fileManager);
     if (config.status == ConfigStatus::unreadable) {
-        desktop.tell(HostText::format("配置文件无法读取，已保持原样：%s", {config.problem}));
+        desktop.tell({HostText::localized("配置文件有误"),
+                      HostText::format("配置文件无法读取，已保持原样：%s", {config.problem})});
     }
     desktop.log(std::string(key.created ? "made a new key; " : "kept the key; ") +
                 (config.status == ConfigStatus::created ? "wrote the configuration"
                                                         : "configuration present"));
 
+    // Answers to questions and the ends of launches come on the main thread; the work they
+    // continue goes back to the worker, as long as there is one. Set and read on the main
+    // thread only.
+    std::function<void(std::function<void()>)> toWorker;
     ActionPerformer performer(
         {sharedDirectory, userHome()}, desktop,
-        config.config.value_or(FinderMenuKit::FinderMenuConfig::defaultConfiguration()));
+        config.config.value_or(FinderMenuKit::FinderMenuConfig::defaultConfiguration()),
+        [&toWorker](std::function<void()> work) {
+            if (toWorker) {
+                toWorker(std::move(work));
+            }
+        });
     const GLibHandles::MainLoop loop(g_main_loop_new(nullptr, FALSE));
     {
         // Declared after the performer and before the center: the worker finishes its jobs
         // before the performer goes, and no click reaches it once it has stopped.
         ActionWorker worker;
+        toWorker = [&worker](std::function<void()> work) { worker.enqueue(std::move(work)); };
         KorvaneLinux::DBusDistributedCenter center(bus.get(), nullptr);
         auto post = [&center](const std::string& text) {
             center.post(Contract::eventNotificationName, text);
@@ -154,6 +174,7 @@ int runServe() {
         g_source_remove(term);
         g_source_remove(interrupt);
         g_signal_handler_disconnect(bus.get(), closed);
+        toWorker = nullptr;
         desktop.log("stopping");
     }
     return 0;

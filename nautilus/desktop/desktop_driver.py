@@ -39,12 +39,7 @@ def wait_for(what, probe, timeout=STEP_TIMEOUT):
 
 
 def nautilus():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for index in range(desktop.childCount):
-        app = desktop.getChildAtIndex(index)
-        if app is not None and app.name == "org.gnome.Nautilus":
-            return app
-    return None
+    return application("org.gnome.Nautilus")
 
 
 def descendants(root, predicate, depth=0):
@@ -384,26 +379,128 @@ def two_windows(folder, other_folder, output, nautilus_log, started, first_windo
           "clipboard" % expected)
 
 
+def application(name):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for index in range(desktop.childCount):
+        app = desktop.getChildAtIndex(index)
+        if app is not None and app.name == name:
+            return app
+    return None
+
+
+def run_english(folder, output, host_log, terminal_record):
+    """GNOME Files under de_DE.UTF-8: the menu and the host speak English, as there is no German
+    catalogue; a terminal preset starts in the chosen folder; Hide takes the item out of the view
+    at once; the delete question names the file and cancels by default."""
+    title = os.path.basename(folder)
+
+    def cell_named(name):
+        found = descendants(nautilus(), lambda a: a.getRoleName() == "table cell" and a.name == name)
+        return found[0] if found else None
+
+    wait_for("the file notes.txt in the view", lambda: cell_named("notes.txt"))
+    window = wait_for("the Nautilus window", lambda: main_window_id(title))
+
+    def open_menu_on(name, first_entry):
+        cell = wait_for("the item " + name, lambda: cell_named(name))
+        x, y, width, height = extents(cell)
+        subprocess.run(["xdotool", "mousemove", "--window", window, str(x + width // 2),
+                        str(y + height // 2), "click", "1"], check=True, timeout=10)
+        time.sleep(0.3)
+        x, y, width, height = extents(cell)
+        right_click(window, x + width // 2, y + height // 2)
+        return visible_menu_item(first_entry)
+
+    # The menu in English.
+    open_menu_on("notes.txt", "Copy Path")
+    for entry in ("Copy File Name", "Hide “notes.txt”", "Open Here With", "New File",
+                  "Delete Directly…"):
+        visible_menu_item(entry)
+    time.sleep(0.5)
+    screenshot(output, "english-menu.png")
+    close_menus()
+    print("ok: under de_DE.UTF-8 the menu is English")
+
+    # The xterm preset, opened on a folder, starts in that folder.
+    open_menu_on("projekt", "Copy Path")
+    activate(visible_menu_item("Open Here With"))
+    xterm = visible_menu_item("xterm")
+    time.sleep(0.5)
+    screenshot(output, "english-open-here-with.png")
+    activate(xterm)
+    wait_for("the terminal to start", lambda: os.path.exists(terminal_record))
+    with open(terminal_record, encoding="utf-8") as record:
+        started_in = record.readline().rstrip("\n")
+    expected = os.path.realpath(os.path.join(folder, "projekt"))
+    if started_in != expected:
+        raise Failure("the terminal started in %r, not in %r" % (started_in, expected))
+    close_menus()
+    print("ok: the xterm preset started in %s" % started_in)
+
+    # Hide: the item leaves the view without a reload.
+    open_menu_on("hide-me.txt", "Copy Path")
+    activate(visible_menu_item("Hide “hide-me.txt”"))
+    wait_for("hide-me.txt to leave the view", lambda: cell_named("hide-me.txt") is None)
+    close_menus()
+    time.sleep(0.5)
+    screenshot(output, "english-after-hide.png")
+    print("ok: Hide took hide-me.txt out of the view without a reload")
+
+    # The delete question: the host's own dialog, naming the file, with Cancel as its default.
+    open_menu_on("keep.txt", "Copy Path")
+    activate(visible_menu_item("Delete Directly…"))
+
+    def question():
+        for window_node in descendants(application("korvane-host"), lambda a: a.getRoleName() in (
+                "dialog", "alert", "frame", "window")):
+            if "keep.txt" in text_of(window_node):
+                return window_node
+        return None
+
+    dialog = wait_for("the host's delete question", question)
+    for button in ("Cancel", "Delete"):
+        if button_labelled(dialog, button) is None and not descendants(
+                dialog, lambda a: a.getRoleName() == "push button" and a.name == button):
+            raise Failure("the question has no %s button: %r" % (button, text_of(dialog)))
+    time.sleep(0.5)
+    screenshot(output, "english-delete-question.png")
+    dialog_window = wait_for("the question's window", lambda: main_window_id("Korvane"))
+    subprocess.run(["xdotool", "windowfocus", "--sync", dialog_window], timeout=10)
+    subprocess.run(["xdotool", "key", "--window", dialog_window, "Return"], check=True, timeout=10)
+    wait_for("the question to close", lambda: question() is None)
+    wait_for("the host to log the cancel", lambda: "Deletion cancelled." in open(
+        host_log, encoding="utf-8", errors="replace").read())
+    if not os.path.exists(os.path.join(folder, "keep.txt")):
+        raise Failure("keep.txt was deleted although the question was cancelled")
+    print("ok: the delete question named keep.txt; Return cancelled it and nothing was deleted")
+
+
 def main():
     parser = argparse.ArgumentParser()
+    parser.add_argument("--phase", default="chinese", choices=("chinese", "english"))
     parser.add_argument("--folder", required=True)
-    parser.add_argument("--other-folder", required=True)
+    parser.add_argument("--other-folder")
     parser.add_argument("--output", required=True)
-    parser.add_argument("--nautilus-log", required=True)
-    parser.add_argument("--host-pid", required=True, type=int)
+    parser.add_argument("--nautilus-log")
+    parser.add_argument("--host-pid", type=int)
+    parser.add_argument("--host-log")
+    parser.add_argument("--terminal-record")
     args = parser.parse_args()
     signal.alarm(150)  # a hard stop below the session's own time-out
     try:
-        run(args.folder, args.other_folder, args.output, args.nautilus_log, args.host_pid)
+        if args.phase == "english":
+            run_english(args.folder, args.output, args.host_log, args.terminal_record)
+        else:
+            run(args.folder, args.other_folder, args.output, args.nautilus_log, args.host_pid)
     except Failure as failure:
         try:
-            screenshot(args.output, "menu-failure.png")
+            screenshot(args.output, "%s-failure.png" % args.phase)
         except Exception:
             pass
-        print("nautilus desktop test: FAILED: %s (screen in %s/menu-failure.png, logs beside it)"
-              % (failure, args.output), file=sys.stderr)
+        print("nautilus desktop test: FAILED: %s (screen in %s/%s-failure.png, logs beside it)"
+              % (failure, args.output, args.phase), file=sys.stderr)
         return 1
-    print("nautilus desktop test: passed; screenshots in " + args.output)
+    print("nautilus desktop test: %s phase passed; screenshots in %s" % (args.phase, args.output))
     return 0
 
 

@@ -80,8 +80,69 @@ for _ in $(seq 100); do
 done
 $owned || { echo "nautilus desktop test: FAILED: the host did not come up" >&2; cat "$output/host.log" >&2; exit 1; }
 
+wait_for_host() {
+    local _
+    for _ in $(seq 100); do
+        if gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+            --method org.freedesktop.DBus.NameHasOwner com.velbrook.korvane 2>/dev/null | grep -q true; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
 nautilus --new-window "$folder" >"$output/nautilus.log" 2>&1 &
-started $!
+nautilus_pid=$!
+started $nautilus_pid
 
 /usr/bin/python3 "$here/desktop_driver.py" --folder "$folder" --other-folder "$other" --output "$output" \
     --nautilus-log "$output/nautilus.log" --host-pid "$host_pid"
+
+# The same desktop for a German user: GNOME Files in German, and the menu, the host's dialog and
+# its texts in English, as there is no German catalogue. The locale is made in the test's own
+# folder; GNOME Files and the host start again under it.
+nautilus -q >/dev/null 2>&1 || true
+wait "$nautilus_pid" 2>/dev/null || true
+export LOCPATH="$work/locale"
+mkdir -p "$LOCPATH"
+localedef -c -i de_DE -f UTF-8 "$LOCPATH/de_DE.UTF-8" >"$output/localedef.log" 2>&1 || true
+if [ ! -d "$LOCPATH/de_DE.UTF-8" ]; then
+    echo "nautilus desktop test: FAILED: cannot make the de_DE.UTF-8 locale (the locales package):" >&2
+    cat "$output/localedef.log" >&2
+    exit 1
+fi
+unset LANGUAGE LC_ALL
+export LANG=de_DE.UTF-8
+
+german="$work/Ordner"
+mkdir -p "$german/projekt"
+printf 'notes\n' >"$german/notes.txt"
+printf 'hide\n' >"$german/hide-me.txt"
+printf 'keep\n' >"$german/keep.txt"
+# A terminal under the name of one the host knows: it writes down where it was started, and with
+# what.
+mkdir -p "$work/bin"
+cat >"$work/bin/xterm" <<SCRIPT
+#!/bin/sh
+{ pwd -P; printf '%s\\n' "\$@"; } >"$work/terminal.tmp" && mv "$work/terminal.tmp" "$work/terminal"
+SCRIPT
+chmod 755 "$work/bin/xterm"
+{
+    PATH="$work/bin:$PATH" "$host" config add-app --preset xterm
+    "$host" config enable directDelete
+} >>"$output/host-config.log" 2>&1 || {
+    echo "nautilus desktop test: FAILED: the host refused the configuration:" >&2
+    cat "$output/host-config.log" >&2
+    exit 1
+}
+"$host" serve >"$output/host-english.log" 2>&1 &
+host_pid=$!
+started $host_pid
+wait_for_host || { echo "nautilus desktop test: FAILED: the host did not come up again" >&2; cat "$output/host-english.log" >&2; exit 1; }
+
+nautilus --new-window "$german" >"$output/nautilus-english.log" 2>&1 &
+started $!
+
+/usr/bin/python3 "$here/desktop_driver.py" --phase english --folder "$german" --output "$output" \
+    --host-log "$output/host-english.log" --terminal-record "$work/terminal"

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # The GNOME Files module in a real Nautilus: an Xvfb display, a private session bus, the
-# reference host, and the module copied into Nautilus's extension directory for the run.
+# reference host, and the module copied into Nautilus's extension directory for the run, with its
+# catalogues where the module looks for them from there.
 # Exits 77 (skipped) with a line saying why when the machine cannot run it.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-module="" host="" extension_dir="" output="" sanitize=""
+module="" host="" extension_dir="" output="" sanitize="" catalogues="" module_locale_dir=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --module) module=$2 ;;
         --host) host=$2 ;;
         --extension-dir) extension_dir=$2 ;;
+        --catalogues) catalogues=$2 ;;
+        --module-locale-dir) module_locale_dir=$2 ;;
         --output) output=$2 ;;
         --sanitize) sanitize=$2 ;;
         *) echo "run_desktop_test.sh: unknown argument $1" >&2; exit 2 ;;
@@ -26,7 +29,7 @@ skip() {
 if [ -n "$sanitize" ]; then
     skip "the module is built with -fsanitize=$sanitize, which cannot load into an uninstrumented Nautilus"
 fi
-for tool in Xvfb nautilus dbus-run-session gdbus xdotool xclip import; do
+for tool in Xvfb nautilus dbus-run-session gdbus xdotool xclip import localedef; do
     command -v "$tool" >/dev/null || skip "$tool is not installed (bash scripts/install-deps)"
 done
 # Debian's interpreter, whatever python3 comes first on PATH: the bindings live there.
@@ -42,6 +45,7 @@ mkdir -p "$output"
 work=$(mktemp -d "${TMPDIR:-/tmp}/kv-nautilus-desktop.XXXXXX")
 installed="$extension_dir/$(basename "$module")"
 had_installed=false
+placed_catalogues=()
 xvfb_pid=""
 session_running=false
 
@@ -61,6 +65,13 @@ cleanup() {
     if $had_installed; then
         mv "$work/installed-module.so" "$installed"
     fi
+    local placed
+    for placed in "${placed_catalogues[@]}"; do
+        rm -f "$placed"
+        if [ -e "$work/saved-catalogues/$placed" ]; then
+            mv "$work/saved-catalogues/$placed" "$placed"
+        fi
+    done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -83,11 +94,24 @@ if [ -e "$installed" ]; then
     had_installed=true
 fi
 cp "$module" "$installed"
+# The module's catalogues, each in its language's folder, an installed one kept aside.
+for catalogue in "$catalogues"/*/LC_MESSAGES/korvane-finder-sync.mo; do
+    [ -f "$catalogue" ] || continue
+    language=$(basename "$(dirname "$(dirname "$catalogue")")")
+    placed="$module_locale_dir/$language/LC_MESSAGES/korvane-finder-sync.mo"
+    if [ -e "$placed" ]; then
+        mkdir -p "$work/saved-catalogues/$(dirname "$placed")"
+        mv "$placed" "$work/saved-catalogues/$placed"
+    fi
+    mkdir -p "$(dirname "$placed")"
+    cp "$catalogue" "$placed"
+    placed_catalogues+=("$placed")
+done
 
-rm -f "$output"/menu-*.png
+rm -f "$output"/menu-*.png "$output"/english-*.png
 set +e
 session_running=true
-DISPLAY="$display" timeout -k 5 200 dbus-run-session -- \
+DISPLAY="$display" timeout -k 5 330 dbus-run-session -- \
     bash "$here/desktop_session.sh" "$work" "$host" "$output"
 status=$?
 [ $status -eq 124 ] || [ $status -eq 137 ] || session_running=false

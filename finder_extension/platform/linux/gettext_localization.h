@@ -5,11 +5,13 @@
 #include <string_view>
 
 #include "finder_extension/platform/localization.h"
+#include "linux/message_catalogue.h"
 
 namespace KorvaneFinderSync {
 
 // Translations through gettext in the text domain "korvane-finder-sync": the key is the msgid,
-// and a key without a translation comes back unchanged.
+// and a key without a translation comes back unchanged. The language follows the rule the host
+// follows too (KorvaneLinux::MessageLanguage).
 class GettextLocalization final : public Localization {
   public:
     static constexpr std::string_view textDomain = "korvane-finder-sync";
@@ -29,10 +31,11 @@ class GettextLocalization final : public Localization {
     static std::optional<std::string> catalogueDirectoryBeside(
         const std::string& file, const std::string& relativeDirectory);
 
-    // Takes the user's locale for the process. When it is the plain "C" locale, which makes
-    // gettext ignore LANGUAGE, messages switch to "C.UTF-8" so that LANGUAGE still chooses the
-    // language of the texts.
+    // Takes the user's locale for the process (KorvaneLinux::MessageLanguage::adoptUserLocale).
     static void adoptUserLocale();
+
+  private:
+    KorvaneLinux::MessageCatalogue catalogue_;
 };
 
 }  // namespace KorvaneFinderSync

@@ -15,34 +15,39 @@ class FakeDesktop : public Desktop {
         bool viaDesktopEntry = false;
         std::vector<std::string> argv;  // program first; for an entry, the entry then its files
         Environment environment;
+        std::string workingDirectory;
     };
 
     std::vector<Launch> launches;
     std::vector<std::string> shownFolders;
-    std::vector<std::string> questions;
-    std::vector<std::string> told;
+    std::vector<Question> questions;
+    std::vector<std::string> told;  // the bodies of the notices
+    std::vector<std::string> toldTitles;
     std::vector<std::string> logged;
     int showHiddenCalls = 0;
 
     Answer answer = Answer::cannotAsk;
+    // When set, questions wait in `pending` until the test answers them.
+    bool holdAnswers = false;
+    std::vector<Answered> pending;
     bool canShowFolders = true;
     bool hasHiddenSetting = true;
     std::optional<std::string> launchFailure;
     // Runs while the question is open, as the user takes their time to answer.
     std::function<void()> whileAsking;
 
-    std::optional<std::string> spawn(const std::vector<std::string>& argv,
-                                     const Environment& extra) override {
-        launches.push_back({false, argv, extra});
-        return launchFailure;
+    void spawn(const std::vector<std::string>& argv, const Environment& extra,
+               const std::string& workingDirectory, LaunchSettled settled) override {
+        launches.push_back({false, argv, extra, workingDirectory});
+        settled(launchFailure);
     }
-    std::optional<std::string> launchDesktopEntry(const std::string& entryPath,
-                                                  const std::vector<std::string>& files,
-                                                  const Environment& extra) override {
-        Launch launch{true, {entryPath}, extra};
+    void launchDesktopEntry(const std::string& entryPath, const std::vector<std::string>& files,
+                            const Environment& extra, const std::string& workingDirectory,
+                            LaunchSettled settled) override {
+        Launch launch{true, {entryPath}, extra, workingDirectory};
         launch.argv.insert(launch.argv.end(), files.begin(), files.end());
         launches.push_back(launch);
-        return launchFailure;
+        settled(launchFailure);
     }
     bool showFolder(const std::string& path) override {
         shownFolders.push_back(path);
@@ -52,14 +57,21 @@ class FakeDesktop : public Desktop {
         ++showHiddenCalls;
         return hasHiddenSetting;
     }
-    Answer confirm(const std::string& question) override {
+    void ask(const Question& question, Answered answered) override {
         questions.push_back(question);
         if (whileAsking) {
             whileAsking();
         }
-        return answer;
+        if (holdAnswers) {
+            pending.push_back(std::move(answered));
+        } else {
+            answered(answer);
+        }
     }
-    void tell(const std::string& message) override { told.push_back(message); }
+    void tell(const Notice& notice) override {
+        toldTitles.push_back(notice.title);
+        told.push_back(notice.body);
+    }
     void log(const std::string& line) override { logged.push_back(line); }
 };
 
