@@ -66,7 +66,6 @@ void addActionsPage(SettingsWindow& settings, AdwViewStack* stack) {
                 GTK_SWITCH(toggle),
                 editable != nullptr && FinderMenuKit::isEnabled(editable->config(), id));
             gtk_widget_set_valign(toggle, GTK_ALIGN_CENTER);
-            Signals::name(toggle, title);
             Signals::onActiveChanged(GTK_SWITCH(toggle), [&settings, id](bool on) {
                 settings.change(
                     [id, on](EditableConfig& config) { config.setActionEnabled(id, on); });

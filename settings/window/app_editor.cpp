@@ -56,7 +56,6 @@ GtkSwitch* switchRow(GtkWidget* group, const std::string& title, const std::stri
     GtkWidget* toggle = gtk_switch_new();
     gtk_switch_set_active(GTK_SWITCH(toggle), active);
     gtk_widget_set_valign(toggle, GTK_ALIGN_CENTER);
-    Signals::name(toggle, title);
     adw_action_row_add_suffix(ADW_ACTION_ROW(row), toggle);
     adw_action_row_set_activatable_widget(ADW_ACTION_ROW(row), toggle);
     adw_preferences_group_add(ADW_PREFERENCES_GROUP(group), row);

@@ -138,7 +138,11 @@ void addCustom(SettingsWindow& settings) {
 
 std::string subtitleOf(const ExternalApp& app) {
     static const PreviewExample example = exampleUnder(g_get_home_dir());
-    return previewCommand(app.path, app.arguments, app.passesDirectory, example);
+    // An entry file is known by its name; its folder says nothing the user chose.
+    const bool entry = app.path.ends_with(".desktop");
+    const std::string program =
+        entry ? FinderMenuKit::FinderPlaceholder::lastComponent(app.path) : app.path;
+    return previewCommand(program, app.arguments, app.passesDirectory, example);
 }
 
 }  // namespace

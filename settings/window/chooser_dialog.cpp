@@ -48,7 +48,6 @@ void chooseFrom(GtkWindow* parent, const std::string& title, const std::string& 
             (*shared)(i);
         });
         adw_action_row_add_suffix(row, add);
-        adw_action_row_set_activatable_widget(row, add);
     }
     gtk_window_present(GTK_WINDOW(dialog));
 }

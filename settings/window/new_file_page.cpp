@@ -126,7 +126,6 @@ void addNewFilePage(SettingsWindow& settings, AdwViewStack* stack) {
             GtkWidget* toggle = gtk_switch_new();
             gtk_switch_set_active(GTK_SWITCH(toggle), type.isEnabled);
             gtk_widget_set_valign(toggle, GTK_ALIGN_CENTER);
-            Signals::name(toggle, title);
             Signals::onActiveChanged(GTK_SWITCH(toggle), [&settings, i](bool on) {
                 settings.change(
                     [i, on](EditableConfig& config) { config.setNewFileTypeEnabled(i, on); });
