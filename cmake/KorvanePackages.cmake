@@ -1,7 +1,7 @@
 # The Debian packages, one per install component; scripts/package builds them with
 # `cpack -G DEB` in a tree configured for /usr:
-#   korvane                 the host and the tools, their entries, unit, icon, manual pages,
-#                           completions and translations
+#   korvane                 the host, the settings window and the tools, their entries, unit,
+#                           icon, manual pages, completions and translations
 #   nautilus-korvane        the GNOME Files module
 #   libfinder-menu-kit-dev  the kit for other C++ hosts
 set(CPACK_GENERATOR DEB)
@@ -37,7 +37,8 @@ set(CPACK_DEBIAN_PROGRAMS_DESCRIPTION
 Korvane adds a configurable menu to the file manager: copy paths and names, hide
 and unhide items, open a folder in a terminal or an editor, create new files,
 jump to common folders and delete directly. korvane-host carries out the menu's
-actions; it starts at login. korvane-finder-sync runs the menu in a terminal and
+actions; it starts at login. korvane-settings chooses what the menu offers.
+korvane-finder-sync runs the menu in a terminal and
 finder-menu-kit gives the kit's operations to scripts.")
 # The autostart entry is configuration: the user's changes to it outlive upgrades.
 file(WRITE ${CMAKE_BINARY_DIR}/packaging/programs/conffiles
@@ -72,6 +73,9 @@ set(kv_packaged_targets korvane-host korvane-finder-sync finder-menu-kit korvane
     kv_man_pages finder_menu_kit)
 if(TARGET korvane_nautilus)
     list(APPEND kv_packaged_targets korvane_nautilus)
+endif()
+if(TARGET korvane-settings)
+    list(APPEND kv_packaged_targets korvane-settings)
 endif()
 add_custom_target(kv_packaged_parts)
 add_dependencies(kv_packaged_parts ${kv_packaged_targets})

@@ -3,19 +3,16 @@
 #include <vector>
 
 #include "host/src/config_command.h"
+#include "host/src/config_save.h"
 #include "host/src/host_events.h"
 #include "host/src/host_text.h"
 #include "host/src/protect_command.h"
 #include "host/src/serve.h"
 #include "host/src/shared_files.h"
-#include "linux/dbus_distributed_center.h"
-#include "linux/glib_handles.h"
 #include "linux/linux_homes.h"
 #include "linux/message_language.h"
 #include "linux/session_bus.h"
 #include "menu_kit/config/linux_file_manager.h"
-#include "menu_kit/messaging/current_time.h"
-#include "menu_kit/messaging/finder_menu_contract.h"
 
 namespace {
 
@@ -24,27 +21,6 @@ const char* const kUsage =
     "       korvane-host config SUBCOMMAND ...   (korvane-host config --help)\n"
     "       korvane-host protect [--home HOME] PATH...   (korvane-host protect --help)\n"
     "       korvane-host --help | --version\n";
-
-// Running extensions reread the file on any sealed event; without a key or a bus there is no
-// one to tell.
-void announceConfigChanged(const std::string& sharedDirectory) {
-    auto key = KorvaneHost::readKey(sharedDirectory);
-    if (!key) {
-        return;
-    }
-    std::string problem;
-    const KorvaneLinux::GLibHandles::Object<GDBusConnection> bus(
-        KorvaneLinux::SessionBus::connect(problem));
-    if (!bus) {
-        std::cerr << "korvane-host: running extensions were not told: " << problem << "\n";
-        return;
-    }
-    if (auto text = KorvaneHost::sealedEvent(FinderMenuKit::FinderMessage::Kind::configChanged,
-                                             *key, FinderMenuKit::currentTimeMs())) {
-        KorvaneLinux::DBusDistributedCenter center(bus.get(), nullptr);
-        center.post(FinderMenuKit::FinderMenuContract::eventNotificationName, *text);
-    }
-}
 
 }  // namespace
 
@@ -79,7 +55,7 @@ int main(int argc, char** argv) {
         FinderMenuKit::LinuxFileManager fileManager;
         KorvaneHost::ConfigCommandContext context{
             sharedDirectory, fileManager, std::cout, std::cerr,
-            [&sharedDirectory] { announceConfigChanged(sharedDirectory); }};
+            [&sharedDirectory] { KorvaneHost::announceConfigChanged(sharedDirectory, std::cerr); }};
         return KorvaneHost::runConfigCommand({args.begin() + 1, args.end()}, context);
     }
     if (args[0] == "protect") {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 
+#include "host/src/config_save.h"
 #include "host/src/linux_presets.h"
 #include "host/src/private_files.h"
 #include "host/src/shared_files.h"
@@ -64,10 +65,7 @@ std::optional<FinderMenuConfig> configToChange(ConfigCommandContext& context) {
 }
 
 int save(ConfigCommandContext& context, const FinderMenuConfig& config) {
-    if (auto failure = PrivateFiles::ensurePrivateDirectory(context.sharedDirectory)) {
-        return refused(context, failure->reason);
-    }
-    if (auto problem = saveConfig(context.sharedDirectory, config)) {
+    if (auto problem = writeConfigDocument(context.sharedDirectory, config)) {
         return refused(context, *problem);
     }
     if (context.announceChange) {

@@ -1,0 +1,43 @@
+#include "host/src/config_save.h"
+
+#include <ostream>
+
+#include "host/src/host_events.h"
+#include "host/src/private_files.h"
+#include "host/src/shared_files.h"
+#include "linux/dbus_distributed_center.h"
+#include "linux/glib_handles.h"
+#include "linux/session_bus.h"
+#include "menu_kit/messaging/current_time.h"
+#include "menu_kit/messaging/finder_menu_contract.h"
+
+namespace KorvaneHost {
+
+std::optional<std::string> writeConfigDocument(const std::string& sharedDirectory,
+                                               const FinderMenuKit::FinderMenuConfig& config) {
+    if (auto failure = PrivateFiles::ensurePrivateDirectory(sharedDirectory)) {
+        return failure->reason;
+    }
+    return saveConfig(sharedDirectory, config);
+}
+
+void announceConfigChanged(const std::string& sharedDirectory, std::ostream& err) {
+    auto key = readKey(sharedDirectory);
+    if (!key) {
+        return;
+    }
+    std::string problem;
+    const KorvaneLinux::GLibHandles::Object<GDBusConnection> bus(
+        KorvaneLinux::SessionBus::connect(problem));
+    if (!bus) {
+        err << "korvane-host: running extensions were not told: " << problem << "\n";
+        return;
+    }
+    if (auto text = sealedEvent(FinderMenuKit::FinderMessage::Kind::configChanged, *key,
+                                FinderMenuKit::currentTimeMs())) {
+        KorvaneLinux::DBusDistributedCenter center(bus.get(), nullptr);
+        center.post(FinderMenuKit::FinderMenuContract::eventNotificationName, *text);
+    }
+}
+
+}  // namespace KorvaneHost

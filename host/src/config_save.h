@@ -1,0 +1,23 @@
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "menu_kit/config/finder_menu_config.h"
+
+// The one way a changed configuration reaches the shared directory, for every program that
+// changes it (the config command, the settings window): the whole document replaced at once in
+// the private directory, then running extensions told to reread it.
+namespace KorvaneHost {
+
+// Makes sure of the private directory and replaces the file whole. Nothing on success, else the
+// reason; the file is untouched on failure.
+std::optional<std::string> writeConfigDocument(const std::string& sharedDirectory,
+                                               const FinderMenuKit::FinderMenuConfig& config);
+
+// Posts a sealed configChanged event on the session bus. Without a key there is no extension
+// that could check it; a missing bus is reported on `err`.
+void announceConfigChanged(const std::string& sharedDirectory, std::ostream& err);
+
+}  // namespace KorvaneHost

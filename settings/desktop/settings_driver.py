@@ -1,0 +1,243 @@
+#!/usr/bin/python3
+"""Drives the settings window through its accessibility tree, as a user would.
+
+Each step changes one thing, waits for the window's save, and checks three things: the file,
+read back through the kit tool, holds the configuration before the step with exactly that change;
+the window announced one more configChanged event on the bus; and the terminal front, run against
+the serving host, shows the changed menu. Every wait is bounded.
+"""
+
+import argparse
+import copy
+import json
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+STEP_TIMEOUT = 20.0
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_for(what, probe, timeout=STEP_TIMEOUT):
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            value = probe()
+        except Exception:  # the tree changes under us while rows are rebuilt
+            value = None
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure("timed out waiting for " + what)
+        time.sleep(0.2)
+
+
+def applications():
+    desktop = pyatspi.Registry.getDesktop(0)
+    return [desktop.getChildAtIndex(i) for i in range(desktop.childCount)]
+
+
+def settings_app():
+    for app in applications():
+        if app is not None and "korvane" in (app.name or "").lower():
+            return app
+    return None
+
+
+def descendants(root, predicate, depth=0):
+    found = []
+    if root is None or depth > 60:
+        return found
+    try:
+        if predicate(root):
+            found.append(root)
+        for index in range(root.childCount):
+            found.extend(descendants(root.getChildAtIndex(index), predicate, depth + 1))
+    except Exception:
+        pass
+    return found
+
+
+def on_screen(accessible):
+    # GTK 4.8 does not set "showing"; widgets of a page that is not shown have no size.
+    _, _, width, height = accessible.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+    return width > 0 and height > 0
+
+
+def widget(name, roles):
+    def probe():
+        found = descendants(settings_app(),
+                            lambda a: a.name == name and a.getRoleName() in roles)
+        found = [a for a in found if on_screen(a)]
+        return found[0] if found else None
+    return wait_for("%s %r" % ("/".join(roles), name), probe)
+
+
+def activate(accessible):
+    action = accessible.queryAction()
+    names = [action.getName(index) for index in range(action.nActions)]
+    for wanted in ("click", "activate", "toggle", "press"):
+        if wanted in names:
+            action.doAction(names.index(wanted))
+            return
+    raise Failure("%r offers no click, only %r" % (accessible.name, names))
+
+
+def click(name):
+    activate(widget(name, ("push button", "toggle button", "page tab")))
+
+
+def toggle(name):
+    activate(widget(name, ("toggle button", "switch", "check box")))
+
+
+def read_config(options):
+    result = subprocess.run([options.kit_tool, "config", "read", options.config],
+                            capture_output=True, text=True, timeout=10)
+    if result.returncode != 0:
+        raise Failure("finder-menu-kit config read failed: " + result.stderr)
+    return json.loads(result.stdout)
+
+
+def events(options):
+    with open(options.events, encoding="utf-8", errors="replace") as log:
+        return log.read().count("configChanged")
+
+
+def front_menu(options, *paths):
+    result = subprocess.run([options.front, "menu"] + list(paths), capture_output=True,
+                            text=True, timeout=30)
+    if result.returncode != 0:
+        raise Failure("the front printed no menu: " + result.stderr)
+    return result.stdout
+
+
+def screenshot(options, name, title="^Korvane"):
+    window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title],
+                            capture_output=True, text=True, timeout=10).stdout.split()
+    if window:
+        subprocess.run(["import", "-window", window[0],
+                        os.path.join(options.output, "settings-%s.png" % name)],
+                       check=True, timeout=30)
+
+
+def step(options, title, act, change, menu_check):
+    before = read_config(options)
+    announced = events(options)
+    act()
+    # The window saves once per change; wait until the file is no longer the old one.
+    after = wait_for("the save of: " + title,
+                     lambda: (lambda c: c if c != before else None)(read_config(options)))
+    # A new record's id is the window's to choose; `change` may take it from `after`.
+    expected = copy.deepcopy(before)
+    change(expected, after)
+    if after != expected:
+        raise Failure("%s: the file holds\n%s\nnot\n%s" % (
+            title, json.dumps(after, ensure_ascii=False, indent=1),
+            json.dumps(expected, ensure_ascii=False, indent=1)))
+    wait_for("the configChanged event of: " + title, lambda: events(options) > announced)
+    menu = front_menu(options, os.path.join(options.documents, "a.txt"))
+    if not menu_check(menu):
+        raise Failure("%s: the front's menu does not show it:\n%s" % (title, menu))
+    print("settings desktop test: %s: saved, announced, in the menu" % title)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    for option in ("config", "kit-tool", "front", "events", "documents", "preset-name",
+                   "preset-entry", "template", "output"):
+        parser.add_argument("--" + option, required=True)
+    options = parser.parse_args()
+
+    wait_for("the settings window", settings_app, timeout=40)
+    widget("拷贝路径", ("toggle button", "switch", "check box"))
+    screenshot(options, "actions")
+    if "拷贝路径" not in front_menu(options, os.path.join(options.documents, "a.txt")):
+        raise Failure("the menu before the test has no 拷贝路径")
+
+    def copy_path_off(config, after):
+        config["disabledActions"].append("copyPath")
+    step(options, "turn copyPath off", lambda: toggle("拷贝路径"), copy_path_off,
+         lambda menu: "拷贝路径" not in menu and "拷贝文件名" in menu)
+
+    click("在此打开")
+    def add_preset():
+        click("添加常用应用…")
+        click("添加「%s」" % options.preset_name)
+    def preset_change(config, after):
+        config["apps"].append({"id": after["apps"][-1]["id"]} if after["apps"] else {})
+        config["apps"][-1].update({
+            "name": options.preset_name,
+            "bundleID": os.path.basename(options.preset_entry)[:-len(".desktop")],
+            "path": options.preset_entry, "arguments": ["{file}"], "environment": {},
+            "passesDirectory": True, "opensNewInstance": False, "showsInMenu": True,
+            "showsOnToolbar": True})
+    step(options, "add the preset terminal " + options.preset_name, add_preset, preset_change,
+         lambda menu: options.preset_name in menu)
+    screenshot(options, "apps")
+
+    click("新建文件")
+    def add_template():
+        click("从模板添加…")
+        click("添加「报告」")
+    def template_change(config, after):
+        config["newFileTypes"].append({
+            "id": after["newFileTypes"][-1]["id"], "name": "报告", "fileExtension": "odt",
+            "templatePath": options.template, "baseName": "报告", "isEnabled": True})
+    step(options, "add the template type 报告", add_template, template_change,
+         lambda menu: "报告" in menu)
+    screenshot(options, "new-file")
+
+    click("常用目录")
+    def folders_change(config, after):
+        names = [d["name"] for d in config["directories"]]
+        if names[:2] != ["Desktop", "Documents"]:
+            raise Failure("the standard folders are %r" % names)
+        config["directories"][0], config["directories"][1] = (
+            config["directories"][1], config["directories"][0])
+    def folders_in_menu(menu):
+        return 0 <= menu.find("Documents") < menu.find("Desktop")
+    step(options, "move Desktop below Documents", lambda: click("下移「Desktop」"),
+         folders_change, folders_in_menu)
+    screenshot(options, "folders")
+
+    # A refusal is shown in place and nothing reaches the file.
+    click("在此打开")
+    before = read_config(options)
+    click("添加自定义程序…")
+    save = widget("保存", ("push button",))
+    activate(save)
+    widget("名称不能为空", ("label",))
+    screenshot(options, "refused", "^添加自定义程序$")
+    click("取消")
+    if read_config(options) != before:
+        raise Failure("a refused application changed the file")
+    print("settings desktop test: an empty name is refused in place; the file is unchanged")
+    print("settings desktop test: PASSED")
+
+
+def dump(root, out, depth=0):
+    try:
+        out.write("%s%s: %r\n" % ("  " * depth, root.getRoleName(), root.name))
+        for index in range(root.childCount):
+            dump(root.getChildAtIndex(index), out, depth + 1)
+    except Exception:
+        pass
+
+
+if __name__ == "__main__":
+    try:
+        main()
+    except Failure as failure:
+        print("settings desktop test: FAILED: %s" % failure, file=sys.stderr)
+        # What the window showed, for the log.
+        with open(os.path.join(sys.argv[sys.argv.index("--output") + 1], "tree.txt"), "w") as out:
+            for app in applications():
+                dump(app, out)
+        sys.exit(1)

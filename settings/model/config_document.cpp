@@ -1,0 +1,99 @@
+#include "settings/model/config_document.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "host/src/shared_files.h"
+
+namespace KorvaneSettings {
+namespace {
+
+using FinderMenuKit::FinderMenuConfig;
+
+FinderMenuConfig resetConfiguration(FinderMenuKit::FileManagerService& fileManager) {
+    FinderMenuConfig config = FinderMenuConfig::defaultConfiguration();
+    config.resetToDefaults(fileManager);
+    return config;
+}
+
+// A second name for the file, never over an earlier copy. link() keeps the bytes as they are
+// and works on a file we may not read; rename() is the way out for what cannot be linked.
+std::optional<std::string> keepBeside(const std::string& path, std::string& problem) {
+    for (int number = 1; number < 1000; ++number) {
+        const std::string copy =
+            path + ".unreadable" + (number == 1 ? "" : "-" + std::to_string(number));
+        if (::link(path.c_str(), copy.c_str()) == 0) {
+            return copy;
+        }
+        if (errno == EEXIST) {
+            continue;
+        }
+        if (::access(copy.c_str(), F_OK) != 0 && ::rename(path.c_str(), copy.c_str()) == 0) {
+            return copy;
+        }
+        problem = path + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    problem = path + ": too many earlier copies";
+    return std::nullopt;
+}
+
+}  // namespace
+
+ConfigDocument::ConfigDocument(std::string sharedDirectory, ConfigSaver saver)
+    : sharedDirectory_(std::move(sharedDirectory)),
+      path_(KorvaneHost::configPathOf(sharedDirectory_)),
+      saver_(std::move(saver)) {}
+
+void ConfigDocument::reload(FinderMenuKit::FileManagerService& fileManager) {
+    KorvaneHost::ConfigOutcome outcome = KorvaneHost::loadConfig(sharedDirectory_);
+    problem_.clear();
+    switch (outcome.status) {
+        case KorvaneHost::ConfigStatus::unreadable:
+            state_ = State::unreadable;
+            problem_ = outcome.problem;
+            config_.reset();
+            return;
+        case KorvaneHost::ConfigStatus::missing:
+            state_ = State::missing;
+            config_ = resetConfiguration(fileManager);
+            return;
+        case KorvaneHost::ConfigStatus::loaded:
+        case KorvaneHost::ConfigStatus::created:
+            state_ = State::loaded;
+            config_ = std::move(outcome.config);
+            return;
+    }
+}
+
+std::optional<std::string> ConfigDocument::save(const FinderMenuConfig& config) {
+    if (state_ == State::unreadable) {
+        return "the configuration file does not read, so it is left as it is: " + problem_;
+    }
+    if (auto problem = saver_(config)) {
+        return problem;
+    }
+    state_ = State::loaded;
+    config_ = config;
+    return std::nullopt;
+}
+
+ConfigDocument::Recovery ConfigDocument::startFromDefaults(
+    FinderMenuKit::FileManagerService& fileManager) {
+    Recovery recovery;
+    if (state_ == State::unreadable) {
+        std::string problem;
+        recovery.keptCopy = keepBeside(path_, problem);
+        if (!recovery.keptCopy) {
+            recovery.problem = problem;
+            return recovery;
+        }
+        state_ = State::missing;
+    }
+    recovery.problem = save(resetConfiguration(fileManager));
+    return recovery;
+}
+
+}  // namespace KorvaneSettings

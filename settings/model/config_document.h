@@ -1,0 +1,55 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "menu_kit/config/file_manager_service.h"
+#include "menu_kit/config/finder_menu_config.h"
+
+namespace KorvaneSettings {
+
+// Writes the whole configuration and tells running extensions; nothing on success, else the
+// reason. The window's is the host's own save path.
+using ConfigSaver =
+    std::function<std::optional<std::string>(const FinderMenuKit::FinderMenuConfig&)>;
+
+// The configuration file as the window finds it, and the only way the window writes it.
+class ConfigDocument {
+  public:
+    enum class State { loaded, missing, unreadable };
+
+    ConfigDocument(std::string sharedDirectory, ConfigSaver saver);
+
+    // Reads the file again. A missing file gives the reset configuration (saved at the first
+    // change); an unreadable one gives no configuration and blocks every save.
+    void reload(FinderMenuKit::FileManagerService& fileManager);
+
+    State state() const { return state_; }
+    const std::string& problem() const { return problem_; }  // when unreadable
+    const std::string& path() const { return path_; }
+    // The configuration to edit; none while the file does not read.
+    const std::optional<FinderMenuKit::FinderMenuConfig>& config() const { return config_; }
+
+    // Refused while the file does not read, so a file the user may still repair is never
+    // overwritten.
+    std::optional<std::string> save(const FinderMenuKit::FinderMenuConfig& config);
+
+    // With the user's consent: the unreadable file is kept beside under a name of its own
+    // (given back), and the reset configuration is saved in its place.
+    struct Recovery {
+        std::optional<std::string> keptCopy;
+        std::optional<std::string> problem;
+    };
+    Recovery startFromDefaults(FinderMenuKit::FileManagerService& fileManager);
+
+  private:
+    std::string sharedDirectory_;
+    std::string path_;
+    ConfigSaver saver_;
+    State state_ = State::missing;
+    std::string problem_;
+    std::optional<FinderMenuKit::FinderMenuConfig> config_;
+};
+
+}  // namespace KorvaneSettings

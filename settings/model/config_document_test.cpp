@@ -1,0 +1,107 @@
+#include "settings/model/config_document.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "host/src/config_save.h"
+#include "menu_kit/config/config_file.h"
+#include "menu_kit/config/testing/fake_file_manager.h"
+#include "menu_kit/testing/file_text.h"
+#include "menu_kit/testing/temporary_directory.h"
+
+namespace KorvaneSettings {
+namespace {
+
+using FinderMenuKit::FinderActionID;
+using FinderMenuKit::FinderMenuConfig;
+using FinderMenuKit::Testing::TemporaryDirectory;
+
+class ConfigDocumentTest : public ::testing::Test {
+  protected:
+    TemporaryDirectory home;
+    std::string shared = home / "shared";
+    std::string file = shared + "/finder-menu.json";
+    FinderMenuKit::Testing::FakeFileManager files =
+        FinderMenuKit::Testing::FakeFileManager::typical();
+    int saves = 0;
+    // The host's own write, without the bus.
+    ConfigDocument document{shared, [this](const FinderMenuConfig& config) {
+                                ++saves;
+                                return KorvaneHost::writeConfigDocument(shared, config);
+                            }};
+
+    std::string fileText() { return FinderMenuKit::Testing::readText(file); }
+};
+
+TEST_F(ConfigDocumentTest, AMissingFileGivesTheResetConfigurationAndASaveWritesItWhole) {
+    document.reload(files);
+    ASSERT_EQ(document.state(), ConfigDocument::State::missing);
+    ASSERT_TRUE(document.config());
+    EXPECT_EQ(document.config()->directories.size(), 5u);
+    EXPECT_FALSE(std::filesystem::exists(file)) << "nothing is written before a change";
+
+    FinderMenuConfig changed = *document.config();
+    changed.setEnabled(false, FinderActionID::copyPath);
+    EXPECT_EQ(document.save(changed), std::nullopt);
+    EXPECT_EQ(FinderMenuKit::ConfigFile::read(fileText()), changed);
+    struct stat info {};
+    ASSERT_EQ(::stat(shared.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << "the shared directory is made private";
+
+    document.reload(files);
+    EXPECT_EQ(document.state(), ConfigDocument::State::loaded);
+    EXPECT_EQ(document.config(), changed);
+}
+
+TEST_F(ConfigDocumentTest, AFileThatDoesNotReadIsNeverOverwrittenUntilTheUserStartsOver) {
+    const std::string damaged = "{\"isEnabled\": tru";
+    home.write("shared/finder-menu.json", damaged);
+    document.reload(files);
+    ASSERT_EQ(document.state(), ConfigDocument::State::unreadable);
+    EXPECT_FALSE(document.config());
+    EXPECT_NE(document.problem().find("finder-menu.json"), std::string::npos);
+
+    EXPECT_TRUE(document.save(FinderMenuConfig::defaultConfiguration()));
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(fileText(), damaged);
+
+    const auto recovery = document.startFromDefaults(files);
+    ASSERT_EQ(recovery.problem, std::nullopt);
+    ASSERT_EQ(recovery.keptCopy, file + ".unreadable");
+    EXPECT_EQ(FinderMenuKit::Testing::readText(*recovery.keptCopy), damaged);
+    const FinderMenuConfig fresh = FinderMenuKit::ConfigFile::read(fileText());
+    EXPECT_EQ(document.config(), fresh);
+    EXPECT_EQ(fresh.directories.size(), 5u);
+    EXPECT_FALSE(FinderMenuKit::isEnabled(fresh, FinderActionID::directDelete));
+}
+
+TEST_F(ConfigDocumentTest, AnEarlierKeptCopyIsNotReplacedByTheNextOne) {
+    home.write("shared/finder-menu.json.unreadable", "first");
+    home.write("shared/finder-menu.json", "second");
+    document.reload(files);
+    const auto recovery = document.startFromDefaults(files);
+    ASSERT_EQ(recovery.keptCopy, file + ".unreadable-2");
+    EXPECT_EQ(FinderMenuKit::Testing::readText(file + ".unreadable"), "first");
+    EXPECT_EQ(FinderMenuKit::Testing::readText(*recovery.keptCopy), "second");
+}
+
+TEST_F(ConfigDocumentTest, AFailedSaveLeavesTheFileAndTheDocumentAsTheyWere) {
+    document.reload(files);
+    const FinderMenuConfig saved = *document.config();
+    ASSERT_EQ(document.save(saved), std::nullopt);
+    const std::string before = fileText();
+    ConfigDocument refusing(
+        shared, [](const FinderMenuConfig&) { return std::optional<std::string>("disk full"); });
+    refusing.reload(files);
+    FinderMenuConfig changed = saved;
+    changed.apps.clear();
+    changed.setEnabled(true, FinderActionID::openWith);
+    EXPECT_EQ(refusing.save(changed), "disk full");
+    EXPECT_EQ(refusing.config(), saved);
+    EXPECT_EQ(fileText(), before);
+}
+
+}  // namespace
+}  // namespace KorvaneSettings

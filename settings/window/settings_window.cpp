@@ -1,0 +1,177 @@
+#include "settings/window/settings_window.h"
+
+#include "settings/model/program_check.h"
+#include "settings/model/settings_text.h"
+#include "settings/window/gtk_signals.h"
+
+namespace KorvaneSettings {
+
+SettingsWindow::SettingsWindow(AdwApplication* application, ConfigDocument document,
+                               std::unique_ptr<PresetProvider> presets)
+    : document_(std::move(document)), presets_(std::move(presets)) {
+    build(application);
+    reload();
+}
+
+void SettingsWindow::build(AdwApplication* application) {
+    window_ = GTK_WINDOW(adw_application_window_new(GTK_APPLICATION(application)));
+    gtk_window_set_title(window_, tr("Korvane 设置"));
+    gtk_window_set_default_size(window_, 760, 640);
+    gtk_window_set_icon_name(window_, "com.velbrook.korvane");
+
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    GtkWidget* header = adw_header_bar_new();
+    stack_ = ADW_VIEW_STACK(adw_view_stack_new());
+    GtkWidget* switcher = adw_view_switcher_title_new();
+    adw_view_switcher_title_set_stack(ADW_VIEW_SWITCHER_TITLE(switcher), stack_);
+    adw_view_switcher_title_set_title(ADW_VIEW_SWITCHER_TITLE(switcher), tr("Korvane 设置"));
+    adw_header_bar_set_title_widget(ADW_HEADER_BAR(header), switcher);
+
+    GtkWidget* reset = gtk_button_new_with_label(tr("恢复默认设置"));
+    gtk_widget_set_tooltip_text(reset, tr("所有设置回到初始状态"));
+    Signals::onClicked(GTK_BUTTON(reset), [this] {
+        if (!editable()) {
+            offerStartingOver();
+            return;
+        }
+        confirm(tr("恢复默认设置？"),
+                tr("所有操作、应用、文件类型和常用文件夹都会回到初始状态，当前的设置不会保留。"),
+                tr("恢复默认设置"),
+                [this] { change([this](EditableConfig& c) { c.resetToDefaults(fileManager_); }); });
+    });
+    adw_header_bar_pack_end(ADW_HEADER_BAR(header), reset);
+
+    gtk_box_append(GTK_BOX(box), header);
+    toasts_ = ADW_TOAST_OVERLAY(adw_toast_overlay_new());
+    adw_toast_overlay_set_child(toasts_, GTK_WIDGET(stack_));
+    gtk_widget_set_vexpand(GTK_WIDGET(toasts_), TRUE);
+    gtk_box_append(GTK_BOX(box), GTK_WIDGET(toasts_));
+    adw_application_window_set_content(ADW_APPLICATION_WINDOW(window_), box);
+
+    addActionsPage(*this, stack_);
+    addAppsPage(*this, stack_);
+    addNewFilePage(*this, stack_);
+    addFoldersPage(*this, stack_);
+}
+
+void SettingsWindow::showPage(const std::string& name) {
+    adw_view_stack_set_visible_child_name(stack_, name.c_str());
+}
+
+void SettingsWindow::reload() {
+    document_.reload(fileManager_);
+    if (document_.config()) {
+        editable_.emplace(*document_.config(), programExists);
+    } else {
+        editable_.reset();
+    }
+    gtk_widget_set_sensitive(GTK_WIDGET(stack_), editable_.has_value());
+    refreshSoon();
+    if (!editable_) {
+        // Shown once the window is up, so the dialog has a parent to sit on.
+        g_idle_add_once(
+            +[](gpointer self) { static_cast<SettingsWindow*>(self)->offerStartingOver(); }, this);
+    }
+}
+
+void SettingsWindow::offerStartingOver() {
+    GtkWidget* dialog = adw_message_dialog_new(window_, tr("配置文件无法读取"), nullptr);
+    gchar* body = g_strdup_printf(
+        tr("文件“%s”无法读取，窗口不会改动它。可以从默认设置开始：原文件会以新名字保留在旁边。"),
+        document_.path().c_str());
+    adw_message_dialog_set_body(ADW_MESSAGE_DIALOG(dialog), body);
+    g_free(body);
+    adw_message_dialog_add_responses(ADW_MESSAGE_DIALOG(dialog), "close", tr("关闭"), "defaults",
+                                     tr("从默认设置开始"), nullptr);
+    adw_message_dialog_set_response_appearance(ADW_MESSAGE_DIALOG(dialog), "defaults",
+                                               ADW_RESPONSE_SUGGESTED);
+    Signals::onResponse(ADW_MESSAGE_DIALOG(dialog), [this](const std::string& response) {
+        if (response != "defaults") {
+            return;
+        }
+        const auto recovery = document_.startFromDefaults(fileManager_);
+        if (recovery.problem) {
+            toast(*recovery.problem);
+            return;
+        }
+        reload();
+        if (recovery.keptCopy) {
+            gchar* text = g_strdup_printf(tr("原文件保留为“%s”"), recovery.keptCopy->c_str());
+            toast(text);
+            g_free(text);
+        }
+    });
+    gtk_window_present(GTK_WINDOW(dialog));
+}
+
+std::optional<Refusal> SettingsWindow::apply(
+    const std::function<std::optional<Refusal>(EditableConfig&)>& edit) {
+    if (!editable_) {
+        return Refusal{Refusal::Field::name, N_("配置文件无法读取")};
+    }
+    EditableConfig changed = *editable_;
+    if (auto refusal = edit(changed)) {
+        return refusal;
+    }
+    if (changed.config() == editable_->config()) {
+        return std::nullopt;
+    }
+    if (auto problem = document_.save(changed.config())) {
+        gchar* text = g_strdup_printf(tr("设置未能保存：%s"), problem->c_str());
+        toast(text);
+        g_free(text);
+    } else {
+        editable_ = std::move(changed);
+    }
+    refreshSoon();
+    return std::nullopt;
+}
+
+void SettingsWindow::change(const std::function<void(EditableConfig&)>& edit) {
+    apply([&edit](EditableConfig& config) -> std::optional<Refusal> {
+        edit(config);
+        return std::nullopt;
+    });
+}
+
+void SettingsWindow::toast(const std::string& text) {
+    AdwToast* toast = adw_toast_new(text.c_str());
+    adw_toast_set_timeout(toast, 6);
+    adw_toast_overlay_add_toast(toasts_, toast);
+}
+
+void SettingsWindow::refreshSoon() {
+    if (refreshSource_ != 0) {
+        return;
+    }
+    // Rows are rebuilt outside the handler of the row that asked, never under its feet.
+    refreshSource_ = g_idle_add(
+        +[](gpointer data) -> gboolean {
+            auto* self = static_cast<SettingsWindow*>(data);
+            self->refreshSource_ = 0;
+            for (const auto& refresh : self->refreshes_) {
+                refresh();
+            }
+            return G_SOURCE_REMOVE;
+        },
+        this);
+}
+
+void SettingsWindow::confirm(const std::string& heading, const std::string& body,
+                             const std::string& verb, std::function<void()> action) {
+    GtkWidget* dialog = adw_message_dialog_new(window_, heading.c_str(), body.c_str());
+    adw_message_dialog_add_responses(ADW_MESSAGE_DIALOG(dialog), "cancel", tr("取消"), "confirm",
+                                     verb.c_str(), nullptr);
+    adw_message_dialog_set_response_appearance(ADW_MESSAGE_DIALOG(dialog), "confirm",
+                                               ADW_RESPONSE_DESTRUCTIVE);
+    adw_message_dialog_set_close_response(ADW_MESSAGE_DIALOG(dialog), "cancel");
+    Signals::onResponse(ADW_MESSAGE_DIALOG(dialog),
+                        [action = std::move(action)](const std::string& response) {
+                            if (response == "confirm") {
+                                action();
+                            }
+                        });
+    gtk_window_present(GTK_WINDOW(dialog));
+}
+
+}  // namespace KorvaneSettings
