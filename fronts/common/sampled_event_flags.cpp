@@ -1,4 +1,4 @@
-#include "nautilus/sampled_event_flags.h"
+#include "fronts/common/sampled_event_flags.h"
 
 #include <utility>
 

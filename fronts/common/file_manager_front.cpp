@@ -1,4 +1,4 @@
-#include "nautilus/nautilus_front.h"
+#include "fronts/common/file_manager_front.h"
 
 #include <string_view>
 #include <utility>
@@ -13,18 +13,18 @@ std::string_view namePrefix(MenuKind kind) {
 
 }  // namespace
 
-NautilusFront::NautilusFront(std::shared_ptr<FinderSyncDelegate> delegate,
-                             std::shared_ptr<RequestFinderController> controller,
-                             std::shared_ptr<SampledEventFlags> eventFlags)
+FileManagerFront::FileManagerFront(std::shared_ptr<FinderSyncDelegate> delegate,
+                                   std::shared_ptr<RequestFinderController> controller,
+                                   std::shared_ptr<SampledEventFlags> eventFlags)
     : delegate_(std::move(delegate)),
       controller_(std::move(controller)),
       eventFlags_(std::move(eventFlags)) {}
 
-std::vector<std::string> NautilusFront::directoryPaths() const {
+std::vector<std::string> FileManagerFront::directoryPaths() const {
     return controller_->directoryPaths();
 }
 
-std::shared_ptr<const ServedMenu> NautilusFront::menu(const NautilusRequest& request) {
+std::shared_ptr<const ServedMenu> FileManagerFront::menu(const FrontRequest& request) {
     eventFlags_->sample();
     controller_->serve(request);
     auto rendered = delegate_->renderMenu(request.kind);
@@ -32,12 +32,12 @@ std::shared_ptr<const ServedMenu> NautilusFront::menu(const NautilusRequest& req
         return nullptr;
     auto served = std::make_shared<ServedMenu>();
     served->request = request;
-    served->entries = nautilusMenuEntries(*rendered->menu, namePrefix(request.kind));
+    served->entries = frontMenuEntries(*rendered->menu, namePrefix(request.kind));
     served->rendered = std::move(*rendered);
     return served;
 }
 
-void NautilusFront::click(const ServedMenu& menu, std::int64_t tag) {
+void FileManagerFront::click(const ServedMenu& menu, std::int64_t tag) {
     // The click reads the selection again; here that is the one its menu was built for.
     controller_->serve(menu.request);
     delegate_->menuItemClicked(menu.rendered, tag);

@@ -1,10 +1,10 @@
-#include "nautilus/nautilus_request.h"
+#include "fronts/common/front_request.h"
 
 #include <string_view>
 #include <utility>
 
+#include "fronts/common/directory_coverage.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
-#include "nautilus/directory_coverage.h"
 
 namespace KorvaneFinderSync {
 
@@ -13,17 +13,16 @@ constexpr auto kKeptItems =
     static_cast<std::size_t>(FinderMenuKit::FinderMenuContract::maxSelectedPaths) + 1;
 }
 
-NautilusRequestBuilder::NautilusRequestBuilder(MenuKind kind,
-                                               std::vector<std::string> directoryPaths)
+FrontRequestBuilder::FrontRequestBuilder(MenuKind kind, std::vector<std::string> directoryPaths)
     : directoryPaths_(std::move(directoryPaths)) {
     request_.kind = kind;
 }
 
-bool NautilusRequestBuilder::accepts(const char* path) const {
+bool FrontRequestBuilder::accepts(const char* path) const {
     return path != nullptr && DirectoryCoverage::covers(directoryPaths_, std::string_view(path));
 }
 
-bool NautilusRequestBuilder::addItem(const char* path, bool isDirectory) {
+bool FrontRequestBuilder::addItem(const char* path, bool isDirectory) {
     if (refused_)
         return false;
     if (!accepts(path)) {
@@ -40,7 +39,7 @@ bool NautilusRequestBuilder::addItem(const char* path, bool isDirectory) {
     return true;
 }
 
-bool NautilusRequestBuilder::setFolder(const char* path) {
+bool FrontRequestBuilder::setFolder(const char* path) {
     if (refused_)
         return false;
     if (!accepts(path)) {
@@ -51,7 +50,7 @@ bool NautilusRequestBuilder::setFolder(const char* path) {
     return true;
 }
 
-std::optional<NautilusRequest> NautilusRequestBuilder::finish() && {
+std::optional<FrontRequest> FrontRequestBuilder::finish() && {
     if (refused_)
         return std::nullopt;
     if (request_.kind == containerMenuKind ? !request_.target : request_.selection.empty())

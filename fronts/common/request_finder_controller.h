@@ -7,11 +7,11 @@
 
 #include "finder_extension/platform/finder_controller.h"
 #include "finder_extension/src/guarded.h"
-#include "nautilus/nautilus_request.h"
+#include "fronts/common/front_request.h"
 
 namespace KorvaneFinderSync {
 
-// The file manager as the extension sees it inside GNOME Files. Nautilus pushes what a request
+// The file manager as the extension sees it from inside. The file manager pushes what a request
 // is about instead of being asked, so the front hands each request in before it calls the
 // extension, and the answers come from the request being served.
 class RequestFinderController final : public FinderController {
@@ -19,7 +19,7 @@ class RequestFinderController final : public FinderController {
     RequestFinderController();
 
     // The request the next questions are about.
-    void serve(const NautilusRequest& request);
+    void serve(const FrontRequest& request);
 
     // The paths of the directories last published, for the cheap check of every location.
     std::vector<std::string> directoryPaths() const;

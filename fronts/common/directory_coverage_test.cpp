@@ -1,4 +1,4 @@
-#include "nautilus/directory_coverage.h"
+#include "fronts/common/directory_coverage.h"
 
 #include <gtest/gtest.h>
 

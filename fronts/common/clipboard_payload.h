@@ -20,4 +20,9 @@ struct ClipboardPayload {
 
 ClipboardPayload clipboardPayload(const std::vector<PasteboardItem>& items);
 
+// The file URLs as GTK 3 file managers offer copied files to each other
+// (x-special/gnome-copied-files): "copy", then one URL a line, without a final line break; ""
+// when there are no URLs.
+std::string gnomeCopiedFiles(const ClipboardPayload& payload);
+
 }  // namespace KorvaneFinderSync

@@ -1,4 +1,6 @@
-#include "nautilus/clipboard_payload.h"
+#include "fronts/common/clipboard_payload.h"
+
+#include <string_view>
 
 namespace KorvaneFinderSync {
 
@@ -15,6 +17,20 @@ ClipboardPayload clipboardPayload(const std::vector<PasteboardItem>& items) {
         }
     }
     return payload;
+}
+
+std::string gnomeCopiedFiles(const ClipboardPayload& payload) {
+    if (payload.uriList.empty())
+        return {};
+    std::string copied = "copy";
+    std::string_view rest = payload.uriList;
+    while (!rest.empty()) {
+        const auto end = rest.find("\r\n");
+        copied += '\n';
+        copied += rest.substr(0, end);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 2);
+    }
+    return copied;
 }
 
 }  // namespace KorvaneFinderSync

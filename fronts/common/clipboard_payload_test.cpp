@@ -1,4 +1,4 @@
-#include "nautilus/clipboard_payload.h"
+#include "fronts/common/clipboard_payload.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@ TEST(ClipboardPayload, CopiedPathsOfferEveryURLAndTheJoinedPaths) {
         clipboardPayload({fileItem("file:///a/x.txt", "/a/x.txt\n/a/y"), fileItem("file:///a/y/")});
     EXPECT_EQ(payload.uriList, "file:///a/x.txt\r\nfile:///a/y/\r\n");
     EXPECT_EQ(payload.text, "/a/x.txt\n/a/y");
+    EXPECT_EQ(gnomeCopiedFiles(payload), "copy\nfile:///a/x.txt\nfile:///a/y/");
 }
 
 TEST(ClipboardPayload, CopiedNamesAreTextOnly) {
@@ -27,6 +28,7 @@ TEST(ClipboardPayload, CopiedNamesAreTextOnly) {
     const auto payload = clipboardPayload({names});
     EXPECT_EQ(payload.uriList, "");
     EXPECT_EQ(payload.text, "x.txt\ny");
+    EXPECT_EQ(gnomeCopiedFiles(payload), "");
 }
 
 TEST(ClipboardPayload, OnlyTheFirstStringCountsAndNoItemsIsEmpty) {

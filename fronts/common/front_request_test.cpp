@@ -1,4 +1,4 @@
-#include "nautilus/nautilus_request.h"
+#include "fronts/common/front_request.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@ namespace {
 
 const std::vector<std::string> kRoot = {"/"};
 
-TEST(NautilusRequest, ItemsMenuActsOnTheFilesInTheFolderTheUserIsLookingAt) {
-    NautilusRequestBuilder builder(itemsMenuKind, kRoot);
+TEST(FrontRequest, ItemsMenuActsOnTheFilesInTheFolderTheUserIsLookingAt) {
+    FrontRequestBuilder builder(itemsMenuKind, kRoot);
     EXPECT_TRUE(builder.addItem("/home/u/docs/a.txt", false));
     EXPECT_TRUE(builder.addItem("/home/u/docs/sub", true));
     const auto request = std::move(builder).finish();
@@ -23,8 +23,8 @@ TEST(NautilusRequest, ItemsMenuActsOnTheFilesInTheFolderTheUserIsLookingAt) {
     EXPECT_EQ(request->target->urlText(), "file:///home/u/docs/");
 }
 
-TEST(NautilusRequest, BackgroundMenuHasTheFolderAndNoSelection) {
-    NautilusRequestBuilder builder(containerMenuKind, kRoot);
+TEST(FrontRequest, BackgroundMenuHasTheFolderAndNoSelection) {
+    FrontRequestBuilder builder(containerMenuKind, kRoot);
     EXPECT_TRUE(builder.setFolder("/home/u/新建 文件夹"));
     const auto request = std::move(builder).finish();
     ASSERT_TRUE(request);
@@ -34,38 +34,38 @@ TEST(NautilusRequest, BackgroundMenuHasTheFolderAndNoSelection) {
     EXPECT_TRUE(request->target->hasDirectoryPath());
 }
 
-TEST(NautilusRequest, OneLocationOutsideTheDirectoriesTakesTheWholeMenuAway) {
+TEST(FrontRequest, OneLocationOutsideTheDirectoriesTakesTheWholeMenuAway) {
     {
         // A file without a local path (trash, a remote share) comes as no path.
-        NautilusRequestBuilder builder(itemsMenuKind, kRoot);
+        FrontRequestBuilder builder(itemsMenuKind, kRoot);
         EXPECT_TRUE(builder.addItem("/home/u/a.txt", false));
         EXPECT_FALSE(builder.addItem(nullptr, false));
         EXPECT_FALSE(builder.addItem("/home/u/b.txt", false));
         EXPECT_FALSE(std::move(builder).finish());
     }
     {
-        NautilusRequestBuilder builder(itemsMenuKind, {"/media/usb"});
+        FrontRequestBuilder builder(itemsMenuKind, {"/media/usb"});
         EXPECT_TRUE(builder.addItem("/media/usb/a", false));
         EXPECT_FALSE(builder.addItem("/media/usb2/b", false));
         EXPECT_FALSE(std::move(builder).finish());
     }
     {
-        NautilusRequestBuilder builder(containerMenuKind, kRoot);
+        FrontRequestBuilder builder(containerMenuKind, kRoot);
         EXPECT_FALSE(builder.setFolder(nullptr));
         EXPECT_FALSE(std::move(builder).finish());
     }
 }
 
-TEST(NautilusRequest, NothingToActOnGivesNoRequest) {
-    EXPECT_FALSE(NautilusRequestBuilder(itemsMenuKind, kRoot).finish());
-    EXPECT_FALSE(NautilusRequestBuilder(containerMenuKind, kRoot).finish());
+TEST(FrontRequest, NothingToActOnGivesNoRequest) {
+    EXPECT_FALSE(FrontRequestBuilder(itemsMenuKind, kRoot).finish());
+    EXPECT_FALSE(FrontRequestBuilder(containerMenuKind, kRoot).finish());
 }
 
-TEST(NautilusRequest, KeepsOneItemMoreThanTheCapButChecksThemAll) {
-    NautilusRequestBuilder builder(itemsMenuKind, {"/data"});
+TEST(FrontRequest, KeepsOneItemMoreThanTheCapButChecksThemAll) {
+    FrontRequestBuilder builder(itemsMenuKind, {"/data"});
     for (int i = 0; i < 1500; ++i)
         builder.addItem(("/data/f" + std::to_string(i)).c_str(), false);
-    NautilusRequestBuilder copy = builder;
+    FrontRequestBuilder copy = builder;
     const auto request = std::move(builder).finish();
     ASSERT_TRUE(request);
     EXPECT_EQ(request->selection.size(), 1001u);
@@ -76,8 +76,8 @@ TEST(NautilusRequest, KeepsOneItemMoreThanTheCapButChecksThemAll) {
     EXPECT_FALSE(std::move(copy).finish());
 }
 
-TEST(NautilusRequest, TheRootHasNoParentToTarget) {
-    NautilusRequestBuilder builder(itemsMenuKind, kRoot);
+TEST(FrontRequest, TheRootHasNoParentToTarget) {
+    FrontRequestBuilder builder(itemsMenuKind, kRoot);
     builder.addItem("/", true);
     const auto request = std::move(builder).finish();
     ASSERT_TRUE(request);

@@ -9,8 +9,8 @@
 namespace KorvaneFinderSync {
 
 // The Alt key as the extension reads it: sampled once when a menu is asked for, and answered
-// with that value until the next one. Nautilus builds its menus ahead of showing them, so that is
-// the key of the moment the selection changed.
+// with that value until the next one. File managers build their menus ahead of showing them
+// (GNOME Files when the selection changes), so that is the key of the moment of the request.
 class SampledEventFlags final : public EventFlags {
   public:
     explicit SampledEventFlags(std::function<bool()> altIsHeld);

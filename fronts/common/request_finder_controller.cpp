@@ -1,10 +1,10 @@
-#include "nautilus/request_finder_controller.h"
+#include "fronts/common/request_finder_controller.h"
 
 namespace KorvaneFinderSync {
 
 RequestFinderController::RequestFinderController() = default;
 
-void RequestFinderController::serve(const NautilusRequest& request) {
+void RequestFinderController::serve(const FrontRequest& request) {
     served_.set(Served{request.selection, request.target});
 }
 

@@ -1,4 +1,4 @@
-#include "nautilus/nautilus_menu_entry.h"
+#include "fronts/common/front_menu_entries.h"
 
 #include <string>
 
@@ -7,13 +7,13 @@ namespace KorvaneFinderSync {
 namespace {
 
 void appendEntries(const PlatformMenu& menu, const std::string& namePrefix,
-                   const std::string& position, std::vector<NautilusMenuEntry>& out) {
+                   const std::string& position, std::vector<FrontMenuEntry>& out) {
     std::size_t index = 0;
     for (const auto& item : menu.items) {
         ++index;
         if (!item || item->isSeparator)
             continue;
-        NautilusMenuEntry entry;
+        FrontMenuEntry entry;
         entry.label = item->title;
         if (item->image)
             entry.icon = item->image->name;
@@ -34,9 +34,9 @@ void appendEntries(const PlatformMenu& menu, const std::string& namePrefix,
 
 }  // namespace
 
-std::vector<NautilusMenuEntry> nautilusMenuEntries(const PlatformMenu& menu,
-                                                   std::string_view namePrefix) {
-    std::vector<NautilusMenuEntry> entries;
+std::vector<FrontMenuEntry> frontMenuEntries(const PlatformMenu& menu,
+                                             std::string_view namePrefix) {
+    std::vector<FrontMenuEntry> entries;
     appendEntries(menu, std::string(namePrefix), "", entries);
     return entries;
 }

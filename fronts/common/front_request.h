@@ -13,23 +13,23 @@ namespace KorvaneFinderSync {
 inline constexpr MenuKind itemsMenuKind = 0;
 inline constexpr MenuKind containerMenuKind = 1;
 
-// What GNOME Files handed over for one menu request, in the extension's terms. Nautilus offers
-// no selection query of its own, so this is also what a click on that menu acts on.
-struct NautilusRequest {
+// What the file manager handed over for one menu request, in the extension's terms. No file
+// manager offers a selection query of its own, so this is also what a click on that menu acts on.
+struct FrontRequest {
     MenuKind kind = itemsMenuKind;
     std::vector<FileURL> selection;
     std::optional<FileURL> target;
 };
 
-// Turns the locations of one request into a NautilusRequest, or into no menu as soon as one of
+// Turns the locations of one request into a FrontRequest, or into no menu as soon as one of
 // them is not a local path inside the published directories.
 //
-// Nautilus asks on every selection change, with the whole selection, so the builder checks every
+// GNOME Files asks on every selection change, with the whole selection, so the builder checks every
 // location (cheaply, on the raw path) but converts only the first maxSelectedPaths + 1: one more
 // than the extension keeps is what tells it that the selection was cut.
-class NautilusRequestBuilder {
+class FrontRequestBuilder {
   public:
-    NautilusRequestBuilder(MenuKind kind, std::vector<std::string> directoryPaths);
+    FrontRequestBuilder(MenuKind kind, std::vector<std::string> directoryPaths);
 
     // A selected item, by its local path or nullptr when it has none. Returns false once the
     // request can have no menu; later calls change nothing.
@@ -39,12 +39,12 @@ class NautilusRequestBuilder {
 
     // The request; nothing when a location was refused, or when there is nothing to act on (an
     // items menu without items, a background menu without its folder).
-    std::optional<NautilusRequest> finish() &&;
+    std::optional<FrontRequest> finish() &&;
 
   private:
     bool accepts(const char* path) const;
 
-    NautilusRequest request_;
+    FrontRequest request_;
     std::vector<std::string> directoryPaths_;
     std::size_t itemCount_ = 0;
     bool refused_ = false;

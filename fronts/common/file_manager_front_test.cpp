@@ -1,4 +1,4 @@
-#include "nautilus/nautilus_front.h"
+#include "fronts/common/file_manager_front.h"
 
 #include <gtest/gtest.h>
 
@@ -17,17 +17,17 @@ using FinderMenuKit::FinderMenuConfig;
 
 // The front over a simulated platform, with the front's own controller and Alt sampling in place
 // of the simulated ones, as the module wires them.
-class NautilusFrontTest : public ::testing::Test {
+class FileManagerFrontTest : public ::testing::Test {
   protected:
-    NautilusFrontTest() {
+    FileManagerFrontTest() {
         sim.fileSystem->addDirectory("/home/u/docs");
         sim.fileSystem->writeFile("/home/u/docs/a.txt", "a");
         sim.fileSystem->writeFile("/home/u/docs/b.txt", "b");
         Platform platform = sim.platform();
         platform.finderController = controller;
         platform.eventFlags = eventFlags;
-        front = std::make_unique<NautilusFront>(std::make_shared<FinderSyncDelegate>(platform),
-                                                controller, eventFlags);
+        front = std::make_unique<FileManagerFront>(std::make_shared<FinderSyncDelegate>(platform),
+                                                   controller, eventFlags);
     }
 
     void setHostRunning() {
@@ -48,16 +48,16 @@ class NautilusFrontTest : public ::testing::Test {
         shared.replace(std::move(config));
     }
 
-    static NautilusRequest items(std::vector<std::string> paths) {
-        NautilusRequest request;
+    static FrontRequest items(std::vector<std::string> paths) {
+        FrontRequest request;
         request.kind = itemsMenuKind;
         for (const auto& path : paths)
             request.selection.push_back(FileURL::fromPath(path, false));
         request.target = FileURL::fromPath("/home/u/docs", true);
         return request;
     }
-    static NautilusRequest background() {
-        NautilusRequest request;
+    static FrontRequest background() {
+        FrontRequest request;
         request.kind = containerMenuKind;
         request.target = FileURL::fromPath("/home/u/docs", true);
         return request;
@@ -87,10 +87,10 @@ class NautilusFrontTest : public ::testing::Test {
         std::make_shared<RequestFinderController>();
     std::shared_ptr<SampledEventFlags> eventFlags =
         std::make_shared<SampledEventFlags>([this] { return altHeld; });
-    std::unique_ptr<NautilusFront> front;
+    std::unique_ptr<FileManagerFront> front;
 };
 
-TEST_F(NautilusFrontTest, AClickActsOnItsOwnMenuAfterNautilusBuiltTheOtherOne) {
+TEST_F(FileManagerFrontTest, AClickActsOnItsOwnMenuAfterTheFileManagerBuiltTheOtherOne) {
     // Nautilus asks for the items menu and then for the background menu on one selection
     // change; the user then picks from the items menu.
     const auto itemsMenu = front->menu(items({"/home/u/docs/a.txt", "/home/u/docs/b.txt"}));
@@ -104,7 +104,7 @@ TEST_F(NautilusFrontTest, AClickActsOnItsOwnMenuAfterNautilusBuiltTheOtherOne) {
         << "the click rendered no menu again";
 }
 
-TEST_F(NautilusFrontTest, AnOlderFileMenuCopiesItsOwnFileAfterANewerOneWasBuilt) {
+TEST_F(FileManagerFrontTest, AnOlderFileMenuCopiesItsOwnFileAfterANewerOneWasBuilt) {
     // Two windows: the menu of a.txt in one, then the menu of b.txt in the other, then the user
     // goes back to the first.
     const auto first = front->menu(items({"/home/u/docs/a.txt"}));
@@ -123,7 +123,7 @@ TEST_F(NautilusFrontTest, AnOlderFileMenuCopiesItsOwnFileAfterANewerOneWasBuilt)
     }
 }
 
-TEST_F(NautilusFrontTest, EveryEntryOfEitherMenuReachesTheItemItWasBuiltFor) {
+TEST_F(FileManagerFrontTest, EveryEntryOfEitherMenuReachesTheItemItWasBuiltFor) {
     setHostRunning();
     const auto itemsMenu = front->menu(items({"/home/u/docs/a.txt"}));
     const auto backgroundMenu = front->menu(background());
@@ -140,7 +140,7 @@ TEST_F(NautilusFrontTest, EveryEntryOfEitherMenuReachesTheItemItWasBuiltFor) {
     }
 }
 
-TEST_F(NautilusFrontTest, AClickRunsTheEntryTheUserSawAfterTheConfigurationChanged) {
+TEST_F(FileManagerFrontTest, AClickRunsTheEntryTheUserSawAfterTheConfigurationChanged) {
     const auto itemsMenu = front->menu(items({"/home/u/docs/a.txt"}));
     front->menu(background());
     const std::int64_t copyPathTag = tagOf(*itemsMenu, "拷贝路径");
@@ -154,7 +154,7 @@ TEST_F(NautilusFrontTest, AClickRunsTheEntryTheUserSawAfterTheConfigurationChang
     EXPECT_EQ(pastedText(), "/home/u/docs/a.txt");
 }
 
-TEST_F(NautilusFrontTest, TheAltKeyOfTheRequestHoldsForItsClick) {
+TEST_F(FileManagerFrontTest, TheAltKeyOfTheRequestHoldsForItsClick) {
     setHostRunning();
     FinderMenuConfig config = FinderMenuConfig::defaultConfiguration();
     config.disabledActions.clear();
@@ -182,7 +182,7 @@ TEST_F(NautilusFrontTest, TheAltKeyOfTheRequestHoldsForItsClick) {
     EXPECT_TRUE(request->payload->skipConfirmation);
 }
 
-TEST_F(NautilusFrontTest, NoMenuLeavesTheLastRegistryInForce) {
+TEST_F(FileManagerFrontTest, NoMenuLeavesTheLastRegistryInForce) {
     const auto itemsMenu = front->menu(items({"/home/u/docs/a.txt"}));
     FinderMenuConfig disabled = FinderMenuConfig::defaultConfiguration();
     disabled.isEnabled = false;

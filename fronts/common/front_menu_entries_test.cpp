@@ -1,4 +1,4 @@
-#include "nautilus/nautilus_menu_entry.h"
+#include "fronts/common/front_menu_entries.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ std::shared_ptr<PlatformMenuItem> parent(const std::string& title,
     return item;
 }
 
-TEST(NautilusMenuEntry, KeepsTheTreeDropsSeparatorsAndNamesEntriesByTag) {
+TEST(FrontMenuEntry, KeepsTheTreeDropsSeparatorsAndNamesEntriesByTag) {
     auto menu = PlatformMenu::make();
     menu->addItem(action("拷贝路径", 1));
     menu->addItem(action("拷贝文件名", 2));
@@ -36,8 +36,8 @@ TEST(NautilusMenuEntry, KeepsTheTreeDropsSeparatorsAndNamesEntriesByTag) {
     menu->addItem(PlatformMenuItem::separator());
     menu->addItem(action("直接删除", 6));
 
-    const auto entries = nautilusMenuEntries(*menu, "P");
-    const std::vector<NautilusMenuEntry> expected = {
+    const auto entries = frontMenuEntries(*menu, "P");
+    const std::vector<FrontMenuEntry> expected = {
         {"P::tag-1", "拷贝路径", "", 1, false, {}},
         {"P::tag-2", "拷贝文件名", "", 2, false, {}},
         {"P::submenu-4",
@@ -57,18 +57,18 @@ TEST(NautilusMenuEntry, KeepsTheTreeDropsSeparatorsAndNamesEntriesByTag) {
     EXPECT_EQ(entries, expected);
 }
 
-TEST(NautilusMenuEntry, NamesStayUniqueAcrossNestedSubmenus) {
+TEST(FrontMenuEntry, NamesStayUniqueAcrossNestedSubmenus) {
     auto menu = PlatformMenu::make();
     menu->addItem(parent("a", {parent("b", {action("x", 1)}), action("y", 2)}));
     menu->addItem(parent("c", {parent("d", {action("z", 3)})}));
     std::vector<std::string> names;
-    auto collect = [&](const auto& self, const std::vector<NautilusMenuEntry>& list) -> void {
+    auto collect = [&](const auto& self, const std::vector<FrontMenuEntry>& list) -> void {
         for (const auto& e : list) {
             names.push_back(e.name);
             self(self, e.children);
         }
     };
-    collect(collect, nautilusMenuEntries(*menu, "P"));
+    collect(collect, frontMenuEntries(*menu, "P"));
     std::sort(names.begin(), names.end());
     EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
     EXPECT_EQ(names.size(), 7u);
