@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Inside the private session bus: the accessibility bus, the host with a known configuration,
+# the file manager on a fresh folder, and the driver. Everything started here is stopped here.
+set -euo pipefail
+work=$1 host=$2 output=$3 name=$4 program=$5 app=$6
+here=$(cd "$(dirname "$0")" && pwd)
+
+# Also written to a file, so that the outer script can stop them if this shell is killed.
+pids=()
+started() {
+    pids+=("$1")
+    echo "$1" >>"$work/pids"
+}
+stop_all() {
+    local pid
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${pids[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+}
+trap stop_all EXIT
+
+folder="$work/文件夹"
+mkdir -p "$folder" "$work/常用"
+printf 'a\n' >"$folder/a.txt"
+printf 'b\n' >"$folder/b.txt"
+
+# A terminal for "在此打开", with an icon of the theme.
+cat >"$XDG_DATA_HOME/applications/kv-terminal.desktop" <<ENTRY
+[Desktop Entry]
+Type=Application
+Name=终端
+Exec=true
+Icon=utilities-terminal
+ENTRY
+
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$output/at-spi.log" 2>&1 &
+started $!
+
+{
+    "$host" config reset
+    "$host" config enable openWith
+    "$host" config enable commonDirectories
+    "$host" config add-app --name 终端 --bundle-id kv-terminal \
+        --path "$XDG_DATA_HOME/applications/kv-terminal.desktop" --passes-directory
+    "$host" config add-dir "$work/常用" --name 常用
+} >"$output/host-config.log" 2>&1 || {
+    echo "$name desktop test: FAILED: the host refused the configuration:" >&2
+    cat "$output/host-config.log" >&2
+    exit 1
+}
+
+"$host" serve >"$output/host.log" 2>&1 &
+started $!
+owned=false
+for _ in $(seq 100); do
+    if gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.NameHasOwner com.velbrook.korvane 2>/dev/null | grep -q true; then
+        owned=true
+        break
+    fi
+    sleep 0.1
+done
+$owned || { echo "$name desktop test: FAILED: the host did not come up" >&2; cat "$output/host.log" >&2; exit 1; }
+
+case "$program" in
+    caja) "$program" --no-desktop "$folder" >"$output/$program.log" 2>&1 & ;;
+    *) "$program" "$folder" >"$output/$program.log" 2>&1 & ;;
+esac
+started $!
+
+/usr/bin/python3 "$here/gtk3_driver.py" --name "$name" --app "$app" \
+    --window-title "^$(basename "$folder")( - .*)?\$" --folder "$folder" --output "$output"

@@ -1,0 +1,181 @@
+#!/usr/bin/python3
+"""Drives a GTK 3 file manager (Nemo, Caja, Thunar) through its accessibility tree.
+
+The file manager shows the folder in its list view (Ctrl+2 in all three), whose rows are table
+cells with extents on the screen; the right-clicks go there with xdotool. Menu entries are found
+by their titles and activated through their AT-SPI action.
+"""
+
+import argparse
+import os
+import signal
+import sys
+import time
+import urllib.parse
+
+from kv_desktop import (Failure, activate, application, click_at, clipboard, descendants, key,
+                        screen_extents, screenshot, showing, wait_for, window_id)
+
+SUBMENUS = {"在此打开": "终端", "新建文件": "文本文件", "常用目录": "常用"}
+
+
+class FileManager:
+    def __init__(self, app_name, window_title, folder, output):
+        self.app_name = app_name
+        self.window_title = window_title
+        self.folder = folder
+        self.output = output
+
+    def app(self):
+        return application(self.app_name)
+
+    def entries(self, title):
+        return [entry for entry in descendants(self.app(), lambda a: a.name == title and
+                                               a.getRoleName() in ("menu item", "menu"))
+                if showing(entry)]
+
+    def entry(self, title):
+        return wait_for("the menu entry " + repr(title), lambda: next(iter(self.entries(title)), None))
+
+    def cell(self, name):
+        return wait_for("the row of " + name, lambda: next(iter(
+            cell for cell in descendants(self.app(), lambda a: a.getRoleName() == "table cell"
+                                         and a.name == name) if showing(cell)), None))
+
+    def close_menus(self):
+        for _ in range(3):
+            key(self.window, "Escape")
+            if not self.entries("拷贝路径") and not self.entries("新建文件"):
+                return
+        raise Failure("the menu stays open")
+
+    def right_click(self, accessible):
+        x, y, width, height = screen_extents(accessible)
+        click_at(x + width // 2, y + height // 2, 3)
+
+    def start(self):
+        self.window = wait_for("the window of " + self.folder, lambda: window_id(self.window_title))
+        # The list view, whose rows the accessibility tree shows as table cells.
+        key(self.window, "ctrl+2")
+        self.cell("a.txt")
+
+
+def check_submenus(fm, picture):
+    for parent, child in SUBMENUS.items():
+        activate(fm.entry(parent))
+        fm.entry(child)
+    # The last submenu stays open for the picture.
+    activate(fm.entry("新建文件"))
+    fm.entry("文本文件")
+    time.sleep(0.5)
+    screenshot(fm.output, picture)
+    print("ok: the menu offers the submenus " + ", ".join(SUBMENUS))
+
+
+def copy_and_read(fm, open_menu, expected_text, expected_urls):
+    for attempt in range(1, 4):
+        activate(open_menu())
+        try:
+            wait_for("%r on the clipboard" % expected_text,
+                     lambda: clipboard() == expected_text, timeout=7)
+            break
+        except Failure:
+            if attempt == 3:
+                raise
+            # Under Xvfb without a window manager taking the selection now and then does not
+            # stick; a user would copy again, and so does the test, a bounded number of times.
+            print("note: the clipboard did not change after attempt %d; copying again" % attempt)
+            fm.close_menus()
+    uris = clipboard("text/uri-list")
+    if uris != "".join(url + "\r\n" for url in expected_urls):
+        raise Failure("text/uri-list holds %r" % uris)
+    copied = clipboard("x-special/gnome-copied-files")
+    if copied != "copy\n" + "\n".join(expected_urls):
+        raise Failure("x-special/gnome-copied-files holds %r" % copied)
+
+
+def run(fm):
+    fm.start()
+    a_txt, b_txt = (os.path.join(fm.folder, name) for name in ("a.txt", "b.txt"))
+    a_url, b_url = ("file://" + urllib.parse.quote(path) for path in (a_txt, b_txt))
+
+    def open_file_menu():
+        fm.right_click(fm.cell("a.txt"))
+        return fm.entry("拷贝路径")
+
+    # A file's menu, with its submenus.
+    open_file_menu()
+    time.sleep(0.5)
+    screenshot(fm.output, "menu-file.png")
+    check_submenus(fm, "menu-file-new-file.png")
+    fm.close_menus()
+
+    # "拷贝路径" puts the path on the clipboard, as text and as the file manager's own copy does.
+    copy_and_read(fm, open_file_menu, a_txt, [a_url])
+    print("ok: 拷贝路径 put %s on the clipboard, with its URL as copied files" % a_txt)
+    fm.close_menus()
+
+    # Several files: both rows selected, the menu of the selection copies both paths.
+    key(fm.window, "ctrl+a")
+    time.sleep(0.5)
+
+    def open_selection_menu():
+        fm.right_click(fm.cell("b.txt"))
+        return fm.entry("拷贝路径")
+
+    copy_and_read(fm, open_selection_menu, a_txt + "\n" + b_txt,
+                  [a_url, b_url])
+    print("ok: 拷贝路径 on two selected files put both paths on the clipboard")
+    fm.close_menus()
+
+    # The folder background: "新建文件" ▸ "文本文件" has the host create the file.
+    before = set(os.listdir(fm.folder))
+    x, y, width, height = screen_extents(fm.cell("b.txt"))
+    click_at(x + width // 2, y + height * 4, 1)  # below the rows: the selection goes
+    time.sleep(0.5)
+    click_at(x + width // 2, y + height * 4, 3)
+    activate(fm.entry("新建文件"))
+    text_file = fm.entry("文本文件")
+    time.sleep(0.5)
+    screenshot(fm.output, "menu-background-new-file.png")
+    activate(text_file)
+    created = wait_for("the host to create a text file", lambda: [
+        name for name in set(os.listdir(fm.folder)) - before if name.endswith(".txt")])
+    if len(created) != 1 or os.path.getsize(os.path.join(fm.folder, created[0])) != 0:
+        raise Failure("expected one new empty text file, found %r" % created)
+    print("ok: 新建文件 ▸ 文本文件 on the background made the host create %s" % created[0])
+
+    # The host acknowledged the request: no alert once the wait for its answer is over.
+    time.sleep(4)
+    alerts = descendants(fm.app(), lambda a: a.getRoleName() in ("alert", "dialog") and showing(a))
+    if alerts:
+        raise Failure("an alert came up after the click: %r" % [a.name for a in alerts])
+    print("ok: the host acknowledged the request")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--name", required=True, help="the file manager, for messages")
+    parser.add_argument("--app", required=True, help="its name in the accessibility tree")
+    parser.add_argument("--window-title", required=True, help="xdotool pattern of its window")
+    parser.add_argument("--folder", required=True)
+    parser.add_argument("--output", required=True)
+    args = parser.parse_args()
+    signal.alarm(120)  # a hard stop below the session's own time-out
+    fm = FileManager(args.app, args.window_title, args.folder, args.output)
+    try:
+        run(fm)
+    except Failure as failure:
+        try:
+            screenshot(args.output, "menu-failure.png")
+        except Exception:
+            pass
+        print("%s desktop test: FAILED: %s (screen in %s/menu-failure.png, logs beside it)"
+              % (args.name, failure, args.output), file=sys.stderr)
+        return 1
+    print("%s desktop test: passed; screenshots in %s" % (args.name, args.output))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
