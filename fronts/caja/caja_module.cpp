@@ -24,7 +24,8 @@ struct CajaApi {
     static GFile* location(FileInfo* file) { return caja_file_info_get_location(file); }
     static bool isDirectory(FileInfo* file) { return caja_file_info_is_directory(file); }
     static Item* newItem(const char* name, const char* label, const char* icon) {
-        return caja_menu_item_new(name, label, nullptr, icon);
+        // Caja refuses an item without a tip.
+        return caja_menu_item_new(name, label, "", icon);
     }
     static Menu* newMenu() { return caja_menu_new(); }
     static void append(Menu* menu, Item* item) { caja_menu_append_item(menu, item); }

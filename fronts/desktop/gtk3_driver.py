@@ -50,8 +50,9 @@ class FileManager:
         raise Failure("the menu stays open")
 
     def right_click(self, accessible):
+        # On the name itself: Nemo takes a click on the empty rest of a row for the background.
         x, y, width, height = screen_extents(accessible)
-        click_at(x + width // 2, y + height // 2, 3)
+        click_at(x + min(12, width // 2), y + height // 2, 3)
 
     def start(self):
         self.window = wait_for("the window of " + self.folder, lambda: window_id(self.window_title))

@@ -24,7 +24,8 @@ struct NemoApi {
     static GFile* location(FileInfo* file) { return nemo_file_info_get_location(file); }
     static bool isDirectory(FileInfo* file) { return nemo_file_info_is_directory(file); }
     static Item* newItem(const char* name, const char* label, const char* icon) {
-        return nemo_menu_item_new(name, label, nullptr, icon);
+        // Nemo refuses an item without a tip.
+        return nemo_menu_item_new(name, label, "", icon);
     }
     static Menu* newMenu() { return nemo_menu_new(); }
     static void append(Menu* menu, Item* item) { nemo_menu_append_item(menu, item); }
