@@ -53,7 +53,8 @@ started $!
 }
 
 "$host" serve >"$output/host.log" 2>&1 &
-started $!
+host_pid=$!
+started $host_pid
 owned=false
 for _ in $(seq 100); do
     if gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
@@ -72,4 +73,5 @@ esac
 started $!
 
 /usr/bin/python3 "$here/gtk3_driver.py" --name "$name" --app "$app" \
-    --window-title "^$(basename "$folder")( - .*)?\$" --folder "$folder" --output "$output"
+    --window-title "^$(basename "$folder")( - .*)?\$" --folder "$folder" --output "$output" \
+    --host-pid "$host_pid"

@@ -13,10 +13,14 @@ import sys
 import time
 import urllib.parse
 
-from kv_desktop import (Failure, activate, application, click_at, clipboard, descendants, key,
-                        screen_extents, screenshot, showing, wait_for, window_id)
+from kv_desktop import (Failure, activate, application, click_at, clipboard, descendants,
+                        host_is_running, key, screen_extents, screenshot, showing, wait_for,
+                        window_id)
 
-SUBMENUS = {"在此打开": "终端", "新建文件": "文本文件", "常用目录": "常用"}
+# Each submenu with an entry it must hold, and the picture taken while it is open.
+SUBMENUS = (("在此打开", "终端", "menu-file-open-with.png"),
+            ("新建文件", "文本文件", "menu-file-new-file.png"),
+            ("常用目录", "常用", "menu-file-directories.png"))
 
 
 class FileManager:
@@ -61,16 +65,13 @@ class FileManager:
         self.cell("a.txt")
 
 
-def check_submenus(fm, picture):
-    for parent, child in SUBMENUS.items():
+def check_submenus(fm):
+    for parent, child, picture in SUBMENUS:
         activate(fm.entry(parent))
         fm.entry(child)
-    # The last submenu stays open for the picture.
-    activate(fm.entry("新建文件"))
-    fm.entry("文本文件")
-    time.sleep(0.5)
-    screenshot(fm.output, picture)
-    print("ok: the menu offers the submenus " + ", ".join(SUBMENUS))
+        time.sleep(0.5)
+        screenshot(fm.output, picture)
+    print("ok: the menu offers the submenus " + ", ".join(parent for parent, _, _ in SUBMENUS))
 
 
 def copy_and_read(fm, open_menu, expected_text, expected_urls):
@@ -108,7 +109,7 @@ def run(fm):
     open_file_menu()
     time.sleep(0.5)
     screenshot(fm.output, "menu-file.png")
-    check_submenus(fm, "menu-file-new-file.png")
+    check_submenus(fm)
     fm.close_menus()
 
     # "拷贝路径" puts the path on the clipboard, as text and as the file manager's own copy does.
@@ -148,10 +149,45 @@ def run(fm):
 
     # The host acknowledged the request: no alert once the wait for its answer is over.
     time.sleep(4)
-    alerts = descendants(fm.app(), lambda a: a.getRoleName() in ("alert", "dialog") and showing(a))
+    alerts = alerts_on_screen(fm)
     if alerts:
         raise Failure("an alert came up after the click: %r" % [a.name for a in alerts])
     print("ok: the host acknowledged the request")
+
+    # Without the host the menu offers to start it; there is no host to start here, so the click
+    # ends in the host's alert, modal over the window, until its button dismisses it.
+    os.kill(fm.host_pid, signal.SIGTERM)
+    wait_for("the host to stop", lambda: not host_is_running())
+    fm.close_menus()
+
+    def open_launch_menu():
+        fm.right_click(fm.cell("a.txt"))
+        return fm.entry("启动Korvane")
+
+    launch = wait_for("启动Korvane in the file's menu", lambda: open_launch_menu() or None)
+    activate(launch)
+    alert = wait_for("an alert", lambda: next(iter(alerts_on_screen(fm)), None))
+    if "找不到Korvane" not in text_of(alert):
+        raise Failure("the alert says %r" % text_of(alert))
+    time.sleep(0.5)
+    screenshot(fm.output, "alert-host-missing.png")
+    activate(wait_for("the alert's button", lambda: button_labelled(alert, "好")))
+    wait_for("the alert to go away", lambda: not alerts_on_screen(fm))
+    print("ok: 启动Korvane without a host showed 找不到Korvane until dismissed")
+
+
+def alerts_on_screen(fm):
+    return descendants(fm.app(), lambda a: a.getRoleName() in ("alert", "dialog") and showing(a))
+
+
+def text_of(accessible):
+    """Every label below an accessible, for reading an alert."""
+    return " ".join(a.name for a in descendants(accessible, lambda a: a.getRoleName() == "label"))
+
+
+def button_labelled(root, title):
+    buttons = descendants(root, lambda a: a.getRoleName() == "push button" and a.name == title)
+    return buttons[0] if buttons else None
 
 
 def main():
@@ -161,9 +197,11 @@ def main():
     parser.add_argument("--window-title", required=True, help="xdotool pattern of its window")
     parser.add_argument("--folder", required=True)
     parser.add_argument("--output", required=True)
+    parser.add_argument("--host-pid", required=True, type=int)
     args = parser.parse_args()
     signal.alarm(120)  # a hard stop below the session's own time-out
     fm = FileManager(args.app, args.window_title, args.folder, args.output)
+    fm.host_pid = args.host_pid
     try:
         run(fm)
     except Failure as failure:

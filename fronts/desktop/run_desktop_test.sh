@@ -100,6 +100,9 @@ export GSETTINGS_BACKEND=memory LANG=C.UTF-8 LANGUAGE="" LC_ALL=C.UTF-8 GTK_USE_
 unset NO_AT_BRIDGE GTK_MODULES
 mkdir -p "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME/applications" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
+# Icons in menus, as a user who wants them sets it: Nemo and Thunar draw them only then.
+mkdir -p "$XDG_CONFIG_HOME/gtk-3.0"
+printf '[Settings]\ngtk-menu-images=true\n' >"$XDG_CONFIG_HOME/gtk-3.0/settings.ini"
 
 rm -f "$output"/menu-*.png
 set +e
