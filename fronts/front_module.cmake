@@ -43,12 +43,13 @@ macro(kv_front_requires var what packages)
     endif()
 endmacro()
 
-# Makes `target` a module loaded by a file manager, installed into `default_dir` (pkg-config's
-# extension folder of `package`) when the prefix installed to is that package's own, or into
+# Makes `target` a module loaded by a file manager, installed into `default_dir` (the folder the
+# file manager loads from) when the prefix installed to is the one of PACKAGE (pkg-config's
+# prefix) or PREFIX, or into
 # `${dir_var}` when that names another folder; under any other prefix it is left out with a line
 # saying why. The module finds the catalogues installed with it from its own folder.
 function(kv_front_module target)
-    cmake_parse_arguments(ARG "" "NAME;PACKAGE;DEFAULT_DIR;DIR_VAR;COMPONENT" "" ${ARGN})
+    cmake_parse_arguments(ARG "" "NAME;PACKAGE;PREFIX;DEFAULT_DIR;DIR_VAR;COMPONENT" "" ${ARGN})
     # Only the entry points leave the module: the static libraries inside stay private, so
     # nothing clashes with other modules in the file manager's process.
     set_target_properties(${target} PROPERTIES
@@ -57,7 +58,11 @@ function(kv_front_module target)
         VISIBILITY_INLINES_HIDDEN ON)
     target_link_options(${target} PRIVATE "LINKER:--exclude-libs,ALL" "LINKER:--no-undefined")
 
-    pkg_get_variable(package_prefix ${ARG_PACKAGE} prefix)
+    if(ARG_PACKAGE)
+        pkg_get_variable(package_prefix ${ARG_PACKAGE} prefix)
+    else()
+        set(package_prefix "${ARG_PREFIX}")
+    endif()
     file(RELATIVE_PATH module_dir "${package_prefix}" "${ARG_DEFAULT_DIR}")
     file(RELATIVE_PATH locale_dir "/${module_dir}" "/${CMAKE_INSTALL_LOCALEDIR}")
     target_compile_definitions(${target} PRIVATE KV_MODULE_LOCALEDIR_RELATIVE="${locale_dir}")

@@ -38,6 +38,26 @@ ENTRY
 
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$output/at-spi.log" 2>&1 &
 started $!
+if [ "$program" = dolphin ]; then
+    # Qt 5.15's bridge does not get onto the accessibility bus that the session bus names here;
+    # it does onto the one named on the display's root window, which the launcher leaves unset.
+    a11y=""
+    for _ in $(seq 50); do
+        a11y=$(gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+            --method org.a11y.Bus.GetAddress 2>/dev/null | sed -n "s/^('\(.*\)',)$/\1/p")
+        [ -n "$a11y" ] && break
+        sleep 0.1
+    done
+    xprop -root -f AT_SPI_BUS 8s -set AT_SPI_BUS "$a11y"
+    # Qt asks the registry once at start-up without starting it, so it is started first.
+    gdbus call --address "$a11y" --dest org.a11y.atspi.Registry \
+        --object-path /org/a11y/atspi/accessible/root --method org.freedesktop.DBus.Peer.Ping \
+        >/dev/null
+    # Accessibility switched on, as a screen reader does.
+    gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+        --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled "<true>" >/dev/null
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
+fi
 
 {
     "$host" config reset
@@ -68,10 +88,13 @@ $owned || { echo "$name desktop test: FAILED: the host did not come up" >&2; cat
 
 case "$program" in
     caja) "$program" --no-desktop "$folder" >"$output/$program.log" 2>&1 & ;;
+    dolphin) "$program" --new-window "$folder" >"$output/$program.log" 2>&1 & ;;
     *) "$program" "$folder" >"$output/$program.log" 2>&1 & ;;
 esac
 started $!
 
-/usr/bin/python3 "$here/gtk3_driver.py" --name "$name" --app "$app" \
+driver=gtk3_driver.py
+[ "$program" = dolphin ] && driver=dolphin_driver.py
+/usr/bin/python3 "$here/$driver" --name "$name" --app "$app" \
     --window-title "^$(basename "$folder")( - .*)?\$" --folder "$folder" --output "$output" \
     --host-pid "$host_pid"

@@ -13,9 +13,9 @@ import sys
 import time
 import urllib.parse
 
-from kv_desktop import (Failure, activate, application, click_at, clipboard, descendants,
-                        host_is_running, key, screen_extents, screenshot, showing, wait_for,
-                        window_id)
+from kv_desktop import (Failure, activate, alerts_on_screen, application, button_labelled,
+                        click_at, copy_and_read, descendants, host_is_running, key,
+                        screen_extents, screenshot, showing, text_of, wait_for, window_id)
 
 # Each submenu with an entry it must hold, and the picture taken while it is open.
 SUBMENUS = (("在此打开", "终端", "menu-file-open-with.png"),
@@ -74,28 +74,6 @@ def check_submenus(fm):
     print("ok: the menu offers the submenus " + ", ".join(parent for parent, _, _ in SUBMENUS))
 
 
-def copy_and_read(fm, open_menu, expected_text, expected_urls):
-    for attempt in range(1, 4):
-        activate(open_menu())
-        try:
-            wait_for("%r on the clipboard" % expected_text,
-                     lambda: clipboard() == expected_text, timeout=7)
-            break
-        except Failure:
-            if attempt == 3:
-                raise
-            # Under Xvfb without a window manager taking the selection now and then does not
-            # stick; a user would copy again, and so does the test, a bounded number of times.
-            print("note: the clipboard did not change after attempt %d; copying again" % attempt)
-            fm.close_menus()
-    uris = clipboard("text/uri-list")
-    if uris != "".join(url + "\r\n" for url in expected_urls):
-        raise Failure("text/uri-list holds %r" % uris)
-    copied = clipboard("x-special/gnome-copied-files")
-    if copied != "copy\n" + "\n".join(expected_urls):
-        raise Failure("x-special/gnome-copied-files holds %r" % copied)
-
-
 def run(fm):
     fm.start()
     a_txt, b_txt = (os.path.join(fm.folder, name) for name in ("a.txt", "b.txt"))
@@ -113,7 +91,7 @@ def run(fm):
     fm.close_menus()
 
     # "拷贝路径" puts the path on the clipboard, as text and as the file manager's own copy does.
-    copy_and_read(fm, open_file_menu, a_txt, [a_url])
+    copy_and_read(fm.close_menus, open_file_menu, a_txt, [a_url])
     print("ok: 拷贝路径 put %s on the clipboard, with its URL as copied files" % a_txt)
     fm.close_menus()
 
@@ -125,7 +103,7 @@ def run(fm):
         fm.right_click(fm.cell("b.txt"))
         return fm.entry("拷贝路径")
 
-    copy_and_read(fm, open_selection_menu, a_txt + "\n" + b_txt,
+    copy_and_read(fm.close_menus, open_selection_menu, a_txt + "\n" + b_txt,
                   [a_url, b_url])
     print("ok: 拷贝路径 on two selected files put both paths on the clipboard")
     fm.close_menus()
@@ -149,7 +127,7 @@ def run(fm):
 
     # The host acknowledged the request: no alert once the wait for its answer is over.
     time.sleep(4)
-    alerts = alerts_on_screen(fm)
+    alerts = alerts_on_screen(fm.app())
     if alerts:
         raise Failure("an alert came up after the click: %r" % [a.name for a in alerts])
     print("ok: the host acknowledged the request")
@@ -166,28 +144,14 @@ def run(fm):
 
     launch = wait_for("启动Korvane in the file's menu", lambda: open_launch_menu() or None)
     activate(launch)
-    alert = wait_for("an alert", lambda: next(iter(alerts_on_screen(fm)), None))
+    alert = wait_for("an alert", lambda: next(iter(alerts_on_screen(fm.app())), None))
     if "找不到Korvane" not in text_of(alert):
         raise Failure("the alert says %r" % text_of(alert))
     time.sleep(0.5)
     screenshot(fm.output, "alert-host-missing.png")
     activate(wait_for("the alert's button", lambda: button_labelled(alert, "好")))
-    wait_for("the alert to go away", lambda: not alerts_on_screen(fm))
+    wait_for("the alert to go away", lambda: not alerts_on_screen(fm.app()))
     print("ok: 启动Korvane without a host showed 找不到Korvane until dismissed")
-
-
-def alerts_on_screen(fm):
-    return descendants(fm.app(), lambda a: a.getRoleName() in ("alert", "dialog") and showing(a))
-
-
-def text_of(accessible):
-    """Every label below an accessible, for reading an alert."""
-    return " ".join(a.name for a in descendants(accessible, lambda a: a.getRoleName() == "label"))
-
-
-def button_labelled(root, title):
-    buttons = descendants(root, lambda a: a.getRoleName() == "push button" and a.name == title)
-    return buttons[0] if buttons else None
 
 
 def main():

@@ -65,7 +65,8 @@ def showing(accessible):
 def activate(accessible):
     action = accessible.queryAction()
     names = [action.getName(index) for index in range(action.nActions)]
-    for wanted in ("click", "activate", "press"):
+    # GTK names the action "click", Qt "Press".
+    for wanted in ("click", "activate", "press", "Press"):
         if wanted in names:
             action.doAction(names.index(wanted))
             return
@@ -110,3 +111,41 @@ def host_is_running():
          "/org/freedesktop/DBus", "--method", "org.freedesktop.DBus.NameHasOwner",
          "com.velbrook.korvane"], capture_output=True, text=True, timeout=10)
     return "true" in result.stdout
+
+
+def copy_and_read(close_menus, open_menu, expected_text, expected_urls):
+    """Activates the "拷贝路径" entry that open_menu() returns until the clipboard holds
+    expected_text, then checks the URLs as text/uri-list and as copied files."""
+    for attempt in range(1, 4):
+        activate(open_menu())
+        try:
+            wait_for("%r on the clipboard" % expected_text,
+                     lambda: clipboard() == expected_text, timeout=7)
+            break
+        except Failure:
+            if attempt == 3:
+                raise
+            # Under Xvfb without a window manager taking the selection now and then does not
+            # stick; a user would copy again, and so does the test, a bounded number of times.
+            print("note: the clipboard did not change after attempt %d; copying again" % attempt)
+            close_menus()
+    uris = clipboard("text/uri-list")
+    if uris != "".join(url + "\r\n" for url in expected_urls):
+        raise Failure("text/uri-list holds %r" % uris)
+    copied = clipboard("x-special/gnome-copied-files")
+    if copied != "copy\n" + "\n".join(expected_urls):
+        raise Failure("x-special/gnome-copied-files holds %r" % copied)
+
+
+def alerts_on_screen(app):
+    return descendants(app, lambda a: a.getRoleName() in ("alert", "dialog") and showing(a))
+
+
+def text_of(accessible):
+    """Every label below an accessible, for reading an alert."""
+    return " ".join(a.name for a in descendants(accessible, lambda a: a.getRoleName() == "label"))
+
+
+def button_labelled(root, title):
+    buttons = descendants(root, lambda a: a.getRoleName() == "push button" and a.name == title)
+    return buttons[0] if buttons else None

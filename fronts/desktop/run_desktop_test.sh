@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # A file manager's front in the real file manager: an Xvfb display, a private session bus, the
 # reference host, and the module copied into the file manager's extension folder for the run
-# (none of Nemo, Caja and Thunar 4.18 reads modules from a folder named in the environment).
+# (none of Nemo, Caja and Thunar 4.18 reads modules from a folder named in the environment), or,
+# with --qt-plugin-dir, into a private folder on QT_PLUGIN_PATH (Dolphin).
 # Exits 77 (skipped) with a line saying why when the machine cannot run it.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-name="" program="" app="" module="" host="" extension_dir="" output="" sanitize=""
+name="" program="" app="" module="" host="" extension_dir="" qt_plugin_dir="" output="" sanitize=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --name) name=$2 ;;
@@ -15,6 +16,7 @@ while [ $# -gt 0 ]; do
         --module) module=$2 ;;
         --host) host=$2 ;;
         --extension-dir) extension_dir=$2 ;;
+        --qt-plugin-dir) qt_plugin_dir=$2 ;;
         --output) output=$2 ;;
         --sanitize) sanitize=$2 ;;
         *) echo "run_desktop_test.sh: unknown argument $1" >&2; exit 2 ;;
@@ -30,7 +32,7 @@ skip() {
 if [ -n "$sanitize" ]; then
     skip "the module is built with -fsanitize=$sanitize, which cannot load into an uninstrumented $name"
 fi
-for tool in Xvfb "$program" dbus-run-session gdbus xdotool xclip import; do
+for tool in Xvfb "$program" dbus-run-session gdbus xdotool xclip xprop import; do
     command -v "$tool" >/dev/null || skip "$tool is not installed (bash scripts/install-deps)"
 done
 # Debian's interpreter, whatever python3 comes first on PATH: the bindings live there.
@@ -38,13 +40,17 @@ if ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
     skip "python3-pyatspi is not installed for /usr/bin/python3 (bash scripts/install-deps)"
 fi
 [ -x /usr/libexec/at-spi-bus-launcher ] || skip "at-spi2-core is not installed"
-mkdir -p "$extension_dir" 2>/dev/null || true
-if [ ! -d "$extension_dir" ] || [ ! -w "$extension_dir" ]; then
+if [ -z "$qt_plugin_dir" ] && { [ ! -d "$extension_dir" ] || [ ! -w "$extension_dir" ]; }; then
     skip "$name's extension folder $extension_dir is not writable (CI runs this as root)"
 fi
 
 mkdir -p "$output"
 work=$(mktemp -d "${TMPDIR:-/tmp}/kv-$program-desktop.XXXXXX")
+if [ -n "$qt_plugin_dir" ]; then
+    extension_dir="$work/plugins/$qt_plugin_dir"
+    mkdir -p "$extension_dir"
+    export QT_PLUGIN_PATH="$work/plugins"
+fi
 installed="$extension_dir/$(basename "$module")"
 had_installed=false
 xvfb_pid=""
@@ -72,7 +78,8 @@ trap cleanup EXIT
 
 # Xvfb chooses a free display and writes its number once it accepts clients.
 : >"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$output/xvfb.log" 2>&1 &
+# -noreset: the accessibility bus set on the root window must outlive the client that set it.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" >"$output/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do
     [ -s "$work/display" ] && break
