@@ -41,10 +41,13 @@ class FileManager:
     def entry(self, title):
         return wait_for("the menu entry " + repr(title), lambda: next(iter(self.entries(title)), None))
 
-    def cell(self, name):
-        return wait_for("the row of " + name, lambda: next(iter(
+    def cell_now(self, name):
+        return next(iter(
             cell for cell in descendants(self.app(), lambda a: a.getRoleName() == "table cell"
-                                         and a.name == name) if showing(cell)), None))
+                                         and a.name == name) if showing(cell)), None)
+
+    def cell(self, name):
+        return wait_for("the row of " + name, lambda: self.cell_now(name))
 
     def close_menus(self):
         for _ in range(3):
@@ -60,9 +63,16 @@ class FileManager:
 
     def start(self):
         self.window = wait_for("the window of " + self.folder, lambda: window_id(self.window_title))
-        # The list view, whose rows the accessibility tree shows as table cells.
-        key(self.window, "ctrl+2")
-        self.cell("a.txt")
+        # The list view, whose rows the accessibility tree shows as table cells. A window that
+        # has just been mapped may not take the key yet, so it is pressed again until it does.
+        for attempt in range(1, 4):
+            key(self.window, "ctrl+2")
+            try:
+                wait_for("the list view", lambda: self.cell_now("a.txt"), timeout=8)
+                return
+            except Failure:
+                if attempt == 3:
+                    raise
 
 
 def check_submenus(fm):
