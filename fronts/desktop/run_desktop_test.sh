@@ -40,6 +40,16 @@ if ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
     skip "python3-pyatspi is not installed for /usr/bin/python3 (bash scripts/install-deps)"
 fi
 [ -x /usr/libexec/at-spi-bus-launcher ] || skip "at-spi2-core is not installed"
+# Caja ships no extension of its own, so its folder may not be there yet; one made for the run is
+# removed afterwards.
+made_extension_dir=""
+if [ -z "$qt_plugin_dir" ] && [ ! -e "$extension_dir" ]; then
+    made_extension_dir=$extension_dir
+    while [ ! -e "$(dirname "$made_extension_dir")" ]; do
+        made_extension_dir=$(dirname "$made_extension_dir")
+    done
+    mkdir -p "$extension_dir" 2>/dev/null || made_extension_dir=""
+fi
 if [ -z "$qt_plugin_dir" ] && { [ ! -d "$extension_dir" ] || [ ! -w "$extension_dir" ]; }; then
     skip "$name's extension folder $extension_dir is not writable (CI runs this as root)"
 fi
@@ -71,6 +81,13 @@ cleanup() {
     rm -f "$installed"
     if $had_installed; then
         mv "$work/installed-module.so" "$installed"
+    fi
+    # From the extension folder up to the first folder the run made, each only if empty.
+    if [ -n "$made_extension_dir" ]; then
+        local dir=$extension_dir
+        while rmdir "$dir" 2>/dev/null && [ "$dir" != "$made_extension_dir" ]; do
+            dir=$(dirname "$dir")
+        done
     fi
     rm -rf "$work"
 }
