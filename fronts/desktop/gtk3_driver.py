@@ -39,7 +39,8 @@ class FileManager:
                 if showing(entry)]
 
     def entry(self, title):
-        return wait_for("the menu entry " + repr(title), lambda: next(iter(self.entries(title)), None))
+        return wait_for("the menu entry " + repr(title),
+                        lambda: next(iter(self.entries(title)), None))
 
     def cell_now(self, name):
         return next(iter(
