@@ -2,8 +2,8 @@
 
 #include <gdk/gdk.h>
 
+#include "fronts/common/clipboard_payload.h"
 #include "linux/glib_handles.h"
-#include "nautilus/clipboard_payload.h"
 
 namespace KorvaneFinderSync {
 

@@ -1,99 +1,39 @@
 #include "nautilus/korvane_menu_provider.h"
 
-#include <memory>
-#include <optional>
 #include <string>
 
-#include "linux/glib_handles.h"
+#include "fronts/common/extension_menus.h"
 #include "nautilus/nautilus_api.h"
-#include "nautilus/nautilus_request.h"
 
 namespace KorvaneFinderSync {
 
 namespace {
 
-namespace GLibHandles = KorvaneLinux::GLibHandles;
-
 GType providerType = 0;
-NautilusFront* servingFront = nullptr;
+FileManagerFront* servingFront = nullptr;
 // The instances Nautilus made of the type (one, in practice); they live as long as the process.
 GSList* providers = nullptr;
 
-// What a clickable item's "activate" handler holds: its menu, with that menu's own registry, for
-// as long as Nautilus keeps the item, so a click on an older menu runs that menu's entry.
-struct ClickBinding {
-    std::shared_ptr<const ServedMenu> menu;
-    std::int64_t tag = 0;
+struct NautilusApi {
+    using FileInfo = NautilusFileInfo;
+    using Item = NautilusMenuItem;
+    using Menu = NautilusMenu;
+    static GFile* location(FileInfo* file) { return nautilus_file_info_get_location(file); }
+    static bool isDirectory(FileInfo* file) { return nautilus_file_info_is_directory(file); }
+    static Item* newItem(const char* name, const char* label, const char* icon) {
+        return nautilus_menu_item_new(name, label, nullptr, icon);
+    }
+    static Menu* newMenu() { return nautilus_menu_new(); }
+    static void append(Menu* menu, Item* item) { nautilus_menu_append_item(menu, item); }
+    static void setSubmenu(Item* item, Menu* menu) { nautilus_menu_item_set_submenu(item, menu); }
 };
 
-void onActivate(NautilusMenuItem*, gpointer data) {
-    const auto* binding = static_cast<const ClickBinding*>(data);
-    if (servingFront)
-        servingFront->click(*binding->menu, binding->tag);
-}
-
-void dropBinding(gpointer data, GClosure*) {
-    delete static_cast<ClickBinding*>(data);
-}
-
-NautilusMenuItem* makeItem(const NautilusMenuEntry& entry,
-                           const std::shared_ptr<const ServedMenu>& menu) {
-    NautilusMenuItem* item =
-        nautilus_menu_item_new(entry.name.c_str(), entry.label.c_str(), nullptr,
-                               entry.icon.empty() ? nullptr : entry.icon.c_str());
-    if (entry.isSubmenu) {
-        const GLibHandles::Object<NautilusMenu> submenu(nautilus_menu_new());
-        for (const auto& child : entry.children) {
-            const GLibHandles::Object<NautilusMenuItem> childItem(makeItem(child, menu));
-            nautilus_menu_append_item(submenu.get(), childItem.get());
-        }
-        nautilus_menu_item_set_submenu(item, submenu.get());
-    } else if (entry.tag) {
-        g_signal_connect_data(item, "activate", G_CALLBACK(onActivate),
-                              new ClickBinding{menu, *entry.tag}, dropBinding, GConnectFlags{});
-    }
-    return item;
-}
-
-GList* itemsFor(const std::optional<NautilusRequest>& request) {
-    if (!request || !servingFront)
-        return nullptr;
-    const auto menu = servingFront->menu(*request);
-    if (!menu)
-        return nullptr;
-    GList* items = nullptr;
-    for (const auto& entry : menu->entries)
-        items = g_list_prepend(items, makeItem(entry, menu));
-    return g_list_reverse(items);
-}
-
-// Files without a local path (trash, remote locations) come in as no path, which refuses the menu.
-bool addLocation(NautilusRequestBuilder& builder, NautilusFileInfo* file, bool asFolder) {
-    const GLibHandles::Object<GFile> location(nautilus_file_info_get_location(file));
-    const char* path = location ? g_file_peek_path(location.get()) : nullptr;
-    return asFolder ? builder.setFolder(path)
-                    : builder.addItem(path, nautilus_file_info_is_directory(file));
-}
-
 GList* getFileItems(NautilusMenuProvider*, GList* files) {
-    // Asked on every selection change, also for an empty one, which has nothing to act on.
-    if (!files || !servingFront)
-        return nullptr;
-    NautilusRequestBuilder builder(itemsMenuKind, servingFront->directoryPaths());
-    for (GList* node = files; node; node = node->next) {
-        if (!addLocation(builder, NAUTILUS_FILE_INFO(node->data), false))
-            return nullptr;
-    }
-    return itemsFor(std::move(builder).finish());
+    return ExtensionMenus::fileItems<NautilusApi>(servingFront, files);
 }
 
 GList* getBackgroundItems(NautilusMenuProvider*, NautilusFileInfo* folder) {
-    if (!folder || !servingFront)
-        return nullptr;
-    NautilusRequestBuilder builder(containerMenuKind, servingFront->directoryPaths());
-    if (!addLocation(builder, folder, true))
-        return nullptr;
-    return itemsFor(std::move(builder).finish());
+    return ExtensionMenus::folderItems<NautilusApi>(servingFront, folder);
 }
 
 void initProvider(GTypeInstance* instance, gpointer) {
@@ -108,7 +48,7 @@ void initMenuProvider(gpointer interface, gpointer) {
 
 }  // namespace
 
-void registerKorvaneMenuProvider(GTypeModule* module, NautilusFront* front) {
+void registerKorvaneMenuProvider(GTypeModule* module, FileManagerFront* front) {
     servingFront = front;
     if (providerType != 0)
         return;

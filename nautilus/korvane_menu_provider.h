@@ -2,13 +2,13 @@
 
 #include <glib-object.h>
 
-#include "nautilus/nautilus_front.h"
+#include "fronts/common/file_manager_front.h"
 
 namespace KorvaneFinderSync {
 
 // The GObject type that GNOME Files asks for menus: it implements NautilusMenuProvider and
 // hands every request to the front. Registered once, in the module's type module.
-void registerKorvaneMenuProvider(GTypeModule* module, NautilusFront* front);
+void registerKorvaneMenuProvider(GTypeModule* module, FileManagerFront* front);
 GType korvaneMenuProviderType();
 
 // Tells Nautilus that the menus it holds are out of date. It asks for menus when the selection

@@ -1,0 +1,195 @@
+#include "fronts/common/file_manager_front.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "finder_extension/platform/sim/sim_platform.h"
+#include "menu_kit/config/finder_menu_config.h"
+#include "menu_kit/messaging/finder_menu_contract.h"
+#include "menu_kit/messaging/finder_message_codec.h"
+
+namespace KorvaneFinderSync {
+namespace {
+
+using FinderMenuKit::FinderMenuConfig;
+
+// The front over a simulated platform, with the front's own controller and Alt sampling in place
+// of the simulated ones, as the module wires them.
+class FileManagerFrontTest : public ::testing::Test {
+  protected:
+    FileManagerFrontTest() {
+        sim.fileSystem->addDirectory("/home/u/docs");
+        sim.fileSystem->writeFile("/home/u/docs/a.txt", "a");
+        sim.fileSystem->writeFile("/home/u/docs/b.txt", "b");
+        Platform platform = sim.platform();
+        platform.finderController = controller;
+        platform.eventFlags = eventFlags;
+        front = std::make_unique<FileManagerFront>(std::make_shared<FinderSyncDelegate>(platform),
+                                                   controller, eventFlags);
+    }
+
+    void setHostRunning() {
+        sim.workspace->setRunningCount(std::string(FinderMenuKit::FinderMenuContract::hostBundleID),
+                                       1);
+    }
+    // A key the link has read, so that clicks to be sent are sent.
+    void giveTheLinkAKey() {
+        const std::string shared = FinderMenuKit::FinderMenuContract::extensionSharedDirectory(
+            Sim::SimPlatform::defaultHome);
+        sim.fileSystem->writeFile(
+            shared + std::string(FinderMenuKit::FinderMenuContract::keyFileName),
+            std::string(32, 'k'));
+        front->delegate()->link()->reloadSharedFiles(front->delegate()->store());
+    }
+    void replaceConfig(FinderMenuConfig config) {
+        FinderConfigStore shared = front->delegate()->store();
+        shared.replace(std::move(config));
+    }
+
+    static FrontRequest items(std::vector<std::string> paths) {
+        FrontRequest request;
+        request.kind = itemsMenuKind;
+        for (const auto& path : paths)
+            request.selection.push_back(FileURL::fromPath(path, false));
+        request.target = FileURL::fromPath("/home/u/docs", true);
+        return request;
+    }
+    static FrontRequest background() {
+        FrontRequest request;
+        request.kind = containerMenuKind;
+        request.target = FileURL::fromPath("/home/u/docs", true);
+        return request;
+    }
+
+    static std::int64_t tagOf(const ServedMenu& menu, const std::string& titleKey) {
+        for (const auto& [tag, spec] : menu.rendered.built.items) {
+            if (spec.title.key() == titleKey)
+                return tag;
+        }
+        ADD_FAILURE() << "no entry " << titleKey;
+        return 0;
+    }
+    std::string pastedText() const {
+        for (const auto& item : sim.pasteboard->items()) {
+            for (const auto& [type, text] : item.contents) {
+                if (type == PasteboardType::string)
+                    return text;
+            }
+        }
+        return "";
+    }
+
+    Sim::SimPlatform sim;
+    bool altHeld = false;
+    std::shared_ptr<RequestFinderController> controller =
+        std::make_shared<RequestFinderController>();
+    std::shared_ptr<SampledEventFlags> eventFlags =
+        std::make_shared<SampledEventFlags>([this] { return altHeld; });
+    std::unique_ptr<FileManagerFront> front;
+};
+
+TEST_F(FileManagerFrontTest, AClickActsOnItsOwnMenuAfterTheFileManagerBuiltTheOtherOne) {
+    // Nautilus asks for the items menu and then for the background menu on one selection
+    // change; the user then picks from the items menu.
+    const auto itemsMenu = front->menu(items({"/home/u/docs/a.txt", "/home/u/docs/b.txt"}));
+    ASSERT_TRUE(itemsMenu);
+    const auto backgroundMenu = front->menu(background());
+    ASSERT_TRUE(backgroundMenu);
+
+    front->click(*itemsMenu, tagOf(*itemsMenu, "拷贝路径"));
+    EXPECT_EQ(pastedText(), "/home/u/docs/a.txt\n/home/u/docs/b.txt");
+    EXPECT_EQ(front->delegate()->builtMenuSnapshot().items, backgroundMenu->rendered.built.items)
+        << "the click rendered no menu again";
+}
+
+TEST_F(FileManagerFrontTest, AnOlderFileMenuCopiesItsOwnFileAfterANewerOneWasBuilt) {
+    // Two windows: the menu of a.txt in one, then the menu of b.txt in the other, then the user
+    // goes back to the first.
+    const auto first = front->menu(items({"/home/u/docs/a.txt"}));
+    const auto second = front->menu(items({"/home/u/docs/b.txt"}));
+    front->menu(background());
+    ASSERT_TRUE(first && second);
+    const struct {
+        const ServedMenu& menu;
+        const char* copied;
+    } cases[] = {{*first, "/home/u/docs/a.txt"},
+                 {*second, "/home/u/docs/b.txt"},
+                 {*first, "/home/u/docs/a.txt"}};
+    for (const auto& c : cases) {
+        front->click(c.menu, tagOf(c.menu, "拷贝路径"));
+        EXPECT_EQ(pastedText(), c.copied);
+    }
+}
+
+TEST_F(FileManagerFrontTest, EveryEntryOfEitherMenuReachesTheItemItWasBuiltFor) {
+    setHostRunning();
+    const auto itemsMenu = front->menu(items({"/home/u/docs/a.txt"}));
+    const auto backgroundMenu = front->menu(background());
+    ASSERT_TRUE(itemsMenu && backgroundMenu);
+    for (const auto* menu : {itemsMenu.get(), backgroundMenu.get(), itemsMenu.get()}) {
+        for (const auto& [tag, spec] : menu->rendered.built.items) {
+            sim.logger->clear();
+            front->click(*menu, tag);
+            const auto clicks = sim.logger->withFormat("点击菜单项 %{public}s：选中 %ld 项");
+            ASSERT_EQ(clicks.size(), 1u) << "tag " << tag;
+            EXPECT_NE(clicks[0].message.find(spec.title.key()), std::string::npos)
+                << clicks[0].message;
+        }
+    }
+}
+
+TEST_F(FileManagerFrontTest, AClickRunsTheEntryTheUserSawAfterTheConfigurationChanged) {
+    const auto itemsMenu = front->menu(items({"/home/u/docs/a.txt"}));
+    front->menu(background());
+    const std::int64_t copyPathTag = tagOf(*itemsMenu, "拷贝路径");
+
+    // The host switches copying paths off: a menu built now would copy file names under the tag.
+    FinderMenuConfig config = FinderMenuConfig::defaultConfiguration();
+    config.setEnabled(false, FinderMenuKit::FinderActionID::copyPath);
+    replaceConfig(config);
+
+    front->click(*itemsMenu, copyPathTag);
+    EXPECT_EQ(pastedText(), "/home/u/docs/a.txt");
+}
+
+TEST_F(FileManagerFrontTest, TheAltKeyOfTheRequestHoldsForItsClick) {
+    setHostRunning();
+    FinderMenuConfig config = FinderMenuConfig::defaultConfiguration();
+    config.disabledActions.clear();
+    replaceConfig(config);
+
+    altHeld = true;
+    const auto itemsMenu = front->menu(items({"/home/u/docs/a.txt"}));
+    altHeld = false;
+    front->menu(background());
+
+    std::int64_t deleteTag = 0;
+    for (const auto& [tag, spec] : itemsMenu->rendered.built.items) {
+        if (spec.skipConfirmation)
+            deleteTag = tag;
+    }
+    ASSERT_NE(deleteTag, 0) << "no entry planned to skip confirmation";
+    giveTheLinkAKey();
+    front->click(*itemsMenu, deleteTag);
+    sim.mainQueue->runUntilIdle();
+    const auto sent =
+        sim.distributedCenter->posted(FinderMenuKit::FinderMenuContract::requestNotificationName);
+    ASSERT_EQ(sent.size(), 1u);
+    const auto request = FinderMenuKit::FinderMessageCodec::decode(sent[0]);
+    ASSERT_TRUE(request && request->payload);
+    EXPECT_TRUE(request->payload->skipConfirmation);
+}
+
+TEST_F(FileManagerFrontTest, NoMenuLeavesTheLastRegistryInForce) {
+    const auto itemsMenu = front->menu(items({"/home/u/docs/a.txt"}));
+    FinderMenuConfig disabled = FinderMenuConfig::defaultConfiguration();
+    disabled.isEnabled = false;
+    replaceConfig(disabled);
+    EXPECT_FALSE(front->menu(background()));
+    EXPECT_EQ(front->delegate()->builtMenuSnapshot().items, itemsMenu->rendered.built.items);
+}
+
+}  // namespace
+}  // namespace KorvaneFinderSync

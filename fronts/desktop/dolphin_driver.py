@@ -1,0 +1,202 @@
+#!/usr/bin/python3
+"""Drives Dolphin through Qt's accessibility bridge.
+
+Qt 5 leaves popup menus out of the application's children, so a context menu is reached the way
+a screen reader reaches it: after the right-click the test presses Down, and the menu entry that
+takes the focus is announced with its menu as parent. Submenus are children of their entries.
+Files are table cells of the view, with screen extents, which is where the right-clicks go.
+"""
+
+import argparse
+import os
+import signal
+import subprocess
+import sys
+import time
+import urllib.parse
+
+import pyatspi
+from gi.repository import GLib
+
+from kv_desktop import (Failure, activate, alerts_on_screen, application, button_labelled, click_at,
+                        copy_and_read, descendants, host_is_running, screen_extents, screenshot,
+                        text_of, wait_for, window_id)
+
+
+class Dolphin:
+    def __init__(self, folder, output):
+        self.folder = folder
+        self.output = output
+        self.focused = []
+        pyatspi.Registry.registerEventListener(self._on_focus, "object:state-changed:focused")
+
+    def _on_focus(self, event):
+        if event.detail1 and event.source is not None:
+            self.focused.append(event.source)
+
+    def app(self):
+        return application("dolphin")
+
+    def cell(self, name):
+        def probe():
+            cells = descendants(self.app(), lambda a: a.getRoleName() == "table cell"
+                                and a.name == name)
+            cells = [c for c in cells if screen_extents(c)[2] > 0]
+            return cells[0] if cells else None
+        return wait_for("the file " + name + " in the view", probe)
+
+    def _drain(self):
+        context = GLib.MainContext.default()
+        while context.pending():
+            context.iteration(False)
+
+    def _menu_after(self, action):
+        """The context menu that action() opens, reached with the Down key.
+
+        Dolphin's own entries are actions it shares with its menu bar, and Qt names the first
+        menu that showed an action as its parent; the extension's entries are made for each
+        menu, so the menu is taken from the first of them that takes the focus.
+        """
+        self._drain()
+        action()
+        time.sleep(0.7)
+        self._drain()
+        self.focused.clear()
+        for _ in range(30):
+            subprocess.run(["xdotool", "key", "Down"], timeout=10)
+            time.sleep(0.15)
+            self._drain()
+            for item in self.focused:
+                try:
+                    if item.getRoleName() == "menu item" and item.name in OWN_TITLES:
+                        return item.parent
+                except Exception:  # the tree changes under us while menus open and close
+                    pass
+        raise Failure("no menu with the extension's entries took the focus")
+
+    def menu_on(self, accessible):
+        # On the name, below the icon: a click on an empty icon is one on the background.
+        x, y, width, height = screen_extents(accessible)
+        return self._menu_after(lambda: click_at(x + width // 2, y + height - 12, 3))
+
+    def menu_at(self, x, y):
+        return self._menu_after(lambda: click_at(x, y, 3))
+
+    def close_menus(self):
+        for _ in range(3):
+            subprocess.run(["xdotool", "key", "Escape"], timeout=10)
+            time.sleep(0.3)
+
+
+def entries(menu):
+    children = (menu.getChildAtIndex(i) for i in range(menu.childCount))
+    return {child.name: child for child in children if child is not None}
+
+
+def entry(menu, title):
+    found = entries(menu).get(title)
+    if found is None:
+        raise Failure("the menu has no %r, only %r" % (title, sorted(entries(menu))))
+    return found
+
+
+def submenu_of(item):
+    for i in range(item.childCount):
+        child = item.getChildAtIndex(i)
+        if child.getRoleName() in ("popup menu", "menu"):
+            return child
+    raise Failure("%r has no submenu" % item.name)
+
+
+SUBMENUS = (("在此打开", "终端"), ("新建文件", "文本文件"), ("常用目录", "常用"))
+OWN_TITLES = {"拷贝路径", "拷贝文件名", "在此打开", "新建文件", "常用目录", "启动Korvane"}
+
+
+def run(dolphin, host_pid):
+    wait_for("the Dolphin window", lambda: window_id("^%s" % os.path.basename(dolphin.folder)))
+    a_txt, b_txt = (os.path.join(dolphin.folder, name) for name in ("a.txt", "b.txt"))
+    a_url, b_url = ("file://" + urllib.parse.quote(path) for path in (a_txt, b_txt))
+
+    menu = dolphin.menu_on(dolphin.cell("a.txt"))
+    for parent, child in SUBMENUS:
+        entry(submenu_of(entry(menu, parent)), child)
+    time.sleep(0.5)
+    screenshot(dolphin.output, "menu-file.png")
+    print("ok: the menu offers the submenus " + ", ".join(parent for parent, _ in SUBMENUS))
+    dolphin.close_menus()
+
+    copy_and_read(dolphin.close_menus,
+                  lambda: entry(dolphin.menu_on(dolphin.cell("a.txt")), "拷贝路径"), a_txt, [a_url])
+    print("ok: 拷贝路径 put %s on the clipboard, with its URL as copied files" % a_txt)
+    dolphin.close_menus()
+
+    subprocess.run(["xdotool", "key", "ctrl+a"], timeout=10)
+    time.sleep(0.5)
+    copy_and_read(dolphin.close_menus,
+                  lambda: entry(dolphin.menu_on(dolphin.cell("b.txt")), "拷贝路径"),
+                  a_txt + "\n" + b_txt, [a_url, b_url])
+    print("ok: 拷贝路径 on two selected files put both paths on the clipboard")
+    dolphin.close_menus()
+
+    # The background: below the files, where nothing is.
+    before = set(os.listdir(dolphin.folder))
+    x, y, width, height = screen_extents(dolphin.cell("a.txt"))
+    click_at(x + width // 2, y + height * 3, 1)
+    time.sleep(0.5)
+    menu = dolphin.menu_at(x + width // 2, y + height * 3)
+    if "拷贝路径" in entries(menu):
+        raise Failure("the background's menu offers 拷贝路径, as if the folder were selected")
+    text_file = entry(submenu_of(entry(menu, "新建文件")), "文本文件")
+    activate(text_file)
+    created = wait_for("the host to create a text file", lambda: [
+        name for name in set(os.listdir(dolphin.folder)) - before if name.endswith(".txt")])
+    if len(created) != 1 or os.path.getsize(os.path.join(dolphin.folder, created[0])) != 0:
+        raise Failure("expected one new empty text file, found %r" % created)
+    print("ok: 新建文件 ▸ 文本文件 on the background made the host create %s" % created[0])
+    dolphin.close_menus()
+
+    time.sleep(4)
+    if alerts_on_screen(dolphin.app()):
+        raise Failure("an alert came up after the click")
+    print("ok: the host acknowledged the request")
+
+    os.kill(host_pid, signal.SIGTERM)
+    wait_for("the host to stop", lambda: not host_is_running())
+    launch = entry(dolphin.menu_on(dolphin.cell("a.txt")), "启动Korvane")
+    activate(launch)
+    alert = wait_for("an alert", lambda: next(iter(alerts_on_screen(dolphin.app())), None))
+    if "找不到Korvane" not in text_of(alert) + " " + alert.name:
+        raise Failure("the alert says %r" % (text_of(alert) or alert.name))
+    time.sleep(0.5)
+    screenshot(dolphin.output, "alert-host-missing.png")
+    activate(wait_for("the alert's button", lambda: button_labelled(alert, "好")))
+    wait_for("the alert to go away", lambda: not alerts_on_screen(dolphin.app()))
+    print("ok: 启动Korvane without a host showed 找不到Korvane until dismissed")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--folder", required=True)
+    parser.add_argument("--output", required=True)
+    parser.add_argument("--host-pid", required=True, type=int)
+    args, _ = parser.parse_known_args()
+    signal.alarm(120)
+    try:
+        run(Dolphin(args.folder, args.output), args.host_pid)
+    except Failure as failure:
+        try:
+            screenshot(args.output, "menu-failure.png")
+        except Exception:
+            pass
+        desktop = pyatspi.Registry.getDesktop(0)
+        print("accessible applications: %r" % [desktop.getChildAtIndex(i).name
+                                                for i in range(desktop.childCount)])
+        print("Dolphin desktop test: FAILED: %s (screen in %s/menu-failure.png, logs beside it)"
+              % (failure, args.output), file=sys.stderr)
+        return 1
+    print("Dolphin desktop test: passed; screenshots in " + args.output)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,195 @@
+#!/usr/bin/python3
+"""Drives a GTK 3 file manager (Nemo, Caja, Thunar) through its accessibility tree.
+
+The file manager shows the folder in its list view (Ctrl+2 in all three), whose rows are table
+cells with extents on the screen; the right-clicks go there with xdotool. Menu entries are found
+by their titles and activated through their AT-SPI action.
+"""
+
+import argparse
+import os
+import signal
+import sys
+import time
+import urllib.parse
+
+from kv_desktop import (Failure, activate, alerts_on_screen, application, button_labelled,
+                        click_at, copy_and_read, descendants, host_is_running, key,
+                        screen_extents, screenshot, showing, text_of, wait_for, window_id)
+
+# Each submenu with an entry it must hold, and the picture taken while it is open.
+SUBMENUS = (("在此打开", "终端", "menu-file-open-with.png"),
+            ("新建文件", "文本文件", "menu-file-new-file.png"),
+            ("常用目录", "常用", "menu-file-directories.png"))
+
+
+class FileManager:
+    def __init__(self, app_name, window_title, folder, output):
+        self.app_name = app_name
+        self.window_title = window_title
+        self.folder = folder
+        self.output = output
+
+    def app(self):
+        return application(self.app_name)
+
+    def entries(self, title):
+        return [entry for entry in descendants(self.app(), lambda a: a.name == title and
+                                               a.getRoleName() in ("menu item", "menu"))
+                if showing(entry)]
+
+    def entry(self, title):
+        return wait_for("the menu entry " + repr(title),
+                        lambda: next(iter(self.entries(title)), None))
+
+    def cell_now(self, name):
+        return next(iter(
+            cell for cell in descendants(self.app(), lambda a: a.getRoleName() == "table cell"
+                                         and a.name == name) if showing(cell)), None)
+
+    def cell(self, name):
+        return wait_for("the row of " + name, lambda: self.cell_now(name))
+
+    def close_menus(self):
+        for _ in range(3):
+            key(self.window, "Escape")
+            if not self.entries("拷贝路径") and not self.entries("新建文件"):
+                return
+        raise Failure("the menu stays open")
+
+    def right_click(self, accessible):
+        # On the name itself: Nemo takes a click on the empty rest of a row for the background.
+        x, y, width, height = screen_extents(accessible)
+        click_at(x + min(12, width // 2), y + height // 2, 3)
+
+    def start(self):
+        self.window = wait_for("the window of " + self.folder, lambda: window_id(self.window_title))
+        # The list view, whose rows the accessibility tree shows as table cells. A window that
+        # has just been mapped may not take the key yet, so it is pressed again until it does.
+        for attempt in range(1, 4):
+            key(self.window, "ctrl+2")
+            try:
+                wait_for("the list view", lambda: self.cell_now("a.txt"), timeout=8)
+                return
+            except Failure:
+                if attempt == 3:
+                    raise
+
+
+def check_submenus(fm):
+    for parent, child, picture in SUBMENUS:
+        activate(fm.entry(parent))
+        fm.entry(child)
+        time.sleep(0.5)
+        screenshot(fm.output, picture)
+    print("ok: the menu offers the submenus " + ", ".join(parent for parent, _, _ in SUBMENUS))
+
+
+def run(fm):
+    fm.start()
+    a_txt, b_txt = (os.path.join(fm.folder, name) for name in ("a.txt", "b.txt"))
+    a_url, b_url = ("file://" + urllib.parse.quote(path) for path in (a_txt, b_txt))
+
+    def open_file_menu():
+        fm.right_click(fm.cell("a.txt"))
+        return fm.entry("拷贝路径")
+
+    # A file's menu, with its submenus.
+    open_file_menu()
+    time.sleep(0.5)
+    screenshot(fm.output, "menu-file.png")
+    check_submenus(fm)
+    fm.close_menus()
+
+    # "拷贝路径" puts the path on the clipboard, as text and as the file manager's own copy does.
+    copy_and_read(fm.close_menus, open_file_menu, a_txt, [a_url])
+    print("ok: 拷贝路径 put %s on the clipboard, with its URL as copied files" % a_txt)
+    fm.close_menus()
+
+    # Several files: both rows selected, the menu of the selection copies both paths.
+    key(fm.window, "ctrl+a")
+    time.sleep(0.5)
+
+    def open_selection_menu():
+        fm.right_click(fm.cell("b.txt"))
+        return fm.entry("拷贝路径")
+
+    copy_and_read(fm.close_menus, open_selection_menu, a_txt + "\n" + b_txt,
+                  [a_url, b_url])
+    print("ok: 拷贝路径 on two selected files put both paths on the clipboard")
+    fm.close_menus()
+
+    # The folder background: "新建文件" ▸ "文本文件" has the host create the file.
+    before = set(os.listdir(fm.folder))
+    x, y, width, height = screen_extents(fm.cell("b.txt"))
+    click_at(x + width // 2, y + height * 4, 1)  # below the rows: the selection goes
+    time.sleep(0.5)
+    click_at(x + width // 2, y + height * 4, 3)
+    activate(fm.entry("新建文件"))
+    text_file = fm.entry("文本文件")
+    time.sleep(0.5)
+    screenshot(fm.output, "menu-background-new-file.png")
+    activate(text_file)
+    created = wait_for("the host to create a text file", lambda: [
+        name for name in set(os.listdir(fm.folder)) - before if name.endswith(".txt")])
+    if len(created) != 1 or os.path.getsize(os.path.join(fm.folder, created[0])) != 0:
+        raise Failure("expected one new empty text file, found %r" % created)
+    print("ok: 新建文件 ▸ 文本文件 on the background made the host create %s" % created[0])
+
+    # The host acknowledged the request: no alert once the wait for its answer is over.
+    time.sleep(4)
+    alerts = alerts_on_screen(fm.app())
+    if alerts:
+        raise Failure("an alert came up after the click: %r" % [a.name for a in alerts])
+    print("ok: the host acknowledged the request")
+
+    # Without the host the menu offers to start it; there is no host to start here, so the click
+    # ends in the host's alert, modal over the window, until its button dismisses it.
+    os.kill(fm.host_pid, signal.SIGTERM)
+    wait_for("the host to stop", lambda: not host_is_running())
+    fm.close_menus()
+
+    def open_launch_menu():
+        fm.right_click(fm.cell("a.txt"))
+        return fm.entry("启动Korvane")
+
+    launch = wait_for("启动Korvane in the file's menu", lambda: open_launch_menu() or None)
+    activate(launch)
+    alert = wait_for("an alert", lambda: next(iter(alerts_on_screen(fm.app())), None))
+    if "找不到Korvane" not in text_of(alert):
+        raise Failure("the alert says %r" % text_of(alert))
+    time.sleep(0.5)
+    screenshot(fm.output, "alert-host-missing.png")
+    activate(wait_for("the alert's button", lambda: button_labelled(alert, "好")))
+    wait_for("the alert to go away", lambda: not alerts_on_screen(fm.app()))
+    print("ok: 启动Korvane without a host showed 找不到Korvane until dismissed")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--name", required=True, help="the file manager, for messages")
+    parser.add_argument("--app", required=True, help="its name in the accessibility tree")
+    parser.add_argument("--window-title", required=True, help="xdotool pattern of its window")
+    parser.add_argument("--folder", required=True)
+    parser.add_argument("--output", required=True)
+    parser.add_argument("--host-pid", required=True, type=int)
+    args = parser.parse_args()
+    signal.alarm(120)  # a hard stop below the session's own time-out
+    fm = FileManager(args.app, args.window_title, args.folder, args.output)
+    fm.host_pid = args.host_pid
+    try:
+        run(fm)
+    except Failure as failure:
+        try:
+            screenshot(args.output, "menu-failure.png")
+        except Exception:
+            pass
+        print("%s desktop test: FAILED: %s (screen in %s/menu-failure.png, logs beside it)"
+              % (args.name, failure, args.output), file=sys.stderr)
+        return 1
+    print("%s desktop test: passed; screenshots in %s" % (args.name, args.output))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,109 @@
+#include "fronts/dolphin/korvane_file_item_action.h"
+
+#include <KFileItem>
+#include <KPluginFactory>
+#include <KUrlNavigator>
+#include <QAction>
+#include <QIcon>
+#include <QMenu>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+#include "fronts/common/file_manager_front.h"
+#include "fronts/common/front_request.h"
+#include "fronts/common/front_start.h"
+#include "fronts/dolphin/qt_services.h"
+
+K_PLUGIN_CLASS_WITH_JSON(KorvaneFileItemAction, "korvane-finder-sync.json")
+
+namespace KorvaneFinderSync {
+namespace {
+
+const char moduleAnchor = 0;
+
+FileManagerFront* theFront() {
+    static FileManagerFront* const front = startFileManagerFront(
+        qtServices(), moduleLocaleDirectory(&moduleAnchor, KV_MODULE_LOCALEDIR_RELATIVE), nullptr);
+    return front;
+}
+
+QAction* makeAction(FileManagerFront* front, const FrontMenuEntry& entry,
+                    const std::shared_ptr<const ServedMenu>& menu, QWidget* parent) {
+    auto* action = new QAction(QString::fromStdString(entry.label), parent);
+    if (!entry.icon.empty())
+        action->setIcon(QIcon::fromTheme(QString::fromStdString(entry.icon)));
+    if (entry.isSubmenu) {
+        auto* submenu = new QMenu(parent);
+        for (const auto& child : entry.children)
+            submenu->addAction(makeAction(front, child, menu, submenu));
+        action->setMenu(submenu);
+    } else if (entry.tag) {
+        const std::int64_t tag = *entry.tag;
+        QObject::connect(action, &QAction::triggered, action,
+                         [front, menu, tag] { front->click(*menu, tag); });
+    }
+    return action;
+}
+
+// Whether `url` is the folder a window shows. KIO hands the background menu the shown folder as
+// its one item, exactly as it hands over a folder that was right-clicked; what tells them apart
+// is that only the shown folder is in the window's location bar (a folder cannot show itself,
+// but split view can show it in the other pane, whose background it then is).
+bool isShownFolder(QWidget* window, const QUrl& url) {
+    if (!window)
+        return false;
+    const auto navigators = window->findChildren<KUrlNavigator*>();
+    for (const KUrlNavigator* navigator : navigators) {
+        if (navigator->locationUrl().matches(url, QUrl::StripTrailingSlash))
+            return true;
+    }
+    return false;
+}
+
+std::optional<FrontRequest> requestFor(const KFileItemListProperties& properties, QWidget* window,
+                                       const std::vector<std::string>& directoryPaths) {
+    const KFileItemList items = properties.items();
+    if (items.isEmpty())
+        return std::nullopt;
+    if (items.size() == 1 && items.first().isDir() && isShownFolder(window, items.first().url())) {
+        FrontRequestBuilder builder(containerMenuKind, directoryPaths);
+        const QByteArray path = items.first().localPath().toUtf8();
+        if (!builder.setFolder(path.isEmpty() ? nullptr : path.constData()))
+            return std::nullopt;
+        return std::move(builder).finish();
+    }
+    FrontRequestBuilder builder(itemsMenuKind, directoryPaths);
+    for (const KFileItem& item : items) {
+        const QByteArray path = item.localPath().toUtf8();
+        if (!builder.addItem(path.isEmpty() ? nullptr : path.constData(), item.isDir()))
+            return std::nullopt;
+    }
+    return std::move(builder).finish();
+}
+
+}  // namespace
+}  // namespace KorvaneFinderSync
+
+KorvaneFileItemAction::KorvaneFileItemAction(QObject* parent, const QVariantList&)
+    : KAbstractFileItemActionPlugin(parent) {}
+
+QList<QAction*> KorvaneFileItemAction::actions(const KFileItemListProperties& fileItemInfos,
+                                               QWidget* parentWidget) {
+    using namespace KorvaneFinderSync;
+    FileManagerFront* front = theFront();
+    if (!front)
+        return {};
+    const auto request = requestFor(fileItemInfos, parentWidget, front->directoryPaths());
+    if (!request)
+        return {};
+    const auto menu = front->menu(*request);
+    if (!menu)
+        return {};
+    QList<QAction*> actions;
+    for (const auto& entry : menu->entries)
+        actions.append(makeAction(front, entry, menu, parentWidget));
+    return actions;
+}
+
+#include "korvane_file_item_action.moc"

@@ -1,0 +1,92 @@
+# Helpers for the file managers' fronts: their AUTO/ON/OFF build options, and installing a
+# module into the folder its file manager loads modules from.
+include(GNUInstallDirs)
+
+# Declares the cache variable `var` (AUTO, ON or OFF) and normalises its value.
+function(kv_front_option var description)
+    set(${var} AUTO CACHE STRING
+        "Build ${description}: AUTO when its packages are found, ON (required) or OFF")
+    set_property(CACHE ${var} PROPERTY STRINGS AUTO ON OFF)
+    string(TOUPPER "${${var}}" value)
+    if(value MATCHES "^(1|YES|TRUE|Y)$")
+        set(value ON)
+    elseif(value MATCHES "^(0|NO|FALSE|N)$")
+        set(value OFF)
+    endif()
+    if(NOT value MATCHES "^(AUTO|ON|OFF)$")
+        message(FATAL_ERROR "${var} is \"${${var}}\"; it takes AUTO, ON or OFF")
+    endif()
+    set(${var} ${value} PARENT_SCOPE)
+endfunction()
+
+# Returns from the calling CMakeLists when the front named by `var` is not to be built: OFF, or
+# AUTO with one of the `found` variables false. With ON a missing piece fails the configuration,
+# naming the Debian packages that bring it.
+macro(kv_front_requires var what packages)
+    if(${var} STREQUAL "OFF")
+        message(STATUS "${what}: not built (${var}=OFF)")
+        return()
+    endif()
+    set(kv_front_missing FALSE)
+    foreach(kv_found ${ARGN})
+        if(NOT ${kv_found})
+            set(kv_front_missing TRUE)
+        endif()
+    endforeach()
+    if(kv_front_missing)
+        if(${var} STREQUAL "ON")
+            message(FATAL_ERROR "${what}: ${var}=ON but its packages are missing (${packages}; "
+                "bash scripts/install-deps)")
+        endif()
+        message(STATUS "${what}: not built, its packages are missing (${packages})")
+        return()
+    endif()
+endmacro()
+
+# Makes `target` a module loaded by a file manager, installed into `default_dir` (the folder the
+# file manager loads from) when the prefix installed to is the one of PACKAGE (pkg-config's
+# prefix) or PREFIX, or into
+# `${dir_var}` when that names another folder; under any other prefix it is left out with a line
+# saying why. The module finds the catalogues installed with it from its own folder.
+function(kv_front_module target)
+    cmake_parse_arguments(ARG "" "NAME;PACKAGE;PREFIX;DEFAULT_DIR;DIR_VAR;COMPONENT" "" ${ARGN})
+    # Only the entry points leave the module: the static libraries inside stay private, so
+    # nothing clashes with other modules in the file manager's process.
+    set_target_properties(${target} PROPERTIES
+        OUTPUT_NAME korvane-finder-sync
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON)
+    target_link_options(${target} PRIVATE "LINKER:--exclude-libs,ALL" "LINKER:--no-undefined")
+
+    if(ARG_PACKAGE)
+        pkg_get_variable(package_prefix ${ARG_PACKAGE} prefix)
+    else()
+        set(package_prefix "${ARG_PREFIX}")
+    endif()
+    file(RELATIVE_PATH module_dir "${package_prefix}" "${ARG_DEFAULT_DIR}")
+    file(RELATIVE_PATH locale_dir "/${module_dir}" "/${CMAKE_INSTALL_LOCALEDIR}")
+    target_compile_definitions(${target} PRIVATE KV_MODULE_LOCALEDIR_RELATIVE="${locale_dir}")
+
+    set(${ARG_DIR_VAR} "${ARG_DEFAULT_DIR}" CACHE PATH "Where cmake --install puts the ${ARG_NAME} module")
+    set(destination "")
+    if(NOT ${ARG_DIR_VAR} STREQUAL ARG_DEFAULT_DIR)
+        set(destination "${${ARG_DIR_VAR}}")
+    endif()
+    install(CODE "
+        include(\"${PROJECT_SOURCE_DIR}/cmake/install_time.cmake\")
+        kv_install_prefix(prefix)
+        set(destination \"${destination}\")
+        if(destination STREQUAL \"\" AND prefix STREQUAL \"${package_prefix}\")
+            set(destination \"\${prefix}/${module_dir}\")
+        endif()
+        if(destination STREQUAL \"\")
+            message(STATUS \"Not installed: the ${ARG_NAME} module, since ${ARG_NAME} loads \"
+                \"modules from ${ARG_DEFAULT_DIR}; install with --prefix ${package_prefix} \"
+                \"(as root) or set ${ARG_DIR_VAR} to have it\")
+        else()
+            file(INSTALL DESTINATION \"\${destination}\" TYPE MODULE
+                 PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
+                 FILES \"$<TARGET_FILE:${target}>\")
+        endif()
+        " COMPONENT ${ARG_COMPONENT})
+endfunction()
