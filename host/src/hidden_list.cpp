@@ -55,6 +55,11 @@ std::vector<std::string> splitLines(std::string_view contents) {
     return lines;
 }
 
+// The list holds one name a line, so a name with a line feed would list other names instead.
+bool listable(std::string_view name) {
+    return !name.empty() && name.find('\n') == std::string_view::npos;
+}
+
 }  // namespace
 
 std::string edited(std::string_view contents, const std::vector<std::string>& names, bool hide) {
@@ -64,13 +69,13 @@ std::string edited(std::string_view contents, const std::vector<std::string>& na
     };
     if (hide) {
         for (const std::string& name : names) {
-            if (!listed(name)) {
+            if (listable(name) && !listed(name)) {
                 lines.push_back(name);
             }
         }
     } else {
         std::erase_if(lines, [&names](const std::string& line) {
-            return std::find(names.begin(), names.end(), line) != names.end();
+            return listable(line) && std::find(names.begin(), names.end(), line) != names.end();
         });
     }
     std::string result;
@@ -93,17 +98,20 @@ std::vector<Failure> change(const std::vector<std::string>& paths, bool hide) {
         }
         std::string updated = edited(current.contents, group.names, hide);
         // Nothing to add or remove: the file stays as it is, byte for byte.
-        if (updated == edited(current.contents, {}, hide)) {
-            continue;
+        if (updated != edited(current.contents, {}, hide)) {
+            unsigned mode = 0644;
+            struct stat info {};
+            if (current.status == PrivateFiles::ReadStatus::ok &&
+                ::lstat(listPath.c_str(), &info) == 0) {
+                mode = info.st_mode & 07777;
+            }
+            if (auto failure = PrivateFiles::replaceFile(listPath, updated, mode)) {
+                failures.push_back({group.folder, failure->reason});
+                continue;
+            }
         }
-        unsigned mode = 0644;
-        struct stat info {};
-        if (current.status == PrivateFiles::ReadStatus::ok &&
-            ::lstat(listPath.c_str(), &info) == 0) {
-            mode = info.st_mode & 07777;
-        }
-        if (auto failure = PrivateFiles::replaceFile(listPath, updated, mode)) {
-            failures.push_back({group.folder, failure->reason});
+        if (hide && !std::all_of(group.names.begin(), group.names.end(), listable)) {
+            failures.push_back({group.folder, "a name with a line break cannot be listed"});
         }
     }
     return failures;

@@ -16,11 +16,12 @@ struct Failure {
 
 // Adds (hide) or removes the items' names in the ".hidden" file of each item's folder. Each
 // file is replaced whole, keeping every other line as it was; ".hidden" itself is never listed.
-// Returns one failure per folder whose list could not be changed; the others are changed.
+// Returns one failure per folder whose list could not be changed, or that was to hide a name
+// with a line break, which no line of the list can hold; the others are changed.
 std::vector<Failure> change(const std::vector<std::string>& paths, bool hide);
 
 // The list text with the names added or removed. Names match lines byte for byte, as the file
-// manager matches them.
+// manager matches them; an empty name or one with a line feed is neither added nor removed.
 std::string edited(std::string_view contents, const std::vector<std::string>& names, bool hide);
 
 }  // namespace KorvaneHost::HiddenList

@@ -28,6 +28,9 @@ TEST(HiddenListTest, EditsOnlyTheNamedLines) {
         {"a\nb\na\nc\n", {"a"}, false, "b\nc\n"},
         {"a \nA\n", {"a"}, false, "a \nA\n"},  // byte for byte, as the file manager matches
         {"x\n", {"missing"}, false, "x\n"},
+        // A name no line can hold would list other names, or blank lines, in its place.
+        {"x\n", {"a\nb", "", "c"}, true, "x\nc\n"},
+        {"a\n\nb\n", {"a\nb", ""}, false, "a\n\nb\n"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(HiddenList::edited(c.contents, c.names, c.hide), c.expected) << c.contents;
@@ -50,6 +53,21 @@ TEST(HiddenListTest, HidesAndUnhidesInEachItemsOwnFolder) {
     EXPECT_TRUE(failures.empty());
     EXPECT_EQ(readText(temp / "one/.hidden"), "kept\nc\n");
     EXPECT_EQ(readText(temp / "two/.hidden"), "");
+}
+
+TEST(HiddenListTest, HidesTheOtherNamesAndReportsANameWithALineBreak) {
+    TemporaryDirectory temp;
+    writeText(temp / ".hidden", "a\n");
+
+    auto failures = HiddenList::change({temp / "a\nb", temp / "c"}, true);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].folder, temp.path());
+    EXPECT_EQ(readText(temp / ".hidden"), "a\nc\n");
+
+    failures = HiddenList::change({temp / "only\none"}, true);
+    EXPECT_EQ(failures.size(), 1u);
+    EXPECT_TRUE(HiddenList::change({temp / "a\nc"}, false).empty());
+    EXPECT_EQ(readText(temp / ".hidden"), "a\nc\n");
 }
 
 TEST(HiddenListTest, LeavesAListThatIsALinkAloneAndGoesOnWithTheOthers) {
