@@ -1,7 +1,10 @@
 // Launch arguments come from the configuration file and paths from the file manager. The input
 // is lines: options ("d" passes directories, "t" takes the next line as the target path), then
 // the selected paths up to a line "--", then the arguments. Each expansion is compared with the
-// rules worked out here from the values the kit reports.
+// rules worked out here from the values the kit reports. Token text that a value brings in is
+// replaced again by each later pass, so an input of many tokens expands to gigabytes by design;
+// inputs with more than eight are left out, which still lets every pass feed the next.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -88,7 +91,10 @@ std::vector<std::string> expectedExpansion(const std::string& argument, const P:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto lines = KorvaneFuzz::split(KorvaneFuzz::text(data, size), '\n');
+    const std::string_view text = KorvaneFuzz::text(data, size);
+    if (std::count(text.begin(), text.end(), '{') > 8)
+        return 0;
+    const auto lines = KorvaneFuzz::split(text, '\n');
     const std::string_view options = lines.front();
     P::Input input;
     input.passesDirectory = options.find('d') != std::string_view::npos;
