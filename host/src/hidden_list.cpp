@@ -63,7 +63,7 @@ std::string edited(std::string_view contents, const std::vector<std::string>& na
     std::string result;
     result.reserve(contents.size() + 1);
     for (const HiddenFile::Line& line : lines) {
-        if (hide || !named.contains(line.name)) {
+        if (hide || !HiddenFile::canList(line.name) || !named.contains(line.name)) {
             result += line.text;
             result += '\n';
         }
@@ -73,7 +73,7 @@ std::string edited(std::string_view contents, const std::vector<std::string>& na
         for (const HiddenFile::Line& line : lines)
             listed.insert(line.name);
         for (const std::string& name : names) {
-            if (listed.insert(name).second) {
+            if (HiddenFile::canList(name) && listed.insert(name).second) {
                 result += name;
                 result += '\n';
             }

@@ -29,6 +29,9 @@ TEST(HiddenListTest, EditsOnlyTheNamedLines) {
         {"a\nb\na\nc\n", {"a"}, false, "b\nc\n"},
         {"a \nA\n", {"a"}, false, "a \nA\n"},  // byte for byte, as the file manager matches
         {"x\n", {"missing"}, false, "x\n"},
+        // A name no line can hold would list other names, or blank lines, in its place.
+        {"x\n", {"a\nb", "", "c"}, true, "x\nc\n"},
+        {"a\n\nb\n", {"a\nb", ""}, false, "a\n\nb\n"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(HiddenList::edited(c.contents, c.names, c.hide), c.expected) << c.contents;
@@ -51,6 +54,21 @@ TEST(HiddenListTest, HidesAndUnhidesInEachItemsOwnFolder) {
     EXPECT_TRUE(failures.empty());
     EXPECT_EQ(readText(temp / "one/.hidden"), "kept\nc\n");
     EXPECT_FALSE(Testing::exists(temp / "two/.hidden"));  // emptied, so removed
+}
+
+TEST(HiddenListTest, HidesTheOtherNamesAndLeavesOutANameWithALineBreak) {
+    TemporaryDirectory temp;
+    writeText(temp / ".hidden", "a\n");
+
+    // The click's own check names what is left out, so that the user hears of it.
+    EXPECT_EQ(HiddenList::unlistable({temp / "a\nb", temp / "c"}),
+              (std::vector<std::string>{temp / "a\nb"}));
+    EXPECT_TRUE(HiddenList::change({temp / "a\nb", temp / "c"}, true).empty());
+    EXPECT_EQ(readText(temp / ".hidden"), "a\nc\n");
+
+    EXPECT_TRUE(HiddenList::change({temp / "only\none"}, true).empty());
+    EXPECT_TRUE(HiddenList::change({temp / "a\nc"}, false).empty());
+    EXPECT_EQ(readText(temp / ".hidden"), "a\nc\n");
 }
 
 TEST(HiddenListTest, LeavesAListThatIsALinkAloneAndGoesOnWithTheOthers) {
