@@ -115,17 +115,21 @@ void FinderHostLink::startAckTimer(const std::string& id) {
     if (cancelPendingAck())
         report(ClickOutcome::timedOut);
     std::weak_ptr<FinderHostLink> weakSelf = weak_from_this();
-    // The time-out does not look at the pending id again: cancelling the task is what stops it.
-    // It holds neither the link nor the queue it waits in.
-    auto timer = mainQueue_->postAfter(ackTimeout, [weakSelf] {
+    // The time-out holds neither the link nor the queue it waits in. Cancelling it stops it only
+    // until it has fired: its alert waits in the main queue behind jobs already there, and one of
+    // those may be this click's acknowledgement. So the alert is shown only if the same click is
+    // still waiting when its turn comes.
+    auto timer = mainQueue_->postAfter(ackTimeout, [weakSelf, id] {
         auto self = weakSelf.lock();
         if (!self)
             return;
-        self->mainQueue_->post([weakSelf] {
-            if (auto self = weakSelf.lock())
-                self->presentAlert(
-                    self->l_("Korvane没有响应"),
-                    self->l_("主程序正在运行但没有回应。请退出Korvane后重新打开，再试一次。"));
+        self->mainQueue_->post([weakSelf, id] {
+            auto self = weakSelf.lock();
+            if (!self || !self->pendingAck_ || self->pendingAck_->id != id)
+                return;
+            self->presentAlert(
+                self->l_("Korvane没有响应"),
+                self->l_("主程序正在运行但没有回应。请退出Korvane后重新打开，再试一次。"));
         });
     });
     pendingAck_ = PendingAck{id, std::move(timer)};

@@ -199,6 +199,28 @@ TEST_F(HostLinkTest, AnAckAfterTheTimeOutAlertChangesNothing) {
     EXPECT_TRUE(sim.logger->withFormat(kRefusedLog).empty());
 }
 
+TEST_F(HostLinkTest, AnAckHandledAfterTheTimeOutFiredButBeforeItsAlertRanEndsTheWaitQuietly) {
+    prepareReachableHost();
+    start();
+    std::vector<std::pair<ClickOutcome, std::size_t>> reported;
+    link().observeClickOutcomes([&](ClickOutcome outcome) {
+        reported.push_back({outcome, sim.mainQueue->pendingCount()});
+    });
+    const auto id = click();
+    sim.mainQueue->advanceBy(2999ms);
+    // The ack is delivered a moment before the time-out is due; its handling is queued behind
+    // the delivery. Then the time-out fires and queues its alert behind that handling.
+    sim.distributedCenter->post(Contract::eventNotificationName, hostMessage(Kind::ack, id));
+    sim.clock->setNowMs(sim.clock->nowMs() + 1);
+    sim.mainQueue->runUntilIdle();
+
+    EXPECT_TRUE(sim.alerts->shown().empty());
+    const std::vector<std::pair<ClickOutcome, std::size_t>> expected = {
+        {ClickOutcome::acknowledged, 1u}};  // the time-out's alert job was waiting
+    EXPECT_EQ(reported, expected);
+    EXPECT_EQ(link().pendingAckID(), std::nullopt);
+}
+
 TEST_F(HostLinkTest, AKeyFileDeletedWhileRunningCountsFromTheNextMessage) {
     prepareReachableHost();
     start();
