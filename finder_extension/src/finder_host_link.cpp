@@ -82,11 +82,14 @@ void FinderHostLink::sendClick(const FinderClickPayload& payload) {
         return;
     }
     if (workspace_->runningApplicationCount(Contract::hostBundleID) == 0) {
-        const auto ended = startLaunch();
+        // A host that is not installed was not started either: its alert has said all there is,
+        // and telling the user it was started for them would be untrue.
+        if (const auto ended = startLaunch()) {
+            report(*ended);
+            return;
+        }
         presentAlert(l_("Korvane刚才没有在运行"),
                      l_("已为你启动Korvane，请再点一次刚才的菜单项。"));
-        if (ended)
-            report(*ended);
         return;
     }
     FinderMessage message(FinderMessage::Kind::click, payload, nowMs(),

@@ -247,7 +247,7 @@ TEST_F(HostLinkTest, WithoutAKeyAClickOnlyLaunchesTheHostQuietly) {
     EXPECT_EQ(sim.mainQueue->pendingCount(), 0u) << "no time-out is waiting";
 }
 
-TEST_F(HostLinkTest, AKeyAndNoInstalledHostGiveTwoAlertsInOrder) {
+TEST_F(HostLinkTest, AKeyAndNoInstalledHostSayOnlyThatItCannotBeFound) {
     writeKey(Testing::kKey);
     start();
     std::vector<std::string> seenWhileShown;
@@ -255,12 +255,10 @@ TEST_F(HostLinkTest, AKeyAndNoInstalledHostGiveTwoAlertsInOrder) {
         [&](const AlertSpec& alert) { seenWhileShown.push_back(alert.messageText); });
     EXPECT_TRUE(click().empty());
     const auto shown = sim.alerts->shown();
-    ASSERT_EQ(shown.size(), 2u);
+    ASSERT_EQ(shown.size(), 1u) << "nothing was started, so nothing says it was";
     EXPECT_EQ(shown[0].messageText, kNotFound);
     EXPECT_EQ(shown[0].informativeText, "访达扩展属于「Korvane」App，请确认它还在「应用程序」里。");
-    EXPECT_EQ(shown[1].messageText, kNotRunning);
-    EXPECT_EQ(shown[1].informativeText, "已为你启动Korvane，请再点一次刚才的菜单项。");
-    EXPECT_EQ(seenWhileShown, (std::vector<std::string>{kNotFound, kNotRunning}));
+    EXPECT_EQ(seenWhileShown, std::vector<std::string>{kNotFound});
     EXPECT_TRUE(sim.workspace->launches().empty());
 }
 
@@ -397,7 +395,7 @@ const OutcomeCase outcomeCases[] = {
      },
      ClickOutcome::launched, 1},
     {"notInstalled", [](Testing::ExtensionFixture& f) { f.writeKey(Testing::kKey); },
-     [](ClickOutcomeTest& t) { t.click(); }, ClickOutcome::refused, 2},
+     [](ClickOutcomeTest& t) { t.click(); }, ClickOutcome::refused, 1},
     {"launchFails", [](Testing::ExtensionFixture& f) { f.installHost(); },
      [](ClickOutcomeTest& t) {
          t.click();
