@@ -19,6 +19,9 @@ enum class ClickOutcome {
     // The host application was started: as asked, or instead of sending the request, which is
     // then dropped (with an alert when the host application had stopped).
     launched,
+    // Nothing went out: the host application runs but no key is stored to sign with, and an
+    // alert said so. Nothing was started either, since the host already runs.
+    noKey,
     // The request has no message form (a path that is not valid UTF-8): dropped with a log line.
     nothingToDo,
 };

@@ -77,11 +77,23 @@ void FinderHostLink::handleEvent(const std::string& text, const FinderConfigStor
 }
 
 void FinderHostLink::sendClick(const FinderClickPayload& payload) {
-    if (keyLock_.get().empty()) {
-        launchHost();
+    const bool hasKey = keyLock_.read([](const std::string& key) { return !key.empty(); });
+    const bool hostRuns = workspace_->runningApplicationCount(Contract::hostBundleID) != 0;
+    if (!hasKey) {
+        // A host that is not running writes its key as it starts. One that runs already would
+        // not be started again, so a launch would change nothing and claim to have helped.
+        if (!hostRuns) {
+            launchHost();
+            return;
+        }
+        log_.error("没有密钥，点击 %{public}s 没有发出：Korvane在运行，但共享目录中没有它的密钥",
+                   {std::string(rawValue(payload.action))});
+        presentAlert(l_("Korvane还没有准备好"),
+                     l_("Korvane在运行，但还没有可用的密钥，这次点击没有发出。请稍后再试。"));
+        report(ClickOutcome::noKey);
         return;
     }
-    if (workspace_->runningApplicationCount(Contract::hostBundleID) == 0) {
+    if (!hostRuns) {
         // A host that is not installed was not started either: its alert has said all there is,
         // and telling the user it was started for them would be untrue.
         if (const auto ended = startLaunch()) {

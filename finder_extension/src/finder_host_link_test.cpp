@@ -20,6 +20,9 @@ constexpr const char* kNoAnswer = "Korvane没有响应";
 constexpr const char* kNotRunning = "Korvane刚才没有在运行";
 constexpr const char* kNotFound = "找不到Korvane";
 constexpr const char* kCannotLaunch = "无法启动Korvane";
+constexpr const char* kNoKey = "Korvane还没有准备好";
+constexpr const char* kNoKeyLog =
+    "没有密钥，点击 %{public}s 没有发出：Korvane在运行，但共享目录中没有它的密钥";
 constexpr const char* kRefusedLog = "丢弃一条验签不过的消息";
 constexpr const char* kReloadLog = "重读共享文件：密钥 %ld 字节";
 
@@ -229,13 +232,14 @@ TEST_F(HostLinkTest, AKeyFileDeletedWhileRunningCountsFromTheNextMessage) {
     hostPosts(Kind::configChanged, "C");
     EXPECT_TRUE(click().empty());
     EXPECT_EQ(requests().size(), 1u);
-    EXPECT_EQ(sim.workspace->launches().size(), 1u);
+    // The host still runs, so it is not started again; the user learns why nothing happened.
+    EXPECT_TRUE(sim.workspace->launches().empty());
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{kNoKey});
     EXPECT_THAT(logLines(kReloadLog).back(), "重读共享文件：密钥 0 字节");
 }
 
-TEST_F(HostLinkTest, WithoutAKeyAClickOnlyLaunchesTheHostQuietly) {
+TEST_F(HostLinkTest, WithoutAKeyAClickOnlyLaunchesTheStoppedHostQuietly) {
     installHost();
-    setHostRunning(true);
     start();
     EXPECT_TRUE(click().empty());
     const auto launches = sim.workspace->launches();
@@ -244,6 +248,25 @@ TEST_F(HostLinkTest, WithoutAKeyAClickOnlyLaunchesTheHostQuietly) {
     const std::map<std::string, std::string> quiet = {{"KV_FINDER_LAUNCH", "1"}};
     EXPECT_EQ(launches[0].environment, quiet);
     EXPECT_TRUE(sim.alerts->shown().empty());
+    EXPECT_EQ(sim.mainQueue->pendingCount(), 0u) << "no time-out is waiting";
+}
+
+TEST_F(HostLinkTest, WithoutAKeyARunningHostIsNotLaunchedAgainAndTheUserIsTold) {
+    installHost();
+    setHostRunning(true);
+    start();
+    EXPECT_TRUE(click().empty());
+    EXPECT_TRUE(sim.workspace->launches().empty());
+    const auto shown = sim.alerts->shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].messageText, kNoKey);
+    EXPECT_EQ(shown[0].informativeText,
+              "Korvane在运行，但还没有可用的密钥，这次点击没有发出。请稍后再试。");
+    const auto records = sim.logger->withFormat(kNoKeyLog);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].message,
+              "没有密钥，点击 delete 没有发出：Korvane在运行，但共享目录中没有它的密钥");
+    EXPECT_EQ(records[0].level, LogLevel::error);
     EXPECT_EQ(sim.mainQueue->pendingCount(), 0u) << "no time-out is waiting";
 }
 
@@ -379,6 +402,8 @@ const OutcomeCase outcomeCases[] = {
          f.installHost();
          f.setHostRunning(true);
      },
+     [](ClickOutcomeTest& t) { t.click(); }, ClickOutcome::noKey, 1},
+    {"noKeyHostStopped", [](Testing::ExtensionFixture& f) { f.installHost(); },
      [](ClickOutcomeTest& t) {
          t.click();
          launchesWell(t);

@@ -187,6 +187,17 @@ TEST_F(TerminalFrontTest, AClickTheHostDoesNotAnswerEndsInTheTimeOutAlertAfterTh
     EXPECT_EQ(linesOf(readWhole(record()).value_or("")).size(), 1u);
 }
 
+TEST_F(TerminalFrontTest, WithTheHostRunningButNoKeyTheClickFailsAndSaysWhy) {
+    startHost(true);
+    const auto click = run({"click", "--path", "新建文件/文本文件", "--target", folder_});
+    EXPECT_EQ(click.exitCode, 1) << click.err;
+    EXPECT_EQ(
+        click.out,
+        "Korvane还没有准备好\nKorvane在运行，但还没有可用的密钥，这次点击没有发出。请稍后再试。\n"
+        "noKey\n");
+    EXPECT_EQ(readWhole(record()).value_or(""), "") << "nothing reached the host";
+}
+
 TEST_F(TerminalFrontTest, WithNoHostRunningTheDesktopEntryIsLaunchedWithTheQuietVariable) {
     const std::string seen = dir_.path() + "/host-saw";
     const auto script = dir_.write(
