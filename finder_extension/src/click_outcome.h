@@ -22,7 +22,8 @@ enum class ClickOutcome {
     // Nothing went out: the host application runs but no key is stored to sign with, and an
     // alert said so. Nothing was started either, since the host already runs.
     noKey,
-    // The request has no message form (a path that is not valid UTF-8): dropped with a log line.
+    // The request has no message form (a path that is not valid UTF-8): dropped with a log line
+    // and an alert.
     nothingToDo,
 };
 

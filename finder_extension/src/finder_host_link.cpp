@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "finder_extension/src/displayable_text.h"
 #include "menu_kit/config/config_file.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
 #include "menu_kit/messaging/finder_message.h"
@@ -111,10 +112,13 @@ void FinderHostLink::sendClick(const FinderClickPayload& payload) {
         message.mac = Signing::mac(message, keyLock_.get());
         text = Codec::encode(message);
     } catch (const std::exception&) {
-        // A path that is not valid UTF-8 has no JSON form; the host could not act on it anyway.
+        // A path that is not valid UTF-8 has no JSON form, and the message's text is JSON: there
+        // is no faithful way to send it, so the click is refused, and the user told why.
         log_.error("无法编码点击消息 %{public}s（选中 %ld 项），已丢弃",
                    {std::string(rawValue(payload.action)),
                     static_cast<std::int64_t>(payload.selectedPaths.size())});
+        presentAlert(l_("无法发送这次点击"),
+                     l_("有选中项目的名称不是有效的UTF-8文本，无法发给Korvane。"));
         report(ClickOutcome::nothingToDo);
         return;
     }
@@ -212,10 +216,11 @@ void FinderHostLink::presentAlert(const std::string& title, const std::string& m
     // Every alert ends the wait for an acknowledgement; that click is over once the alert is.
     const bool endedWait = cancelPendingAck();
     AlertSpec alert;
-    alert.messageText = title;
-    alert.informativeText = message;
+    // A launch error's description may quote a path, and paths need not be UTF-8.
+    alert.messageText = displayableText(title);
+    alert.informativeText = displayableText(message);
     alert.isWarning = true;
-    alert.buttons = {l_("好")};
+    alert.buttons = {displayableText(l_("好"))};
     alerts_->activateIgnoringOtherApps();
     alerts_->runModal(alert);
     if (endedWait)

@@ -327,7 +327,28 @@ TEST_F(HostLinkTest, AClickThatCannotBeEncodedIsDroppedWithALogLine) {
     EXPECT_EQ(sim.mainQueue->pendingCount(), 0u);
     const auto lines = logLines("无法编码点击消息 %{public}s（选中 %ld 项），已丢弃");
     EXPECT_THAT(lines, ElementsAre("无法编码点击消息 delete（选中 1 项），已丢弃"));
-    EXPECT_TRUE(sim.alerts->shown().empty());
+    const auto shown = sim.alerts->shown();
+    ASSERT_EQ(shown.size(), 1u) << "the user learns why nothing happens";
+    EXPECT_EQ(shown[0].messageText, "无法发送这次点击");
+    EXPECT_EQ(shown[0].informativeText, "有选中项目的名称不是有效的UTF-8文本，无法发给Korvane。");
+}
+
+TEST_F(HostLinkTest, AnAlertShowsTextThatIsNotUTF8WithItsBadBytesReplaced) {
+    installHost();
+    writeKey(Testing::kKey);
+    start();
+    sim.localization->translate("好", "O\xffK");
+    click();
+    sim.workspace->completeLaunches("cannot run /opt/caf\xe9/korvane");
+    sim.mainQueue->runUntilIdle();
+    const auto shown = sim.alerts->shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].messageText, kCannotLaunch);
+    EXPECT_EQ(shown[1].informativeText, "cannot run /opt/caf\uFFFD/korvane");
+    EXPECT_THAT(shown[1].buttons, ElementsAre("O\uFFFDK"));
+    // The log keeps the bytes as they were: the system log takes any.
+    EXPECT_THAT(logLines("拉起主程序失败：%{public}s"),
+                ElementsAre("拉起主程序失败：cannot run /opt/caf\xe9/korvane"));
 }
 
 TEST_F(HostLinkTest, AlertTextsGoThroughTheTranslations) {
@@ -389,7 +410,7 @@ const OutcomeCase outcomeCases[] = {
      ClickOutcome::timedOut, 1},
     {"noMessageForm", [](Testing::ExtensionFixture& f) { f.prepareReachableHost(); },
      [](ClickOutcomeTest& t) { t.click(deletePayload({"/w/caf\xe9"})); }, ClickOutcome::nothingToDo,
-     0},
+     1},
     {"launchEntry", [](Testing::ExtensionFixture& f) { f.installHost(); },
      [](ClickOutcomeTest& t) {
          t.sim.mainQueue->post([&t] { t.link().launchHost(); });
