@@ -31,14 +31,35 @@ FinderHostLink::FinderHostLink(const Platform& platform)
       log_(platform.logger, "link") {}
 
 void FinderHostLink::reloadSharedFiles(const FinderConfigStore& store) {
-    // A key file that has gone away leaves the empty key, so clicks only launch the host.
-    keyLock_.set(
-        fileSystem_->readFile(sharedDirectory_ + std::string(Contract::keyFileName)).value_or(""));
-    if (auto text =
-            fileSystem_->readFile(sharedDirectory_ + std::string(Contract::configFileName))) {
-        if (auto config = FinderMenuKit::ConfigFile::tryRead(*text))
-            store.replace(std::move(*config));
+    readSharedFiles(store, true);
+    logReload();
+}
+
+bool FinderHostLink::readSharedFiles(const FinderConfigStore& store, bool all) {
+    // Each identity is taken before its file is read: a file replaced in between is then read
+    // once more next time, rather than its new version never.
+    const std::string keyPath = sharedDirectory_ + std::string(Contract::keyFileName);
+    const std::string configPath = sharedDirectory_ + std::string(Contract::configFileName);
+    auto keyNow = fileSystem_->fileIdentity(keyPath);
+    auto configNow = fileSystem_->fileIdentity(configPath);
+    const bool readKey = all || keyNow != keyRead_;
+    const bool readConfig = all || configNow != configRead_;
+    if (readKey) {
+        // A key file that has gone away leaves the empty key, so clicks no longer go out.
+        keyLock_.set(fileSystem_->readFile(keyPath).value_or(""));
+        keyRead_ = std::move(keyNow);
     }
+    if (readConfig) {
+        if (auto text = fileSystem_->readFile(configPath)) {
+            if (auto config = FinderMenuKit::ConfigFile::tryRead(*text))
+                store.replace(std::move(*config));
+        }
+        configRead_ = std::move(configNow);
+    }
+    return readKey || readConfig;
+}
+
+void FinderHostLink::logReload() const {
     const auto keyBytes = keyLock_.read([](const std::string& key) { return key.size(); });
     log_.info("重读共享文件：密钥 %ld 字节", {static_cast<std::int64_t>(keyBytes)});
 }
@@ -59,22 +80,61 @@ void FinderHostLink::start(const FinderConfigStore& store) {
 }
 
 void FinderHostLink::handleEvent(const std::string& text, const FinderConfigStore& store) {
-    // The host writes its files before it posts, so every message is a cue to reread them.
-    reloadSharedFiles(store);
-    const auto key = keyLock_.get();
     const auto message = Codec::decode(text);
-    if (!message || Signing::validate(*message, key, nowMs(), Signing::windowMs)) {
-        // Without a key every message fails; that is the normal state before the host first
-        // runs, not worth a line.
-        if (!key.empty())
-            log_.error("丢弃一条验签不过的消息");
+    if (message && message->kind == FinderMessage::Kind::ack) {
+        handleAck(*message, store);
         return;
     }
-    if (message->kind == FinderMessage::Kind::ack && pendingAck_ &&
-        pendingAck_->id == message->id) {
-        cancelPendingAck();
-        report(ClickOutcome::acknowledged);
+    // The host writes its files before it posts, so every message is a cue to look at them:
+    // the two that announce new files have both read again, any other text only those that
+    // changed since they were read.
+    const bool announcesFiles = message && (message->kind == FinderMessage::Kind::hostReady ||
+                                            message->kind == FinderMessage::Kind::configChanged);
+    readSharedFiles(store, announcesFiles);
+    logReload();
+    // A valid message of these kinds asks for nothing beyond the reread.
+    if (!message || !validates(*message))
+        refuseMessage();
+}
+
+// The answer a click waits for is checked against the key in memory before any file is looked
+// at, so its cost does not grow with the configuration. The files are looked at afterwards all
+// the same: a key replaced since it was read may be the one the ack is sealed with, and a key
+// file deleted counts from the next message whatever its kind.
+void FinderHostLink::handleAck(const FinderMessage& ack, const FinderConfigStore& store) {
+    const bool validAsRead = validates(ack);
+    if (validAsRead)
+        endWaitFor(ack.id);
+    const bool reread = readSharedFiles(store, false);
+    if (reread)
+        logReload();
+    if (validAsRead)
+        return;
+    if (reread && validates(ack)) {
+        endWaitFor(ack.id);
+        return;
     }
+    refuseMessage();
+}
+
+void FinderHostLink::endWaitFor(const std::string& id) {
+    // An ack for another click, or one that comes when nothing waits, changes nothing.
+    if (!pendingAck_ || pendingAck_->id != id)
+        return;
+    cancelPendingAck();
+    report(ClickOutcome::acknowledged);
+}
+
+bool FinderHostLink::validates(const FinderMessage& message) const {
+    const auto key = keyLock_.get();
+    return !Signing::validate(message, key, nowMs(), Signing::windowMs);
+}
+
+void FinderHostLink::refuseMessage() const {
+    // Without a key every message fails; that is the normal state before the host first runs,
+    // not worth a line.
+    if (keyLock_.read([](const std::string& key) { return !key.empty(); }))
+        log_.error("丢弃一条验签不过的消息");
 }
 
 void FinderHostLink::sendClick(const FinderClickPayload& payload) {

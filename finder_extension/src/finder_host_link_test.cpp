@@ -238,6 +238,95 @@ TEST_F(HostLinkTest, AKeyFileDeletedWhileRunningCountsFromTheNextMessage) {
     EXPECT_THAT(logLines(kReloadLog).back(), "重读共享文件：密钥 0 字节");
 }
 
+// How often each shared file has been read.
+struct Reads {
+    std::size_t key = 0;
+    std::size_t config = 0;
+    bool operator==(const Reads&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Reads& reads) {
+    return out << "key " << reads.key << ", config " << reads.config;
+}
+
+class SharedFileRereadTest : public HostLinkTest {
+  protected:
+    void SetUp() override {
+        prepareReachableHost();
+        writeConfig(Testing::everythingEnabled());
+        start();
+    }
+    Reads reads() const {
+        return {
+            sim.fileSystem->readCount(sharedDirectory() + std::string(Contract::keyFileName)),
+            sim.fileSystem->readCount(sharedDirectory() + std::string(Contract::configFileName))};
+    }
+    Reads readsSince(const Reads& before) const {
+        const auto now = reads();
+        return {now.key - before.key, now.config - before.config};
+    }
+};
+
+TEST_F(SharedFileRereadTest, FilesAreReadAgainWhenAnnouncedOrChangedNotForEveryAck) {
+    auto before = reads();
+    const auto reloadLines = logLines(kReloadLog).size();
+    hostPosts(Kind::ack, click());
+    EXPECT_EQ(link().pendingAckID(), std::nullopt);
+    EXPECT_EQ(readsSince(before), (Reads{0, 0})) << "an ack with the files as they were";
+    EXPECT_EQ(logLines(kReloadLog).size(), reloadLines);
+
+    before = reads();
+    hostPostsText("not json");
+    EXPECT_EQ(readsSince(before), (Reads{0, 0})) << "any text, with the files as they were";
+    writeConfigText("{}");
+    hostPostsText("not json");
+    EXPECT_EQ(readsSince(before), (Reads{0, 1})) << "any text, with the configuration changed";
+
+    for (const auto kind : {Kind::hostReady, Kind::configChanged}) {
+        before = reads();
+        hostPosts(kind, "H");
+        EXPECT_EQ(readsSince(before), (Reads{1, 1})) << rawValue(kind) << " rereads both";
+    }
+
+    // A configuration changed under an ack is read once the ack is handled.
+    const auto id = click();
+    auto fewer = Testing::everythingEnabled();
+    fewer.isEnabled = false;
+    writeConfig(fewer);
+    before = reads();
+    const auto refusals = sim.logger->withFormat(kRefusedLog).size();
+    hostPosts(Kind::ack, id);
+    EXPECT_EQ(link().pendingAckID(), std::nullopt);
+    EXPECT_EQ(readsSince(before), (Reads{0, 1}));
+    EXPECT_EQ(delegate->store().config(), fewer);
+    EXPECT_EQ(sim.logger->withFormat(kRefusedLog).size(), refusals);
+}
+
+TEST_F(SharedFileRereadTest, AnAckSealedWithAKeyReplacedSinceItWasReadStillEndsTheWait) {
+    const auto id = click();
+    const std::string newKey = "a key the host has just written";
+    writeKey(newKey);
+    hostPosts(Kind::ack, id, std::nullopt, newKey);
+    EXPECT_EQ(link().pendingAckID(), std::nullopt);
+    EXPECT_TRUE(sim.logger->withFormat(kRefusedLog).empty());
+    sim.mainQueue->advanceBy(10s);
+    EXPECT_TRUE(sim.alerts->shown().empty());
+
+    // The next click is sealed with the new key.
+    click();
+    EXPECT_EQ(FinderMenuKit::FinderMessageSigning::validate(requests().back(), newKey,
+                                                            sim.clock->nowMs(), 60000),
+              std::nullopt);
+}
+
+TEST_F(SharedFileRereadTest, AKeyFileDeletedCountsFromTheNextAckToo) {
+    const auto id = click();
+    deleteKey();
+    hostPosts(Kind::ack, id);
+    EXPECT_EQ(link().pendingAckID(), std::nullopt) << "sealed with the key the click went out with";
+    EXPECT_TRUE(click().empty());
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{kNoKey});
+}
+
 TEST_F(HostLinkTest, WithoutAKeyAClickOnlyLaunchesTheStoppedHostQuietly) {
     installHost();
     start();

@@ -107,4 +107,16 @@ std::optional<std::string> LinuxFileSystem::readFile(const std::string& path) {
     return text;
 }
 
+std::optional<FileIdentity> LinuxFileSystem::fileIdentity(const std::string& path) {
+    struct stat facts {};
+    if (::stat(path.c_str(), &facts) != 0)
+        return std::nullopt;
+    constexpr std::int64_t kNsPerSecond = 1'000'000'000;
+    return FileIdentity{static_cast<std::uint64_t>(facts.st_dev),
+                        static_cast<std::uint64_t>(facts.st_ino),
+                        static_cast<std::int64_t>(facts.st_size),
+                        facts.st_ctim.tv_sec * kNsPerSecond + facts.st_ctim.tv_nsec,
+                        facts.st_mtim.tv_sec * kNsPerSecond + facts.st_mtim.tv_nsec};
+}
+
 }  // namespace KorvaneFinderSync

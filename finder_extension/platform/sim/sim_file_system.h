@@ -24,6 +24,8 @@ class SimFileSystem : public FileSystem {
     std::optional<std::vector<FileURL>> mountedVolumeURLs() override;
     std::string homeDirectory() override;
     std::optional<std::string> readFile(const std::string& path) override;
+    // Every write gives the file a new identity, as a real write changes its times.
+    std::optional<FileIdentity> fileIdentity(const std::string& path) override;
 
     // Adds or replaces an entry; missing parent folders are added too. Listings keep the order
     // in which entries were first added.
@@ -41,6 +43,8 @@ class SimFileSystem : public FileSystem {
     void setVolumeListingFails(bool fails);
 
     std::size_t isHiddenQueryCount() const;
+    // How often the file at the path was read, successfully or not.
+    std::size_t readCount(const std::string& path) const;
 
   private:
     struct Node {
@@ -48,6 +52,7 @@ class SimFileSystem : public FileSystem {
         bool hiddenFlag = false;
         std::string contents;
         std::size_t order = 0;
+        std::uint64_t version = 0;  // one more with every write
     };
     void addParents(const std::string& path);
     void put(const std::string& path, Node node);
@@ -63,6 +68,8 @@ class SimFileSystem : public FileSystem {
     std::vector<std::pair<FileURL, bool>> volumes_;
     bool volumeListingFails_ = false;
     std::size_t isHiddenQueries_ = 0;
+    std::uint64_t nextVersion_ = 0;
+    std::map<std::string, std::size_t> reads_;
 };
 
 }  // namespace KorvaneFinderSync::Sim
