@@ -76,7 +76,8 @@ LinuxWorkspace::LinuxWorkspace(GDBusConnection* connection, GMainContext* mainCo
     : connection_(connection != nullptr ? G_DBUS_CONNECTION(g_object_ref(connection)) : nullptr),
       mainContext_(
           g_main_context_ref(mainContext != nullptr ? mainContext : g_main_context_default())),
-      volumes_(std::make_shared<VolumeWatch>()) {}
+      volumes_(std::make_shared<VolumeWatch>()),
+      names_(connection, mainContext_) {}
 
 LinuxWorkspace::~LinuxWorkspace() {
     {
@@ -94,7 +95,7 @@ LinuxWorkspace::~LinuxWorkspace() {
 }
 
 int LinuxWorkspace::runningApplicationCount(std::string_view bundleID) {
-    return KorvaneLinux::SessionBus::nameHasOwner(connection_, bundleID) ? 1 : 0;
+    return names_.hasOwner(bundleID) ? 1 : 0;
 }
 
 std::optional<FileURL> LinuxWorkspace::urlForApplication(std::string_view bundleID) {

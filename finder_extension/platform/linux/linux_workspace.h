@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "finder_extension/platform/linux/bus_name_watches.h"
 #include "finder_extension/platform/linux/mount_root_tracker.h"
 #include "finder_extension/platform/workspace.h"
 
@@ -17,7 +18,8 @@ namespace KorvaneFinderSync {
 
 // Applications, icons and volume events on a Linux desktop.
 // - An application is running when the well-known bus name equal to its bundle identifier has
-//   an owner (the application claims it at start).
+//   an owner (the application claims it at start); a watch on the name answers that from memory
+//   while the name is owned (see BusNameWatches).
 // - An application is installed as the desktop entry "<bundle identifier>.desktop" in the XDG
 //   data directories; its URL is the entry's file URL.
 // - Volume events are the desktop volume monitor's mount added, removed and changed signals.
@@ -30,6 +32,7 @@ class LinuxWorkspace final : public Workspace {
     LinuxWorkspace(const LinuxWorkspace&) = delete;
     LinuxWorkspace& operator=(const LinuxWorkspace&) = delete;
 
+    // Any thread.
     int runningApplicationCount(std::string_view bundleID) override;
     std::optional<FileURL> urlForApplication(std::string_view bundleID) override;
     // Spawns the entry's program on a thread of its own and reports there. An application
@@ -48,6 +51,7 @@ class LinuxWorkspace final : public Workspace {
     GDBusConnection* connection_;
     GMainContext* mainContext_;
     std::shared_ptr<VolumeWatch> volumes_;
+    BusNameWatches names_;
 };
 
 }  // namespace KorvaneFinderSync
