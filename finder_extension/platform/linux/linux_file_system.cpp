@@ -31,15 +31,12 @@ bool isDirectoryEntry(DIR* directory, const dirent& entry) {
 LinuxFileSystem::LinuxFileSystem() : hiddenNames_(std::make_shared<HiddenNamesCache>()) {}
 
 ResourceFlag LinuxFileSystem::isDirectory(const FileURL& url) {
-    KorvaneLinux::GLibHandles::Object<GFile> file(g_file_new_for_path(url.path().c_str()));
-    switch (g_file_query_file_type(file.get(), G_FILE_QUERY_INFO_NONE, nullptr)) {
-        case G_FILE_TYPE_DIRECTORY:
-            return ResourceFlag::yes;
-        case G_FILE_TYPE_UNKNOWN:
-            return ResourceFlag::failure;  // missing or unreadable
-        default:
-            return ResourceFlag::no;
-    }
+    // A plain stat, following links: a GFile would start the desktop's virtual file system,
+    // which asks its daemon on the bus first.
+    struct stat status {};
+    if (::stat(url.path().c_str(), &status) != 0)
+        return ResourceFlag::failure;  // missing or unreadable
+    return S_ISDIR(status.st_mode) ? ResourceFlag::yes : ResourceFlag::no;
 }
 
 ResourceFlag LinuxFileSystem::isHidden(const FileURL& url) {

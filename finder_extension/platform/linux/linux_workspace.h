@@ -22,12 +22,14 @@ namespace KorvaneFinderSync {
 //   while the name is owned (see BusNameWatches).
 // - An application is installed as the desktop entry "<bundle identifier>.desktop" in the XDG
 //   data directories; its URL is the entry's file URL.
-// - Volume events are the desktop volume monitor's mount added, removed and changed signals.
+// - Volume events come from the system's mount table, among the mounts the desktop shows (as the
+//   volume listing does): a root that appears is mounted, one that goes unmounted. A volume
+//   mounted elsewhere is the one unmounted and mounted again, never renamed.
 class LinuxWorkspace final : public Workspace {
   public:
     // Volume events are delivered on the thread that iterates `mainContext`.
     LinuxWorkspace(GDBusConnection* connection, GMainContext* mainContext);
-    // Disconnects from the volume monitor; destroy it on the main thread.
+    // Disconnects from the mount table's monitor; destroy it on the main thread.
     ~LinuxWorkspace() override;
     LinuxWorkspace(const LinuxWorkspace&) = delete;
     LinuxWorkspace& operator=(const LinuxWorkspace&) = delete;
