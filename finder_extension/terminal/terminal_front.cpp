@@ -117,6 +117,8 @@ int runTerminalFront(const TerminalOptions& options, std::ostream& out, std::ost
     }
     platform = Platform{};
     queue.reset();
+    // Posts leave without waiting; whatever is still on its way goes out before the process ends.
+    g_dbus_connection_flush_sync(connection, nullptr, nullptr);
     g_object_unref(connection);
     return status;
 }
