@@ -161,8 +161,6 @@ ObserverToken LinuxWorkspace::observeVolumeEvents(VolumeEventName name,
                                   nullptr);
             g_source_set_static_name(watch->source, "korvane mount table");
             g_source_attach(watch->source, context);
-            // Mounts present now are known, so that their removal can be told.
-            watch->tracker.start(displayedMountRoots());
         });
     }
     return shared;

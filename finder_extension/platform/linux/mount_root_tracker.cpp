@@ -16,17 +16,19 @@ VolumeEvent eventWith(VolumeEventName name, const std::string& root) {
 
 }  // namespace
 
-void MountRootTracker::start(const std::vector<std::string>& mountRoots) {
-    roots_ = std::set<std::string>(mountRoots.begin(), mountRoots.end());
-}
-
 std::vector<VolumeEvent> MountRootTracker::update(const std::vector<std::string>& mountRoots) {
     std::set<std::string> now(mountRoots.begin(), mountRoots.end());
+    if (!roots_) {
+        roots_ = std::move(now);
+        VolumeEvent rescan;
+        rescan.name = VolumeEventName::didMount;
+        return {rescan};
+    }
     std::vector<std::string> gone;
     std::vector<std::string> came;
-    std::set_difference(roots_.begin(), roots_.end(), now.begin(), now.end(),
+    std::set_difference(roots_->begin(), roots_->end(), now.begin(), now.end(),
                         std::back_inserter(gone));
-    std::set_difference(now.begin(), now.end(), roots_.begin(), roots_.end(),
+    std::set_difference(now.begin(), now.end(), roots_->begin(), roots_->end(),
                         std::back_inserter(came));
     std::vector<VolumeEvent> events;
     events.reserve(gone.size() + came.size());

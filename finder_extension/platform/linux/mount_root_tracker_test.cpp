@@ -20,9 +20,13 @@ std::vector<std::string> described(const std::vector<VolumeEvent>& events) {
     return lines;
 }
 
-TEST(MountRootTrackerTest, EachReadingOfTheTableGivesWhatWentThenWhatCame) {
+TEST(MountRootTrackerTest, TheFirstChangeAsksForAScanAndEachLaterOneGivesWhatWentThenWhatCame) {
     MountRootTracker tracker;
-    tracker.start({"/", "/media/alice/USB", "/home"});
+    const auto first = tracker.update({"/", "/media/alice/USB", "/home"});
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].name, VolumeEventName::didMount);
+    EXPECT_FALSE(first[0].userInfo) << "no volume: the listeners scan afresh";
+
     using Lines = std::vector<std::string>;
     const struct {
         std::vector<std::string> table;
