@@ -14,6 +14,7 @@ namespace KorvaneFinderSync {
 
 struct BusNameWatches::Watch {
     std::string name;
+    bool started = false;  // guarded by Shared::mutex
     // Written by the watch's callbacks on the main thread, read by any thread.
     std::atomic<bool> owned{false};
 };
@@ -79,20 +80,24 @@ bool BusNameWatches::hasOwner(std::string_view name) {
     const std::string busName(name);
     if (shared_->connection == nullptr || !isWellKnownName(busName))
         return false;
+    // A watch pays off only for a process that asks again, so the first question about a name
+    // only notes it and the second starts the watch: a program that asks once (a terminal
+    // command) makes no more bus calls than the question itself.
     std::shared_ptr<Watch> watch;
-    bool isNew = false;
+    bool startNow = false;
     {
         std::lock_guard lock(shared_->mutex);
         if (const auto found = shared_->watches.find(busName); found != shared_->watches.end()) {
             watch = found->second;
+            startNow = !watch->started && !shared_->closed;
+            watch->started = true;
         } else if (!shared_->closed) {
             watch = std::make_shared<Watch>();
             watch->name = busName;
             shared_->watches.emplace(busName, watch);
-            isNew = true;
         }
     }
-    if (isNew) {
+    if (startNow) {
         // The watch's callbacks go to the context that is the thread's default when it starts.
         KorvaneLinux::registerInMainContext(shared_->context, [shared = shared_, watch] {
             {
