@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "finder_extension/platform/file_identity.h"
 #include "finder_extension/platform/file_url.h"
 
 namespace KorvaneFinderSync {
@@ -36,6 +37,8 @@ class FileSystem {
     virtual std::string homeDirectory() = 0;
     // The whole contents of a file, or nothing when it cannot be read.
     virtual std::optional<std::string> readFile(const std::string& path) = 0;
+    // The identity of the file at the path now, or nothing when there is none to examine.
+    virtual std::optional<FileIdentity> fileIdentity(const std::string& path) = 0;
 };
 
 }  // namespace KorvaneFinderSync

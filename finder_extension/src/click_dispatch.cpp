@@ -13,20 +13,34 @@ void FinderSyncDelegate::menuItemClicked(const PlatformMenuItem* item) {
 }
 
 void FinderSyncDelegate::menuItemClicked(std::int64_t tag) {
-    dispatchClick(builtMenu_.get(), tag);
+    // Only the clicked entry is copied out of the registry, with the flag: a menu of a thousand
+    // applications would otherwise be copied whole on every click.
+    struct Clicked {
+        FinderMenuItemSpec spec;
+        bool isTruncated;
+    };
+    const auto clicked = builtMenu_.read([tag](const BuiltMenu& built) -> std::optional<Clicked> {
+        const auto found = built.items.find(tag);
+        if (found == built.items.end())
+            return std::nullopt;
+        return Clicked{found->second, built.isTruncated};
+    });
+    dispatchClick(clicked ? &clicked->spec : nullptr, clicked && clicked->isTruncated, tag);
 }
 
 void FinderSyncDelegate::menuItemClicked(const RenderedMenu& menu, std::int64_t tag) {
-    dispatchClick(menu.built, tag);
+    const auto found = menu.built.items.find(tag);
+    dispatchClick(found != menu.built.items.end() ? &found->second : nullptr,
+                  menu.built.isTruncated, tag);
 }
 
-void FinderSyncDelegate::dispatchClick(const BuiltMenu& built, std::int64_t tag) {
-    const auto found = built.items.find(tag);
-    if (found == built.items.end()) {
+void FinderSyncDelegate::dispatchClick(const FinderMenuItemSpec* planned, bool isTruncated,
+                                       std::int64_t tag) {
+    if (planned == nullptr) {
         log_.error("点击了没登记过的菜单项 tag=%ld", {tag});
         return;
     }
-    const FinderMenuItemSpec& spec = found->second;
+    const FinderMenuItemSpec& spec = *planned;
     const Selection selection = currentSelection();
     log_.notice("点击菜单项 %{public}s：选中 %ld 项",
                 {spec.title.key(), static_cast<std::int64_t>(selection.urls.size())});
@@ -51,7 +65,7 @@ void FinderSyncDelegate::dispatchClick(const BuiltMenu& built, std::int64_t tag)
                     payload.targetPath = target->path();
                 payload.skipConfirmation = spec.skipConfirmation;
                 // The flag of the menu the user saw, not of the selection read just now.
-                payload.isTruncated = built.isTruncated;
+                payload.isTruncated = isTruncated;
                 platform_.mainQueue->post(
                     [link = link_, payload = std::move(payload)] { link->sendClick(payload); });
             }

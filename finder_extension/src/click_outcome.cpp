@@ -12,6 +12,8 @@ std::string_view rawValue(ClickOutcome outcome) {
             return "refused";
         case ClickOutcome::launched:
             return "launched";
+        case ClickOutcome::noKey:
+            return "noKey";
         case ClickOutcome::nothingToDo:
             return "nothingToDo";
     }

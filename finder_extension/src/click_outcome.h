@@ -19,7 +19,11 @@ enum class ClickOutcome {
     // The host application was started: as asked, or instead of sending the request, which is
     // then dropped (with an alert when the host application had stopped).
     launched,
-    // The request has no message form (a path that is not valid UTF-8): dropped with a log line.
+    // Nothing went out: the host application runs but no key is stored to sign with, and an
+    // alert said so. Nothing was started either, since the host already runs.
+    noKey,
+    // The request has no message form (a path that is not valid UTF-8): dropped with a log line
+    // and an alert.
     nothingToDo,
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "finder_extension/src/displayable_text.h"
 #include "menu_kit/config/config_file.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
 #include "menu_kit/messaging/finder_message.h"
@@ -30,14 +31,35 @@ FinderHostLink::FinderHostLink(const Platform& platform)
       log_(platform.logger, "link") {}
 
 void FinderHostLink::reloadSharedFiles(const FinderConfigStore& store) {
-    // A key file that has gone away leaves the empty key, so clicks only launch the host.
-    keyLock_.set(
-        fileSystem_->readFile(sharedDirectory_ + std::string(Contract::keyFileName)).value_or(""));
-    if (auto text =
-            fileSystem_->readFile(sharedDirectory_ + std::string(Contract::configFileName))) {
-        if (auto config = FinderMenuKit::ConfigFile::tryRead(*text))
-            store.replace(std::move(*config));
+    readSharedFiles(store, true);
+    logReload();
+}
+
+bool FinderHostLink::readSharedFiles(const FinderConfigStore& store, bool all) {
+    // Each identity is taken before its file is read: a file replaced in between is then read
+    // once more next time, rather than its new version never.
+    const std::string keyPath = sharedDirectory_ + std::string(Contract::keyFileName);
+    const std::string configPath = sharedDirectory_ + std::string(Contract::configFileName);
+    auto keyNow = fileSystem_->fileIdentity(keyPath);
+    auto configNow = fileSystem_->fileIdentity(configPath);
+    const bool readKey = all || keyNow != keyRead_;
+    const bool readConfig = all || configNow != configRead_;
+    if (readKey) {
+        // A key file that has gone away leaves the empty key, so clicks no longer go out.
+        keyLock_.set(fileSystem_->readFile(keyPath).value_or(""));
+        keyRead_ = std::move(keyNow);
     }
+    if (readConfig) {
+        if (auto text = fileSystem_->readFile(configPath)) {
+            if (auto config = FinderMenuKit::ConfigFile::tryRead(*text))
+                store.replace(std::move(*config));
+        }
+        configRead_ = std::move(configNow);
+    }
+    return readKey || readConfig;
+}
+
+void FinderHostLink::logReload() const {
     const auto keyBytes = keyLock_.read([](const std::string& key) { return key.size(); });
     log_.info("重读共享文件：密钥 %ld 字节", {static_cast<std::int64_t>(keyBytes)});
 }
@@ -58,35 +80,89 @@ void FinderHostLink::start(const FinderConfigStore& store) {
 }
 
 void FinderHostLink::handleEvent(const std::string& text, const FinderConfigStore& store) {
-    // The host writes its files before it posts, so every message is a cue to reread them.
-    reloadSharedFiles(store);
-    const auto key = keyLock_.get();
     const auto message = Codec::decode(text);
-    if (!message || Signing::validate(*message, key, nowMs(), Signing::windowMs)) {
-        // Without a key every message fails; that is the normal state before the host first
-        // runs, not worth a line.
-        if (!key.empty())
-            log_.error("丢弃一条验签不过的消息");
+    if (message && message->kind == FinderMessage::Kind::ack) {
+        handleAck(*message, store);
         return;
     }
-    if (message->kind == FinderMessage::Kind::ack && pendingAck_ &&
-        pendingAck_->id == message->id) {
-        cancelPendingAck();
-        report(ClickOutcome::acknowledged);
+    // The host writes its files before it posts, so every message is a cue to look at them:
+    // the two that announce new files have both read again, any other text only those that
+    // changed since they were read.
+    const bool announcesFiles = message && (message->kind == FinderMessage::Kind::hostReady ||
+                                            message->kind == FinderMessage::Kind::configChanged);
+    readSharedFiles(store, announcesFiles);
+    logReload();
+    // A valid message of these kinds asks for nothing beyond the reread.
+    if (!message || !validates(*message))
+        refuseMessage();
+}
+
+// The answer a click waits for is checked against the key in memory before any file is looked
+// at, so its cost does not grow with the configuration. The files are looked at afterwards all
+// the same: a key replaced since it was read may be the one the ack is sealed with, and a key
+// file deleted counts from the next message whatever its kind.
+void FinderHostLink::handleAck(const FinderMessage& ack, const FinderConfigStore& store) {
+    const bool validAsRead = validates(ack);
+    if (validAsRead)
+        endWaitFor(ack.id);
+    const bool reread = readSharedFiles(store, false);
+    if (reread)
+        logReload();
+    if (validAsRead)
+        return;
+    if (reread && validates(ack)) {
+        endWaitFor(ack.id);
+        return;
     }
+    refuseMessage();
+}
+
+void FinderHostLink::endWaitFor(const std::string& id) {
+    // An ack for another click, or one that comes when nothing waits, changes nothing.
+    if (!pendingAck_ || pendingAck_->id != id)
+        return;
+    cancelPendingAck();
+    report(ClickOutcome::acknowledged);
+}
+
+bool FinderHostLink::validates(const FinderMessage& message) const {
+    const auto key = keyLock_.get();
+    return !Signing::validate(message, key, nowMs(), Signing::windowMs);
+}
+
+void FinderHostLink::refuseMessage() const {
+    // Without a key every message fails; that is the normal state before the host first runs,
+    // not worth a line.
+    if (keyLock_.read([](const std::string& key) { return !key.empty(); }))
+        log_.error("丢弃一条验签不过的消息");
 }
 
 void FinderHostLink::sendClick(const FinderClickPayload& payload) {
-    if (keyLock_.get().empty()) {
-        launchHost();
+    const bool hasKey = keyLock_.read([](const std::string& key) { return !key.empty(); });
+    const bool hostRuns = workspace_->runningApplicationCount(Contract::hostBundleID) != 0;
+    if (!hasKey) {
+        // A host that is not running writes its key as it starts. One that runs already would
+        // not be started again, so a launch would change nothing and claim to have helped.
+        if (!hostRuns) {
+            launchHost();
+            return;
+        }
+        log_.error("没有密钥，点击 %{public}s 没有发出：Korvane在运行，但共享目录中没有它的密钥",
+                   {std::string(rawValue(payload.action))});
+        presentAlert(l_("Korvane还没有准备好"),
+                     l_("Korvane在运行，但还没有可用的密钥，这次点击没有发出。请稍后再试。"));
+        report(ClickOutcome::noKey);
         return;
     }
-    if (workspace_->runningApplicationCount(Contract::hostBundleID) == 0) {
-        const auto ended = startLaunch();
+    if (!hostRuns) {
+        // A host that is not installed was not started either: its alert has said all there is,
+        // and telling the user it was started for them would be untrue.
+        if (const auto ended = startLaunch()) {
+            report(*ended);
+            return;
+        }
         presentAlert(l_("Korvane刚才没有在运行"),
                      l_("已为你启动Korvane，请再点一次刚才的菜单项。"));
-        if (ended)
-            report(*ended);
         return;
     }
     FinderMessage message(FinderMessage::Kind::click, payload, nowMs(),
@@ -96,10 +172,13 @@ void FinderHostLink::sendClick(const FinderClickPayload& payload) {
         message.mac = Signing::mac(message, keyLock_.get());
         text = Codec::encode(message);
     } catch (const std::exception&) {
-        // A path that is not valid UTF-8 has no JSON form; the host could not act on it anyway.
+        // A path that is not valid UTF-8 has no JSON form, and the message's text is JSON: there
+        // is no faithful way to send it, so the click is refused, and the user told why.
         log_.error("无法编码点击消息 %{public}s（选中 %ld 项），已丢弃",
                    {std::string(rawValue(payload.action)),
                     static_cast<std::int64_t>(payload.selectedPaths.size())});
+        presentAlert(l_("无法发送这次点击"),
+                     l_("有选中项目的名称不是有效的UTF-8文本，无法发给Korvane。"));
         report(ClickOutcome::nothingToDo);
         return;
     }
@@ -115,17 +194,21 @@ void FinderHostLink::startAckTimer(const std::string& id) {
     if (cancelPendingAck())
         report(ClickOutcome::timedOut);
     std::weak_ptr<FinderHostLink> weakSelf = weak_from_this();
-    // The time-out does not look at the pending id again: cancelling the task is what stops it.
-    // It holds neither the link nor the queue it waits in.
-    auto timer = mainQueue_->postAfter(ackTimeout, [weakSelf] {
+    // The time-out holds neither the link nor the queue it waits in. Cancelling it stops it only
+    // until it has fired: its alert waits in the main queue behind jobs already there, and one of
+    // those may be this click's acknowledgement. So the alert is shown only if the same click is
+    // still waiting when its turn comes.
+    auto timer = mainQueue_->postAfter(ackTimeout, [weakSelf, id] {
         auto self = weakSelf.lock();
         if (!self)
             return;
-        self->mainQueue_->post([weakSelf] {
-            if (auto self = weakSelf.lock())
-                self->presentAlert(
-                    self->l_("Korvane没有响应"),
-                    self->l_("主程序正在运行但没有回应。请退出Korvane后重新打开，再试一次。"));
+        self->mainQueue_->post([weakSelf, id] {
+            auto self = weakSelf.lock();
+            if (!self || !self->pendingAck_ || self->pendingAck_->id != id)
+                return;
+            self->presentAlert(
+                self->l_("Korvane没有响应"),
+                self->l_("主程序正在运行但没有回应。请退出Korvane后重新打开，再试一次。"));
         });
     });
     pendingAck_ = PendingAck{id, std::move(timer)};
@@ -193,10 +276,11 @@ void FinderHostLink::presentAlert(const std::string& title, const std::string& m
     // Every alert ends the wait for an acknowledgement; that click is over once the alert is.
     const bool endedWait = cancelPendingAck();
     AlertSpec alert;
-    alert.messageText = title;
-    alert.informativeText = message;
+    // A launch error's description may quote a path, and paths need not be UTF-8.
+    alert.messageText = displayableText(title);
+    alert.informativeText = displayableText(message);
     alert.isWarning = true;
-    alert.buttons = {l_("好")};
+    alert.buttons = {displayableText(l_("好"))};
     alerts_->activateIgnoringOtherApps();
     alerts_->runModal(alert);
     if (endedWait)

@@ -14,6 +14,7 @@
 #include "finder_extension/src/guarded.h"
 #include "finder_extension/src/localized_text.h"
 #include "menu_kit/messaging/finder_click_payload.h"
+#include "menu_kit/messaging/finder_message.h"
 
 namespace KorvaneFinderSync {
 
@@ -52,6 +53,15 @@ class FinderHostLink : public std::enable_shared_from_this<FinderHostLink> {
     };
 
     void handleEvent(const std::string& text, const FinderConfigStore& store);
+    void handleAck(const FinderMenuKit::FinderMessage& ack, const FinderConfigStore& store);
+    bool validates(const FinderMenuKit::FinderMessage& message) const;
+    // A valid ack for the click that waits ends its wait.
+    void endWaitFor(const std::string& id);
+    // Reads the shared files again: every one when `all`, else those whose identity changed
+    // since they were last read. True when one was read.
+    bool readSharedFiles(const FinderConfigStore& store, bool all);
+    void logReload() const;
+    void refuseMessage() const;
     void startAckTimer(const std::string& id);
     // Ends the wait for an acknowledgement; true when one was running.
     bool cancelPendingAck();
@@ -68,6 +78,10 @@ class FinderHostLink : public std::enable_shared_from_this<FinderHostLink> {
     std::function<void(ClickOutcome)> outcomeObserver_;
     Guarded<std::string> keyLock_;
     std::string sharedDirectory_;
+    // The files as they were when last read; touched where the files are read, which is the
+    // main thread once the link has started.
+    std::optional<FileIdentity> keyRead_;
+    std::optional<FileIdentity> configRead_;
 
     std::shared_ptr<MainQueue> mainQueue_;
     std::shared_ptr<Workspace> workspace_;

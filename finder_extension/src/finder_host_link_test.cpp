@@ -20,6 +20,9 @@ constexpr const char* kNoAnswer = "Korvane没有响应";
 constexpr const char* kNotRunning = "Korvane刚才没有在运行";
 constexpr const char* kNotFound = "找不到Korvane";
 constexpr const char* kCannotLaunch = "无法启动Korvane";
+constexpr const char* kNoKey = "Korvane还没有准备好";
+constexpr const char* kNoKeyLog =
+    "没有密钥，点击 %{public}s 没有发出：Korvane在运行，但共享目录中没有它的密钥";
 constexpr const char* kRefusedLog = "丢弃一条验签不过的消息";
 constexpr const char* kReloadLog = "重读共享文件：密钥 %ld 字节";
 
@@ -199,6 +202,28 @@ TEST_F(HostLinkTest, AnAckAfterTheTimeOutAlertChangesNothing) {
     EXPECT_TRUE(sim.logger->withFormat(kRefusedLog).empty());
 }
 
+TEST_F(HostLinkTest, AnAckHandledAfterTheTimeOutFiredButBeforeItsAlertRanEndsTheWaitQuietly) {
+    prepareReachableHost();
+    start();
+    std::vector<std::pair<ClickOutcome, std::size_t>> reported;
+    link().observeClickOutcomes([&](ClickOutcome outcome) {
+        reported.push_back({outcome, sim.mainQueue->pendingCount()});
+    });
+    const auto id = click();
+    sim.mainQueue->advanceBy(2999ms);
+    // The ack is delivered a moment before the time-out is due; its handling is queued behind
+    // the delivery. Then the time-out fires and queues its alert behind that handling.
+    sim.distributedCenter->post(Contract::eventNotificationName, hostMessage(Kind::ack, id));
+    sim.clock->setNowMs(sim.clock->nowMs() + 1);
+    sim.mainQueue->runUntilIdle();
+
+    EXPECT_TRUE(sim.alerts->shown().empty());
+    const std::vector<std::pair<ClickOutcome, std::size_t>> expected = {
+        {ClickOutcome::acknowledged, 1u}};  // the time-out's alert job was waiting
+    EXPECT_EQ(reported, expected);
+    EXPECT_EQ(link().pendingAckID(), std::nullopt);
+}
+
 TEST_F(HostLinkTest, AKeyFileDeletedWhileRunningCountsFromTheNextMessage) {
     prepareReachableHost();
     start();
@@ -207,13 +232,103 @@ TEST_F(HostLinkTest, AKeyFileDeletedWhileRunningCountsFromTheNextMessage) {
     hostPosts(Kind::configChanged, "C");
     EXPECT_TRUE(click().empty());
     EXPECT_EQ(requests().size(), 1u);
-    EXPECT_EQ(sim.workspace->launches().size(), 1u);
+    // The host still runs, so it is not started again; the user learns why nothing happened.
+    EXPECT_TRUE(sim.workspace->launches().empty());
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{kNoKey});
     EXPECT_THAT(logLines(kReloadLog).back(), "重读共享文件：密钥 0 字节");
 }
 
-TEST_F(HostLinkTest, WithoutAKeyAClickOnlyLaunchesTheHostQuietly) {
+// How often each shared file has been read.
+struct Reads {
+    std::size_t key = 0;
+    std::size_t config = 0;
+    bool operator==(const Reads&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Reads& reads) {
+    return out << "key " << reads.key << ", config " << reads.config;
+}
+
+class SharedFileRereadTest : public HostLinkTest {
+  protected:
+    void SetUp() override {
+        prepareReachableHost();
+        writeConfig(Testing::everythingEnabled());
+        start();
+    }
+    Reads reads() const {
+        return {
+            sim.fileSystem->readCount(sharedDirectory() + std::string(Contract::keyFileName)),
+            sim.fileSystem->readCount(sharedDirectory() + std::string(Contract::configFileName))};
+    }
+    Reads readsSince(const Reads& before) const {
+        const auto now = reads();
+        return {now.key - before.key, now.config - before.config};
+    }
+};
+
+TEST_F(SharedFileRereadTest, FilesAreReadAgainWhenAnnouncedOrChangedNotForEveryAck) {
+    auto before = reads();
+    const auto reloadLines = logLines(kReloadLog).size();
+    hostPosts(Kind::ack, click());
+    EXPECT_EQ(link().pendingAckID(), std::nullopt);
+    EXPECT_EQ(readsSince(before), (Reads{0, 0})) << "an ack with the files as they were";
+    EXPECT_EQ(logLines(kReloadLog).size(), reloadLines);
+
+    before = reads();
+    hostPostsText("not json");
+    EXPECT_EQ(readsSince(before), (Reads{0, 0})) << "any text, with the files as they were";
+    writeConfigText("{}");
+    hostPostsText("not json");
+    EXPECT_EQ(readsSince(before), (Reads{0, 1})) << "any text, with the configuration changed";
+
+    for (const auto kind : {Kind::hostReady, Kind::configChanged}) {
+        before = reads();
+        hostPosts(kind, "H");
+        EXPECT_EQ(readsSince(before), (Reads{1, 1})) << rawValue(kind) << " rereads both";
+    }
+
+    // A configuration changed under an ack is read once the ack is handled.
+    const auto id = click();
+    auto fewer = Testing::everythingEnabled();
+    fewer.isEnabled = false;
+    writeConfig(fewer);
+    before = reads();
+    const auto refusals = sim.logger->withFormat(kRefusedLog).size();
+    hostPosts(Kind::ack, id);
+    EXPECT_EQ(link().pendingAckID(), std::nullopt);
+    EXPECT_EQ(readsSince(before), (Reads{0, 1}));
+    EXPECT_EQ(delegate->store().config(), fewer);
+    EXPECT_EQ(sim.logger->withFormat(kRefusedLog).size(), refusals);
+}
+
+TEST_F(SharedFileRereadTest, AnAckSealedWithAKeyReplacedSinceItWasReadStillEndsTheWait) {
+    const auto id = click();
+    const std::string newKey = "a key the host has just written";
+    writeKey(newKey);
+    hostPosts(Kind::ack, id, std::nullopt, newKey);
+    EXPECT_EQ(link().pendingAckID(), std::nullopt);
+    EXPECT_TRUE(sim.logger->withFormat(kRefusedLog).empty());
+    sim.mainQueue->advanceBy(10s);
+    EXPECT_TRUE(sim.alerts->shown().empty());
+
+    // The next click is sealed with the new key.
+    click();
+    EXPECT_EQ(FinderMenuKit::FinderMessageSigning::validate(requests().back(), newKey,
+                                                            sim.clock->nowMs(), 60000),
+              std::nullopt);
+}
+
+TEST_F(SharedFileRereadTest, AKeyFileDeletedCountsFromTheNextAckToo) {
+    const auto id = click();
+    deleteKey();
+    hostPosts(Kind::ack, id);
+    EXPECT_EQ(link().pendingAckID(), std::nullopt) << "sealed with the key the click went out with";
+    EXPECT_TRUE(click().empty());
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{kNoKey});
+}
+
+TEST_F(HostLinkTest, WithoutAKeyAClickOnlyLaunchesTheStoppedHostQuietly) {
     installHost();
-    setHostRunning(true);
     start();
     EXPECT_TRUE(click().empty());
     const auto launches = sim.workspace->launches();
@@ -225,7 +340,26 @@ TEST_F(HostLinkTest, WithoutAKeyAClickOnlyLaunchesTheHostQuietly) {
     EXPECT_EQ(sim.mainQueue->pendingCount(), 0u) << "no time-out is waiting";
 }
 
-TEST_F(HostLinkTest, AKeyAndNoInstalledHostGiveTwoAlertsInOrder) {
+TEST_F(HostLinkTest, WithoutAKeyARunningHostIsNotLaunchedAgainAndTheUserIsTold) {
+    installHost();
+    setHostRunning(true);
+    start();
+    EXPECT_TRUE(click().empty());
+    EXPECT_TRUE(sim.workspace->launches().empty());
+    const auto shown = sim.alerts->shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].messageText, kNoKey);
+    EXPECT_EQ(shown[0].informativeText,
+              "Korvane在运行，但还没有可用的密钥，这次点击没有发出。请稍后再试。");
+    const auto records = sim.logger->withFormat(kNoKeyLog);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].message,
+              "没有密钥，点击 delete 没有发出：Korvane在运行，但共享目录中没有它的密钥");
+    EXPECT_EQ(records[0].level, LogLevel::error);
+    EXPECT_EQ(sim.mainQueue->pendingCount(), 0u) << "no time-out is waiting";
+}
+
+TEST_F(HostLinkTest, AKeyAndNoInstalledHostSayOnlyThatItCannotBeFound) {
     writeKey(Testing::kKey);
     start();
     std::vector<std::string> seenWhileShown;
@@ -233,12 +367,10 @@ TEST_F(HostLinkTest, AKeyAndNoInstalledHostGiveTwoAlertsInOrder) {
         [&](const AlertSpec& alert) { seenWhileShown.push_back(alert.messageText); });
     EXPECT_TRUE(click().empty());
     const auto shown = sim.alerts->shown();
-    ASSERT_EQ(shown.size(), 2u);
+    ASSERT_EQ(shown.size(), 1u) << "nothing was started, so nothing says it was";
     EXPECT_EQ(shown[0].messageText, kNotFound);
     EXPECT_EQ(shown[0].informativeText, "访达扩展属于「Korvane」App，请确认它还在「应用程序」里。");
-    EXPECT_EQ(shown[1].messageText, kNotRunning);
-    EXPECT_EQ(shown[1].informativeText, "已为你启动Korvane，请再点一次刚才的菜单项。");
-    EXPECT_EQ(seenWhileShown, (std::vector<std::string>{kNotFound, kNotRunning}));
+    EXPECT_EQ(seenWhileShown, std::vector<std::string>{kNotFound});
     EXPECT_TRUE(sim.workspace->launches().empty());
 }
 
@@ -284,7 +416,28 @@ TEST_F(HostLinkTest, AClickThatCannotBeEncodedIsDroppedWithALogLine) {
     EXPECT_EQ(sim.mainQueue->pendingCount(), 0u);
     const auto lines = logLines("无法编码点击消息 %{public}s（选中 %ld 项），已丢弃");
     EXPECT_THAT(lines, ElementsAre("无法编码点击消息 delete（选中 1 项），已丢弃"));
-    EXPECT_TRUE(sim.alerts->shown().empty());
+    const auto shown = sim.alerts->shown();
+    ASSERT_EQ(shown.size(), 1u) << "the user learns why nothing happens";
+    EXPECT_EQ(shown[0].messageText, "无法发送这次点击");
+    EXPECT_EQ(shown[0].informativeText, "有选中项目的名称不是有效的UTF-8文本，无法发给Korvane。");
+}
+
+TEST_F(HostLinkTest, AnAlertShowsTextThatIsNotUTF8WithItsBadBytesReplaced) {
+    installHost();
+    writeKey(Testing::kKey);
+    start();
+    sim.localization->translate("好", "O\xffK");
+    click();
+    sim.workspace->completeLaunches("cannot run /opt/caf\xe9/korvane");
+    sim.mainQueue->runUntilIdle();
+    const auto shown = sim.alerts->shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].messageText, kCannotLaunch);
+    EXPECT_EQ(shown[1].informativeText, "cannot run /opt/caf\uFFFD/korvane");
+    EXPECT_THAT(shown[1].buttons, ElementsAre("O\uFFFDK"));
+    // The log keeps the bytes as they were: the system log takes any.
+    EXPECT_THAT(logLines("拉起主程序失败：%{public}s"),
+                ElementsAre("拉起主程序失败：cannot run /opt/caf\xe9/korvane"));
 }
 
 TEST_F(HostLinkTest, AlertTextsGoThroughTheTranslations) {
@@ -346,7 +499,7 @@ const OutcomeCase outcomeCases[] = {
      ClickOutcome::timedOut, 1},
     {"noMessageForm", [](Testing::ExtensionFixture& f) { f.prepareReachableHost(); },
      [](ClickOutcomeTest& t) { t.click(deletePayload({"/w/caf\xe9"})); }, ClickOutcome::nothingToDo,
-     0},
+     1},
     {"launchEntry", [](Testing::ExtensionFixture& f) { f.installHost(); },
      [](ClickOutcomeTest& t) {
          t.sim.mainQueue->post([&t] { t.link().launchHost(); });
@@ -359,6 +512,8 @@ const OutcomeCase outcomeCases[] = {
          f.installHost();
          f.setHostRunning(true);
      },
+     [](ClickOutcomeTest& t) { t.click(); }, ClickOutcome::noKey, 1},
+    {"noKeyHostStopped", [](Testing::ExtensionFixture& f) { f.installHost(); },
      [](ClickOutcomeTest& t) {
          t.click();
          launchesWell(t);
@@ -375,7 +530,7 @@ const OutcomeCase outcomeCases[] = {
      },
      ClickOutcome::launched, 1},
     {"notInstalled", [](Testing::ExtensionFixture& f) { f.writeKey(Testing::kKey); },
-     [](ClickOutcomeTest& t) { t.click(); }, ClickOutcome::refused, 2},
+     [](ClickOutcomeTest& t) { t.click(); }, ClickOutcome::refused, 1},
     {"launchFails", [](Testing::ExtensionFixture& f) { f.installHost(); },
      [](ClickOutcomeTest& t) {
          t.click();

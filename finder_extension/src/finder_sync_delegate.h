@@ -92,7 +92,10 @@ class FinderSyncDelegate {
     void noteListingFailure(const FileURL& folder);
     // Renders and makes the result the latest menu.
     RenderedMenu render(const FinderMenuKit::FinderMenuSpec& spec, bool isTruncated);
-    void dispatchClick(const BuiltMenu& built, std::int64_t tag);
+    // `planned` is the registered item behind `tag`, or nullptr for none; `isTruncated` the flag
+    // of the menu it was registered with.
+    void dispatchClick(const FinderMenuKit::FinderMenuItemSpec* planned, bool isTruncated,
+                       std::int64_t tag);
     std::shared_ptr<PlatformMenuItem> makeActionEntry(const FinderMenuKit::FinderMenuItemSpec& spec,
                                                       Registry& registry);
     std::shared_ptr<PlatformMenuItem> submenu(

@@ -1,6 +1,7 @@
 #include <map>
 #include <optional>
 
+#include "finder_extension/src/displayable_text.h"
 #include "finder_extension/src/finder_sync_delegate.h"
 #include "finder_extension/src/title_format.h"
 
@@ -57,7 +58,8 @@ std::shared_ptr<PlatformMenuItem> FinderSyncDelegate::makeActionEntry(
     const auto arguments = spec.title.formatArguments();
     if (!arguments.empty())
         text = formatTitle(text, arguments);
-    auto entry = PlatformMenuItem::make(std::move(text), true, "");
+    // A title may quote a file name, which needs not be UTF-8.
+    auto entry = PlatformMenuItem::make(displayableText(text), true, "");
     entry->setTag(static_cast<std::int64_t>(registry.size()) + 1);
     registry.insert_or_assign(entry->tag, spec);
     return entry;

@@ -135,6 +135,18 @@ TEST_F(MenuRenderingTest, TitlesAreTranslatedThenFormatted) {
     EXPECT_EQ(menu->items[3]->submenu->items[0]->title, "%@ 100%%");
 }
 
+TEST_F(MenuRenderingTest, ATitleQuotingANameThatIsNotUTF8ShowsItReplacedAndStillActsOnIt) {
+    const std::string name = "caf\xe9\xff.txt";
+    FinderMenuSpec spec;
+    spec.items = {FinderMenuItemSpec(FinderMenuItemSpec::Send{Action::setHidden, {}},
+                                     Title::name("隐藏「%@」", name), false)};
+    const auto menu = delegate->buildMenu(spec, false);
+    EXPECT_EQ(menu->items[0]->title, "隐藏「caf\uFFFD\uFFFD.txt」");
+    EXPECT_EQ(delegate->builtMenuSnapshot().items.at(1).title.formatArguments(),
+              Title::name("隐藏「%@」", name).formatArguments())
+        << "the registry keeps the plan as it was made";
+}
+
 TEST_F(MenuRenderingTest, ApplicationIconsAreFetchedOncePerPathAndKept) {
     const auto a = Testing::app("A", "/Applications/Shared.app");
     const auto b = Testing::app("B", "/Applications/Shared.app");

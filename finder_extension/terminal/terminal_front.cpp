@@ -86,7 +86,7 @@ int runTerminalFront(const TerminalOptions& options, std::ostream& out, std::ost
         FinderSyncDelegate delegate(platform);
         delegate.link()->observeClickOutcomes([&](ClickOutcome ended) {
             outcome = ended;
-            if (ended == ClickOutcome::launched)
+            if (ended == ClickOutcome::launched || ended == ClickOutcome::noKey)
                 out << rawValue(ended) << "\n" << std::flush;
         });
         GMainContext* context = queue->context();
@@ -106,7 +106,8 @@ int runTerminalFront(const TerminalOptions& options, std::ostream& out, std::ost
             const bool reachesHost =
                 planned != menu->built.items.end() && goesToHostLink(planned->second.command);
             runUntil(context, *queue, [&] { return !reachesHost || outcome.has_value(); });
-            if (alertsShown > 0)
+            // A click dropped for want of a key fails whatever the front does with alerts.
+            if (alertsShown > 0 || outcome == ClickOutcome::noKey)
                 status = exitAlerted;
             else if (outcome == ClickOutcome::acknowledged)
                 out << rawValue(*outcome) << "\n" << std::flush;
@@ -116,6 +117,8 @@ int runTerminalFront(const TerminalOptions& options, std::ostream& out, std::ost
     }
     platform = Platform{};
     queue.reset();
+    // Posts leave without waiting; whatever is still on its way goes out before the process ends.
+    g_dbus_connection_flush_sync(connection, nullptr, nullptr);
     g_object_unref(connection);
     return status;
 }

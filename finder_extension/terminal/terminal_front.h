@@ -10,7 +10,7 @@ namespace KorvaneFinderSync {
 // What the shared exit statuses mean for korvane-finder-sync.
 // A menu printed; copied, acknowledged or launched.
 inline constexpr int exitSucceeded = KorvaneCommandLine::kExitOK;
-// An alert was shown, or there is no session bus.
+// An alert was shown (a click dropped for want of a key among them), or there is no session bus.
 inline constexpr int exitAlerted = KorvaneCommandLine::kExitRefused;
 // Bad arguments, or an entry that is not in the menu.
 inline constexpr int exitUsage = KorvaneCommandLine::kExitUsage;

@@ -203,6 +203,35 @@ TEST_F(TerminalFrontTest, AClickTheHostDoesNotAnswerEndsInTheTimeOutAlertAfterTh
     EXPECT_EQ(linesOf(readWhole(record()).value_or("")).size(), 1u);
 }
 
+TEST_F(TerminalFrontTest, WithTheHostRunningButNoKeyTheClickFailsAndSaysWhy) {
+    startHost(true);
+    const auto click = run({"click", "--path", "新建文件/文本文件", "--target", folder_});
+    EXPECT_EQ(click.exitCode, 1) << click.err;
+    EXPECT_EQ(
+        click.out,
+        "Korvane还没有准备好\nKorvane在运行，但还没有可用的密钥，这次点击没有发出。请稍后再试。\n"
+        "noKey\n");
+    EXPECT_EQ(readWhole(record()).value_or(""), "") << "nothing reached the host";
+}
+
+TEST_F(TerminalFrontTest, ANameThatIsNotUTF8IsShownReplacedAndItsClickRefusedWithoutACritical) {
+    writeKey();
+    startHost(true);
+    const std::string file = dir_.write("work/caf\xe9.txt", "c");
+    // Any GLib critical (a label or a bus string given bytes that are not UTF-8) ends the program.
+    const std::map<std::string, std::optional<std::string>> strict = {
+        {"G_DEBUG", "fatal-criticals"}};
+    const auto menu = run({"menu", file}, strict);
+    EXPECT_EQ(menu.exitCode, 0) << menu.err;
+    EXPECT_NE(menu.out.find("[3] 隐藏「caf\uFFFD.txt」\n"), std::string::npos) << menu.out;
+
+    const auto click = run({"click", "--tag", "3", file}, strict);
+    EXPECT_EQ(click.exitCode, 1) << click.err;
+    EXPECT_EQ(click.out,
+              "无法发送这次点击\n有选中项目的名称不是有效的UTF-8文本，无法发给Korvane。\n");
+    EXPECT_EQ(readWhole(record()).value_or(""), "") << "nothing reached the host";
+}
+
 TEST_F(TerminalFrontTest, WithNoHostRunningTheDesktopEntryIsLaunchedWithTheQuietVariable) {
     const std::string seen = dir_.path() + "/host-saw";
     const auto script = dir_.write(

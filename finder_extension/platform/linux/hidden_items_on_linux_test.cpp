@@ -59,6 +59,9 @@ class LinuxFoldersSimulatedHome final : public FileSystem {
     std::optional<std::string> readFile(const std::string& path) override {
         return sim_->readFile(path);
     }
+    std::optional<FileIdentity> fileIdentity(const std::string& path) override {
+        return sim_->fileIdentity(path);
+    }
 
   private:
     LinuxFileSystem linux_;

@@ -18,19 +18,25 @@ class LinuxDistributedCenter final : public DistributedCenter {
   public:
     // Handlers run on the thread that iterates `mainContext` (nullptr: the global default).
     // Destroy it on the main thread.
-    LinuxDistributedCenter(GDBusConnection* connection, GMainContext* mainContext)
-        : bus_(connection, mainContext) {}
+    LinuxDistributedCenter(GDBusConnection* connection, GMainContext* mainContext);
+    ~LinuxDistributedCenter() override;
+    LinuxDistributedCenter(const LinuxDistributedCenter&) = delete;
+    LinuxDistributedCenter& operator=(const LinuxDistributedCenter&) = delete;
 
     ObserverToken addObserver(
         std::string_view name,
         std::function<void(const std::optional<std::string>&)> handler) override {
         return bus_.addObserver(name, std::move(handler));
     }
-    void post(std::string_view name, const std::string& object) override {
-        bus_.post(name, object);
-    }
+    // Hands the post to the connection, which sends it at once from its own thread. Unlike the
+    // shared center's post this does not wait until it is written: the extension always waits
+    // longer than that for an answer anyway, and a wait here stalls the main thread for a round
+    // trip to the connection's thread on every click. A front that ends its process right after
+    // posting flushes the connection first.
+    void post(std::string_view name, const std::string& object) override;
 
   private:
+    GDBusConnection* connection_;  // referenced
     KorvaneLinux::DBusDistributedCenter bus_;
 };
 

@@ -36,15 +36,12 @@ LinuxFileSystem::LinuxFileSystem(std::shared_ptr<HiddenNamesCache> hiddenNames)
     : hiddenNames_(std::move(hiddenNames)) {}
 
 ResourceFlag LinuxFileSystem::isDirectory(const FileURL& url) {
-    KorvaneLinux::GLibHandles::Object<GFile> file(g_file_new_for_path(url.path().c_str()));
-    switch (g_file_query_file_type(file.get(), G_FILE_QUERY_INFO_NONE, nullptr)) {
-        case G_FILE_TYPE_DIRECTORY:
-            return ResourceFlag::yes;
-        case G_FILE_TYPE_UNKNOWN:
-            return ResourceFlag::failure;  // missing or unreadable
-        default:
-            return ResourceFlag::no;
-    }
+    // A plain stat, following links: a GFile would start the desktop's virtual file system,
+    // which asks its daemon on the bus first.
+    struct stat status {};
+    if (::stat(url.path().c_str(), &status) != 0)
+        return ResourceFlag::failure;  // missing or unreadable
+    return S_ISDIR(status.st_mode) ? ResourceFlag::yes : ResourceFlag::no;
 }
 
 ResourceFlag LinuxFileSystem::isHidden(const FileURL& url) {
@@ -134,6 +131,18 @@ std::optional<std::string> LinuxFileSystem::readFile(const std::string& path) {
     std::string text(contents, length);
     g_free(contents);
     return text;
+}
+
+std::optional<FileIdentity> LinuxFileSystem::fileIdentity(const std::string& path) {
+    struct stat facts {};
+    if (::stat(path.c_str(), &facts) != 0)
+        return std::nullopt;
+    constexpr std::int64_t kNsPerSecond = 1'000'000'000;
+    return FileIdentity{static_cast<std::uint64_t>(facts.st_dev),
+                        static_cast<std::uint64_t>(facts.st_ino),
+                        static_cast<std::int64_t>(facts.st_size),
+                        facts.st_ctim.tv_sec * kNsPerSecond + facts.st_ctim.tv_nsec,
+                        facts.st_mtim.tv_sec * kNsPerSecond + facts.st_mtim.tv_nsec};
 }
 
 }  // namespace KorvaneFinderSync

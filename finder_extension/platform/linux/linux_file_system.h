@@ -36,6 +36,7 @@ class LinuxFileSystem final : public FileSystem {
     // The extension's home (LinuxHomes), read from the environment on every call.
     std::string homeDirectory() override;
     std::optional<std::string> readFile(const std::string& path) override;
+    std::optional<FileIdentity> fileIdentity(const std::string& path) override;
 
     const HiddenNamesCache& hiddenNames() const { return *hiddenNames_; }
 

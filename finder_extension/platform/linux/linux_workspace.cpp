@@ -1,5 +1,9 @@
 #include "finder_extension/platform/linux/linux_workspace.h"
 
+#include <fcntl.h>
+#include <gio/gunixmounts.h>
+#include <glib-unix.h>
+
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -7,21 +11,28 @@
 #include "finder_extension/platform/linux/application_launcher.h"
 #include "finder_extension/platform/linux/desktop_entry_locator.h"
 #include "finder_extension/platform/linux/file_icons.h"
+#include "linux/file_descriptor.h"
 #include "linux/glib_handles.h"
 #include "linux/main_context_scope.h"
 #include "linux/session_bus.h"
 
 namespace KorvaneFinderSync {
 
-// The volume monitor and the handlers of its three events; main-thread state once connected.
+// The watch on the mount table and the handlers of the volume events; main-thread state once
+// connected.
+//
+// The kernel marks the process's mount table file with an urgent condition whenever a mount
+// comes or goes, so a source that polls for it is the whole watch: GIO's own mount monitor does
+// the same, but starts the desktop's virtual file system with it (for the file system table),
+// which asks its daemon on the bus first.
 struct LinuxWorkspace::VolumeWatch {
     std::mutex mutex;  // guards `handlers` against observers added from other threads
     std::multimap<VolumeEventName, std::shared_ptr<std::function<void(const VolumeEvent&)>>>
         handlers;
     MountRootTracker tracker;
-    bool closed = false;                // the workspace is gone; guarded by `mutex`
-    GVolumeMonitor* monitor = nullptr;  // referenced once connected
-    std::vector<gulong> signalHandlers;
+    bool closed = false;  // the workspace is gone; guarded by `mutex`
+    KorvaneLinux::FileDescriptor mountTable{-1};
+    GSource* source = nullptr;  // referenced once connected
 
     void deliver(const VolumeEvent& event) {
         std::vector<std::shared_ptr<std::function<void(const VolumeEvent&)>>> chosen;
@@ -38,27 +49,26 @@ struct LinuxWorkspace::VolumeWatch {
 
 namespace {
 
-std::optional<FileURL> rootOf(GMount* mount) {
-    KorvaneLinux::GLibHandles::Object<GFile> root(g_mount_get_root(mount));
-    KorvaneLinux::GLibHandles::Chars path(root ? g_file_get_path(root.get()) : nullptr);
-    if (!path)
-        return std::nullopt;
-    return FileURL::fromPath(path.get(), true);
+// The roots of the mounts the desktop shows, as the volume listing gives them: the mount table
+// read directly, which asks no desktop service (the desktop's volume monitor would probe every
+// remote monitor on the bus first).
+std::vector<std::string> displayedMountRoots() {
+    std::vector<std::string> roots;
+    GList* mounts = g_unix_mounts_get(nullptr);
+    for (GList* item = mounts; item != nullptr; item = item->next) {
+        auto* mount = static_cast<GUnixMountEntry*>(item->data);
+        if (g_unix_mount_guess_should_display(mount))
+            roots.emplace_back(g_unix_mount_get_mount_path(mount));
+    }
+    g_list_free_full(mounts, reinterpret_cast<GDestroyNotify>(g_unix_mount_free));
+    return roots;
 }
 
-void onMountAdded(GVolumeMonitor*, GMount* mount, gpointer data) {
+gboolean onMountTableChanged(gint, GIOCondition, gpointer data) {
     auto& watch = *static_cast<LinuxWorkspace::VolumeWatch*>(data);
-    watch.deliver(watch.tracker.added(mount, rootOf(mount)));
-}
-
-void onMountRemoved(GVolumeMonitor*, GMount* mount, gpointer data) {
-    auto& watch = *static_cast<LinuxWorkspace::VolumeWatch*>(data);
-    watch.deliver(watch.tracker.removed(mount, rootOf(mount)));
-}
-
-void onMountChanged(GVolumeMonitor*, GMount* mount, gpointer data) {
-    auto& watch = *static_cast<LinuxWorkspace::VolumeWatch*>(data);
-    watch.deliver(watch.tracker.changed(mount, rootOf(mount)));
+    for (const auto& event : watch.tracker.update(displayedMountRoots()))
+        watch.deliver(event);
+    return G_SOURCE_CONTINUE;
 }
 
 // The desktop id of an entry: its file name without ".desktop".
@@ -76,17 +86,17 @@ LinuxWorkspace::LinuxWorkspace(GDBusConnection* connection, GMainContext* mainCo
     : connection_(connection != nullptr ? G_DBUS_CONNECTION(g_object_ref(connection)) : nullptr),
       mainContext_(
           g_main_context_ref(mainContext != nullptr ? mainContext : g_main_context_default())),
-      volumes_(std::make_shared<VolumeWatch>()) {}
+      volumes_(std::make_shared<VolumeWatch>()),
+      names_(connection, mainContext_) {}
 
 LinuxWorkspace::~LinuxWorkspace() {
     {
         std::lock_guard lock(volumes_->mutex);
         volumes_->closed = true;
     }
-    if (volumes_->monitor != nullptr) {
-        for (const gulong id : volumes_->signalHandlers)
-            g_signal_handler_disconnect(volumes_->monitor, id);
-        g_object_unref(volumes_->monitor);
+    if (volumes_->source != nullptr) {
+        g_source_destroy(volumes_->source);
+        g_source_unref(volumes_->source);
     }
     g_main_context_unref(mainContext_);
     if (connection_ != nullptr)
@@ -94,7 +104,7 @@ LinuxWorkspace::~LinuxWorkspace() {
 }
 
 int LinuxWorkspace::runningApplicationCount(std::string_view bundleID) {
-    return KorvaneLinux::SessionBus::nameHasOwner(connection_, bundleID) ? 1 : 0;
+    return names_.hasOwner(bundleID) ? 1 : 0;
 }
 
 std::optional<FileURL> LinuxWorkspace::urlForApplication(std::string_view bundleID) {
@@ -134,28 +144,23 @@ ObserverToken LinuxWorkspace::observeVolumeEvents(VolumeEventName name,
         volumes_->handlers.emplace(name, shared);
     }
     if (connectMonitor) {
-        // The monitor emits its signals in the context that was the thread's default when it
-        // was first obtained, so it is obtained from the main context.
-        KorvaneLinux::registerInMainContext(mainContext_, [watch = volumes_] {
+        KorvaneLinux::registerInMainContext(mainContext_, [watch = volumes_,
+                                                           context = mainContext_] {
             {
                 std::lock_guard lock(watch->mutex);
-                if (watch->closed || watch->monitor != nullptr)
+                if (watch->closed || watch->source != nullptr)
                     return;
             }
-            watch->monitor = g_volume_monitor_get();
-            watch->signalHandlers = {
-                g_signal_connect(watch->monitor, "mount-added", G_CALLBACK(onMountAdded),
-                                 watch.get()),
-                g_signal_connect(watch->monitor, "mount-removed", G_CALLBACK(onMountRemoved),
-                                 watch.get()),
-                g_signal_connect(watch->monitor, "mount-changed", G_CALLBACK(onMountChanged),
-                                 watch.get()),
-            };
-            // Mounts present now are known by their roots, for their removal or renaming.
-            const KorvaneLinux::GLibHandles::ObjectList mounts(
-                g_volume_monitor_get_mounts(watch->monitor));
-            for (GList* item = mounts.get(); item != nullptr; item = item->next)
-                watch->tracker.added(item->data, rootOf(G_MOUNT(item->data)));
+            watch->mountTable =
+                KorvaneLinux::FileDescriptor(::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC));
+            if (!watch->mountTable.valid())
+                return;  // no mount table to watch: no volume events, full scans still work
+            watch->source = g_unix_fd_source_new(watch->mountTable.get(),
+                                                 static_cast<GIOCondition>(G_IO_PRI | G_IO_ERR));
+            g_source_set_callback(watch->source, G_SOURCE_FUNC(onMountTableChanged), watch.get(),
+                                  nullptr);
+            g_source_set_static_name(watch->source, "korvane mount table");
+            g_source_attach(watch->source, context);
         });
     }
     return shared;

@@ -1,55 +1,43 @@
 #include "finder_extension/platform/linux/mount_root_tracker.h"
 
-#include <string>
+#include <algorithm>
+#include <iterator>
 
 namespace KorvaneFinderSync {
 namespace {
 
-VolumeEvent eventWith(VolumeEventName name, const std::optional<FileURL>& volume,
-                      const std::optional<FileURL>& oldVolume) {
+VolumeEvent eventWith(VolumeEventName name, const std::string& root) {
     VolumeEvent event;
     event.name = name;
-    std::map<std::string, UserInfoValue> userInfo;
-    if (volume)
-        userInfo.emplace(std::string(volumeURLKey), *volume);
-    if (oldVolume)
-        userInfo.emplace(std::string(volumeOldURLKey), *oldVolume);
-    if (!userInfo.empty())
-        event.userInfo = std::move(userInfo);
+    event.userInfo = std::map<std::string, UserInfoValue>{
+        {std::string(volumeURLKey), FileURL::fromPath(root, true)}};
     return event;
 }
 
 }  // namespace
 
-VolumeEvent MountRootTracker::added(MountKey mount, const std::optional<FileURL>& root) {
-    if (root)
-        roots_.insert_or_assign(mount, *root);
-    else
-        roots_.erase(mount);
-    return eventWith(VolumeEventName::didMount, root, std::nullopt);
-}
-
-VolumeEvent MountRootTracker::removed(MountKey mount, const std::optional<FileURL>& root) {
-    std::optional<FileURL> known = root;
-    if (const auto found = roots_.find(mount); found != roots_.end()) {
-        // The root as it was announced, which is the one the listeners hold.
-        known = found->second;
-        roots_.erase(found);
+std::vector<VolumeEvent> MountRootTracker::update(const std::vector<std::string>& mountRoots) {
+    std::set<std::string> now(mountRoots.begin(), mountRoots.end());
+    if (!roots_) {
+        roots_ = std::move(now);
+        VolumeEvent rescan;
+        rescan.name = VolumeEventName::didMount;
+        return {rescan};
     }
-    return eventWith(VolumeEventName::didUnmount, known, std::nullopt);
-}
-
-VolumeEvent MountRootTracker::changed(MountKey mount, const std::optional<FileURL>& root) {
-    std::optional<FileURL> previous;
-    if (const auto found = roots_.find(mount); found != roots_.end()) {
-        if (!root || found->second != *root)
-            previous = found->second;
-    }
-    if (root)
-        roots_.insert_or_assign(mount, *root);
-    else
-        roots_.erase(mount);
-    return eventWith(VolumeEventName::didRenameVolume, root, previous);
+    std::vector<std::string> gone;
+    std::vector<std::string> came;
+    std::set_difference(roots_->begin(), roots_->end(), now.begin(), now.end(),
+                        std::back_inserter(gone));
+    std::set_difference(now.begin(), now.end(), roots_->begin(), roots_->end(),
+                        std::back_inserter(came));
+    std::vector<VolumeEvent> events;
+    events.reserve(gone.size() + came.size());
+    for (const auto& root : gone)
+        events.push_back(eventWith(VolumeEventName::didUnmount, root));
+    for (const auto& root : came)
+        events.push_back(eventWith(VolumeEventName::didMount, root));
+    roots_ = std::move(now);
+    return events;
 }
 
 }  // namespace KorvaneFinderSync

@@ -1,27 +1,31 @@
 #pragma once
 
-#include <map>
 #include <optional>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "finder_extension/platform/file_url.h"
 #include "finder_extension/platform/workspace.h"
 
 namespace KorvaneFinderSync {
 
-// Turns the desktop's mount signals into volume events. A mount's root rarely changes when it is
-// renamed on Linux, but when it does the event must name the root it replaced; the desktop only
-// reports the mount object, so the last root of every mount is remembered here.
+// Turns the system's mount table into volume events. The table only says that it changed, so
+// the roots it held last are kept here, and each new reading is told apart from them: a root
+// that went is an unmount, a root that came a mount. A mount's root is its identity here, so
+// there is no rename: a volume mounted elsewhere is one unmount and one mount.
+//
+// The table is not read when watching begins (a program that only asks for one menu would pay
+// for a reading it never uses): the first change, with nothing to tell it from, is announced as
+// a mount event without a volume, which has the listeners scan the volumes afresh.
 class MountRootTracker {
   public:
-    using MountKey = const void*;
-
-    // A mount whose root is no local folder has no URL; its events carry no volume URL.
-    VolumeEvent added(MountKey mount, const std::optional<FileURL>& root);
-    VolumeEvent removed(MountKey mount, const std::optional<FileURL>& root);
-    VolumeEvent changed(MountKey mount, const std::optional<FileURL>& root);
+    // The events that take the last roots to these: unmounts first, then mounts, each in path
+    // order. A root listed twice counts once.
+    std::vector<VolumeEvent> update(const std::vector<std::string>& mountRoots);
 
   private:
-    std::map<MountKey, FileURL> roots_;
+    std::optional<std::set<std::string>> roots_;
 };
 
 }  // namespace KorvaneFinderSync

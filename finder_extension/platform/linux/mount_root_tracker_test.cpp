@@ -5,45 +5,45 @@
 namespace KorvaneFinderSync {
 namespace {
 
-std::optional<FileURL> urlAt(const VolumeEvent& event, std::string_view key) {
-    if (!event.userInfo)
-        return std::nullopt;
-    const auto found = event.userInfo->find(std::string(key));
-    if (found == event.userInfo->end())
-        return std::nullopt;
-    return std::get<FileURL>(found->second);
+// "mount /media/a" or "unmount /media/a": an event as its name and volume URL's path.
+std::vector<std::string> described(const std::vector<VolumeEvent>& events) {
+    std::vector<std::string> lines;
+    for (const auto& event : events) {
+        std::string line = event.name == VolumeEventName::didUnmount ? "unmount " : "mount ";
+        if (event.name == VolumeEventName::didRenameVolume)
+            line = "rename ";
+        const auto& url = std::get<FileURL>(event.userInfo.value().at(std::string(volumeURLKey)));
+        EXPECT_EQ(event.userInfo->count(std::string(volumeOldURLKey)), 0u);
+        EXPECT_EQ(url, FileURL::fromPath(url.path(), true)) << "a folder's URL";
+        lines.push_back(line + url.path());
+    }
+    return lines;
 }
 
-const FileURL kUSB = FileURL::fromPath("/media/alice/USB", true);
-const FileURL kRenamed = FileURL::fromPath("/media/alice/Backup", true);
-
-TEST(MountRootTrackerTest, ARenameThatMovesTheRootNamesTheRootItReplaced) {
+TEST(MountRootTrackerTest, TheFirstChangeAsksForAScanAndEachLaterOneGivesWhatWentThenWhatCame) {
     MountRootTracker tracker;
-    int mount = 0;
-    const auto added = tracker.added(&mount, kUSB);
-    EXPECT_EQ(added.name, VolumeEventName::didMount);
-    EXPECT_EQ(urlAt(added, volumeURLKey), kUSB);
+    const auto first = tracker.update({"/", "/media/alice/USB", "/home"});
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].name, VolumeEventName::didMount);
+    EXPECT_FALSE(first[0].userInfo) << "no volume: the listeners scan afresh";
 
-    const auto sameRoot = tracker.changed(&mount, kUSB);
-    EXPECT_EQ(sameRoot.name, VolumeEventName::didRenameVolume);
-    EXPECT_EQ(urlAt(sameRoot, volumeURLKey), kUSB);
-    EXPECT_EQ(urlAt(sameRoot, volumeOldURLKey), std::nullopt);
-
-    const auto moved = tracker.changed(&mount, kRenamed);
-    EXPECT_EQ(urlAt(moved, volumeURLKey), kRenamed);
-    EXPECT_EQ(urlAt(moved, volumeOldURLKey), kUSB);
-
-    // The removal names the root that was announced last.
-    const auto removed = tracker.removed(&mount, std::nullopt);
-    EXPECT_EQ(removed.name, VolumeEventName::didUnmount);
-    EXPECT_EQ(urlAt(removed, volumeURLKey), kRenamed);
-}
-
-TEST(MountRootTrackerTest, AMountWithoutALocalRootCarriesNoUserInfo) {
-    MountRootTracker tracker;
-    int mount = 0;
-    EXPECT_FALSE(tracker.added(&mount, std::nullopt).userInfo);
-    EXPECT_FALSE(tracker.removed(&mount, std::nullopt).userInfo);
+    using Lines = std::vector<std::string>;
+    const struct {
+        std::vector<std::string> table;
+        Lines events;
+    } steps[] = {
+        {{"/", "/media/alice/USB", "/home"}, {}},
+        {{"/home", "/", "/media/alice/USB"}, {}},  // the same roots in another order
+        {{"/", "/home"}, {"unmount /media/alice/USB"}},
+        {{"/", "/home", "/media/alice/Backup", "/media/alice/Backup"},
+         {"mount /media/alice/Backup"}},
+        // Mounted elsewhere: the old root goes, the new one comes.
+        {{"/", "/home", "/run/media/alice/Backup"},
+         {"unmount /media/alice/Backup", "mount /run/media/alice/Backup"}},
+        {{"/"}, {"unmount /home", "unmount /run/media/alice/Backup"}},
+    };
+    for (const auto& step : steps)
+        EXPECT_EQ(described(tracker.update(step.table)), step.events);
 }
 
 }  // namespace

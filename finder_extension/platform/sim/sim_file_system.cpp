@@ -128,12 +128,23 @@ std::string SimFileSystem::homeDirectory() {
 
 std::optional<std::string> SimFileSystem::readFile(const std::string& path) {
     std::lock_guard lock(mutex_);
+    ++reads_[path];
     if (listed(failing_, Query::read, path))
         return std::nullopt;
     const auto node = nodes_.find(path);
     if (node == nodes_.end() || node->second.isDirectory)
         return std::nullopt;
     return node->second.contents;
+}
+
+std::optional<FileIdentity> SimFileSystem::fileIdentity(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    const auto node = nodes_.find(path);
+    if (node == nodes_.end())
+        return std::nullopt;
+    const auto version = static_cast<std::int64_t>(node->second.version);
+    return FileIdentity{1, node->second.order,
+                        static_cast<std::int64_t>(node->second.contents.size()), version, version};
 }
 
 void SimFileSystem::addParents(const std::string& path) {
@@ -149,6 +160,7 @@ void SimFileSystem::put(const std::string& path, Node node) {
     addParents(path);
     const auto existing = nodes_.find(path);
     node.order = existing != nodes_.end() ? existing->second.order : nextOrder_++;
+    node.version = ++nextVersion_;
     nodes_[path] = std::move(node);
 }
 
@@ -204,6 +216,12 @@ std::size_t SimFileSystem::isHiddenQueryCount() const {
 std::size_t SimFileSystem::scannedEntryCount() const {
     std::lock_guard lock(mutex_);
     return scannedEntries_;
+}
+
+std::size_t SimFileSystem::readCount(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    const auto found = reads_.find(path);
+    return found == reads_.end() ? 0 : found->second;
 }
 
 }  // namespace KorvaneFinderSync::Sim

@@ -26,6 +26,8 @@ class SimFileSystem : public FileSystem {
     std::optional<std::vector<FileURL>> mountedVolumeURLs() override;
     std::string homeDirectory() override;
     std::optional<std::string> readFile(const std::string& path) override;
+    // Every write gives the file a new identity, as a real write changes its times.
+    std::optional<FileIdentity> fileIdentity(const std::string& path) override;
 
     // Adds or replaces an entry; missing parent folders are added too. Listings keep the order
     // in which entries were first added.
@@ -45,6 +47,8 @@ class SimFileSystem : public FileSystem {
     std::size_t isHiddenQueryCount() const;
     // How many entries scans have handed over, all scans together.
     std::size_t scannedEntryCount() const;
+    // How often the file at the path was read, successfully or not.
+    std::size_t readCount(const std::string& path) const;
 
   private:
     struct Node {
@@ -52,6 +56,7 @@ class SimFileSystem : public FileSystem {
         bool hiddenFlag = false;
         std::string contents;
         std::size_t order = 0;
+        std::uint64_t version = 0;  // one more with every write
     };
     void addParents(const std::string& path);
     void put(const std::string& path, Node node);
@@ -72,6 +77,8 @@ class SimFileSystem : public FileSystem {
     bool volumeListingFails_ = false;
     std::size_t isHiddenQueries_ = 0;
     std::size_t scannedEntries_ = 0;
+    std::uint64_t nextVersion_ = 0;
+    std::map<std::string, std::size_t> reads_;
 };
 
 }  // namespace KorvaneFinderSync::Sim

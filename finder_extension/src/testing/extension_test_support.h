@@ -101,14 +101,20 @@ class ExtensionFixture {
         return messages;
     }
 
+    // The text of a sealed message from the host application, stamped now unless told.
+    std::string hostMessage(FinderMenuKit::FinderMessage::Kind kind, const std::string& id,
+                            std::optional<std::int64_t> stampMs = std::nullopt,
+                            const std::string& key = kKey) const {
+        FinderMenuKit::FinderMessage message(kind, std::nullopt,
+                                             stampMs.value_or(sim.clock->nowMs()), id);
+        message = FinderMenuKit::FinderMessageSigning::sealed(message, key);
+        return FinderMenuKit::FinderMessageCodec::encode(message);
+    }
     // Posts a message from the host application and lets the extension handle it.
     void hostPosts(FinderMenuKit::FinderMessage::Kind kind, const std::string& id,
                    std::optional<std::int64_t> stampMs = std::nullopt,
                    const std::string& key = kKey) {
-        FinderMenuKit::FinderMessage message(kind, std::nullopt,
-                                             stampMs.value_or(sim.clock->nowMs()), id);
-        message = FinderMenuKit::FinderMessageSigning::sealed(message, key);
-        hostPostsText(FinderMenuKit::FinderMessageCodec::encode(message));
+        hostPostsText(hostMessage(kind, id, stampMs, key));
     }
     void hostPostsText(const std::string& text) {
         sim.distributedCenter->post(Contract::eventNotificationName, text);
