@@ -158,14 +158,6 @@ def menu_request_lines(log_path, started):
     return extension_lines(log_path, started, "menu", ["构建菜单 kind="])
 
 
-def answer_handled(log_path, started):
-    """Whether the extension has handled a message of the host since its last click: every host
-    message makes it reread the shared files, and an acknowledgement ends the click's wait."""
-    lines = extension_lines(log_path, started, "link", ["发送点击", "重读共享文件"])
-    clicks = [index for index, line in enumerate(lines) if "发送点击" in line]
-    return bool(clicks) and any("重读共享文件" in line for line in lines[clicks[-1] + 1:])
-
-
 def host_is_running():
     result = subprocess.run(
         ["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus", "--object-path",
@@ -252,10 +244,10 @@ def run(folder, other_folder, output, nautilus_log, host_pid):
         raise Failure("expected one new empty text file, found %r" % created)
     print("ok: 新建文件 ▸ 文本文件 made the host create %s" % created[0])
 
-    # The host acknowledged the request: once the extension has handled the answer, no "no
-    # answer" alert is up (a late answer would find it there).
-    wait_for("the extension to handle the host's answer",
-             lambda: answer_handled(nautilus_log, started))
+    # The extension handles an acknowledgement without a word in its log, so what shows that it
+    # came in time is the "no answer" alert that does not come: the wait for it is the
+    # protocol's three seconds from the click, and the check runs once they are over.
+    time.sleep(3.5)
     alerts = alerts_on_screen()
     if alerts:
         screenshot(output, "menu-failure.png")
