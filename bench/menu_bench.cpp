@@ -1,7 +1,8 @@
 // The menu request on a folder of 100 to 100,000 entries, in process on the Linux platform, each
 // row paired with its floor measured in the same run: reading the folder (readdir to the end)
 // and its ".hidden". The two are timed in turn, iteration by iteration, so that a noisy machine
-// slows both alike; each row reports its own time, the floor's (`floor_us`) and their `ratio`.
+// slows both alike; each row reports its own time, the floor's (`floor_seconds`, per request)
+// and their `ratio`, and the table (bench/support/bench_table.h) prints them side by side.
 //
 // Rows:
 // - menu/items/N: one item of the folder selected, the folder targeted (a right-click on a file);
@@ -30,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/bench_table.h"
 #include "finder_extension/platform/linux/linux_platform.h"
 #include "finder_extension/src/finder_sync_delegate.h"
 #include "finder_extension/terminal/terminal_alerts.h"
@@ -272,40 +274,56 @@ void menuBesideFloor(benchmark::State& state, MenuKind kind, bool hostStateFromM
         state.SetIterationTime(std::chrono::duration<double>(end - menuStart).count());
     }
     const auto iterations = static_cast<double>(state.iterations());
-    const double floorUs = std::chrono::duration<double, std::micro>(floorTime).count();
-    const double menuUs = std::chrono::duration<double, std::micro>(menuTime).count();
-    state.counters["floor_us"] = floorUs / iterations;
-    state.counters["ratio"] = menuUs / floorUs;
+    const double floorSeconds = std::chrono::duration<double>(floorTime).count();
+    const double menuSeconds = std::chrono::duration<double>(menuTime).count();
+    state.counters["floor_seconds"] = floorSeconds / iterations;
+    state.counters["ratio"] = menuSeconds / floorSeconds;
     state.counters["peak_heap_bytes"] = static_cast<double>(peak);
 }
 
+std::string sizeText(int size) {
+    return size >= 1000 ? std::to_string(size / 1000) + "k" : std::to_string(size);
+}
+
 void registerAll() {
-    struct Row {
+    struct Family {
         const char* name;
         MenuKind kind;
         bool fromMemory;
     };
-    for (const Row row :
-         {Row{"menu/items", 0, false}, Row{"menu/container", 1, false},
-          Row{"menu/items/memory", 0, true}, Row{"menu/container/memory", 1, true}}) {
-        auto* bench = benchmark::RegisterBenchmark(row.name, [row](benchmark::State& state) {
-            menuBesideFloor(state, row.kind, row.fromMemory);
+    for (const Family family :
+         {Family{"menu/items", 0, false}, Family{"menu/container", 1, false},
+          Family{"menu/items/memory", 0, true}, Family{"menu/container/memory", 1, true}}) {
+        auto* bench = benchmark::RegisterBenchmark(family.name, [family](benchmark::State& state) {
+            menuBesideFloor(state, family.kind, family.fromMemory);
         });
         for (const int size : kSizes)
             bench->Arg(size);
-        bench->UseManualTime()->Unit(benchmark::kMicrosecond);
+        KvBench::addMinimum(bench)->UseManualTime()->Unit(benchmark::kMicrosecond);
     }
+
+    const std::string floor = "readdir + .hidden read";
+    for (const int size : kSizes) {
+        KvBench::addRow({"menu/items/" + std::to_string(size),
+                         "items menu, 1 selected, " + sizeText(size) + "-entry folder", floor,
+                         "≤ 1.2×"});
+    }
+    for (const int size : kSizes) {
+        KvBench::addRow({"menu/container/" + std::to_string(size),
+                         "folder-background menu, " + sizeText(size) + " entries (full scan)",
+                         floor, "≤ 1.3×"});
+    }
+    KvBench::addBytesRow(
+        {"menu/container/100000", "peak heap of a folder-background menu request, 100k entries",
+         "the same, 10k entries", "constant in the folder's size (≈ 1×)"},
+        "menu/container/10000", "peak_heap_bytes");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     registerAll();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = KvBench::runMain(argc, argv);
     theWorld.reset();
-    return 0;
+    return status;
 }

@@ -1,6 +1,6 @@
 // Canonical comparison of a path that is nearly all combining marks, at 1 KB to 64 KB, paired in
 // each row with its floor measured in the same run: one UTF-8 decoding pass over the same text
-// (`floor_us`, `ratio`). The ratio stays flat as the text grows when the cost is n log n at
+// (`floor_seconds`, `ratio`). The ratio stays flat as the text grows when the cost is n log n at
 // worst; utf8proc's own normal form (`utf8procMap`), whose ordering of marks is quadratic, is
 // measured beside it up to 16 KB for comparison.
 #include <benchmark/benchmark.h>
@@ -9,7 +9,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 
+#include "bench/support/bench_table.h"
 #include "menu_kit/text/canonical_text.h"
 
 namespace {
@@ -49,9 +51,9 @@ void besideDecodingFloor(benchmark::State& state, const std::string& text, Work 
         workTime += end - workStart;
         state.SetIterationTime(std::chrono::duration<double>(end - workStart).count());
     }
-    const double floorUs = std::chrono::duration<double, std::micro>(floorTime).count();
-    state.counters["floor_us"] = floorUs / static_cast<double>(state.iterations());
-    state.counters["ratio"] = std::chrono::duration<double, std::micro>(workTime).count() / floorUs;
+    const double floorSeconds = std::chrono::duration<double>(floorTime).count();
+    state.counters["floor_seconds"] = floorSeconds / static_cast<double>(state.iterations());
+    state.counters["ratio"] = std::chrono::duration<double>(workTime).count() / floorSeconds;
 }
 
 void canonicallyEqualMarks(benchmark::State& state) {
@@ -63,11 +65,6 @@ void canonicallyEqualMarks(benchmark::State& state) {
     besideDecodingFloor(
         state, a, [&] { benchmark::DoNotOptimize(FinderMenuKit::Text::canonicallyEqual(a, b)); });
 }
-BENCHMARK(canonicallyEqualMarks)
-    ->RangeMultiplier(4)
-    ->Range(1024, 64 * 1024)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
 
 void utf8procMap(benchmark::State& state) {
     const std::string a = marksText(static_cast<std::size_t>(state.range(0)));
@@ -80,12 +77,29 @@ void utf8procMap(benchmark::State& state) {
         std::free(mapped);
     });
 }
-BENCHMARK(utf8procMap)
-    ->RangeMultiplier(4)
-    ->Range(1024, 16 * 1024)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+const bool kRows = [] {
+    for (auto [name, function, largest] :
+         {std::tuple<const char*, KvBench::Function, int>{"canonicallyEqualMarks",
+                                                          canonicallyEqualMarks, 64 * 1024},
+          std::tuple<const char*, KvBench::Function, int>{"utf8procMap", utf8procMap, 16 * 1024}}) {
+        KvBench::addMinimum(benchmark::RegisterBenchmark(name, function))
+            ->RangeMultiplier(4)
+            ->Range(1024, largest)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
+    }
+    const std::string floor = "one UTF-8 decoding pass";
+    const std::string flat = "flat from 1 KB to 64 KB";
+    KvBench::addRow({"canonicallyEqualMarks/1024", "canonical comparison, 1 KB of combining marks",
+                     floor, flat});
+    KvBench::addRow({"canonicallyEqualMarks/65536",
+                     "canonical comparison, 64 KB of combining marks", floor, flat});
+    const std::string forComparison = "— (utf8proc's normal form, for comparison)";
+    KvBench::addRow(
+        {"utf8procMap/1024", "utf8proc_map, 1 KB of combining marks", floor, forComparison});
+    KvBench::addRow(
+        {"utf8procMap/16384", "utf8proc_map, 16 KB of combining marks", floor, forComparison});
+    return true;
+}();
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -5,14 +5,22 @@
 #include <cstring>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace KvBench {
 namespace {
 
-std::vector<Row>& rows() {
-    static std::vector<Row> registered;
+struct Entry {
+    Row row;
+    std::string floorId;
+    // Set for a row of bytes.
+    std::string bytesCounter;
+};
+
+std::vector<Entry>& rows() {
+    static std::vector<Entry> registered;
     return registered;
 }
 
@@ -45,10 +53,29 @@ double fewest(const std::vector<double>& values) {
     return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
 }
 
+// The name a row gives a benchmark: the registered name with its arguments, without the parts
+// the library adds for repetitions, threads or manual time.
+std::string idOf(const benchmark::BenchmarkReporter::Run& run) {
+    const std::string& args = run.run_name.args;
+    return args.empty() ? run.run_name.function_name : run.run_name.function_name + "/" + args;
+}
+
+// What the table keeps of one benchmark.
+struct Measured {
+    double seconds = 0;
+    std::map<std::string, double> counters;
+
+    const double* counter(const std::string& name) const {
+        auto it = counters.find(name);
+        return it == counters.end() ? nullptr : &it->second;
+    }
+};
+
 // Keeps the time of every benchmark while the console shows the usual report. The machine is
 // shared, so a figure is the least disturbed of its repetitions ("min"; without repetitions its
 // one run), and the time is the process's CPU time, which leaves out the time it waited for a
-// processor. A benchmark that times itself (manual time) gives its own figure instead.
+// processor. A benchmark that times itself (manual time) gives its own figure instead. Counters
+// are the least of their repetitions too.
 class TableReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -58,28 +85,31 @@ class TableReporter : public benchmark::ConsoleReporter {
                 continue;
             const bool timesItself = run.run_name.time_type == "manual_time";
             const double time = timesItself ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
-            const double seconds = time / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            const std::string& name = run.run_name.function_name;
+            Measured measured;
+            measured.seconds = time / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            for (const auto& [name, counter] : run.counters)
+                measured.counters[name] = counter.value;
+            const std::string id = idOf(run);
             if (run.run_type == Run::RT_Aggregate) {
                 if (run.aggregate_name == "min")
-                    least_[name] = seconds;
+                    least_[id] = std::move(measured);
             } else {
-                singles_[name] = seconds;
+                singles_[id] = std::move(measured);
             }
         }
     }
 
-    const double* seconds(const std::string& name) const {
-        if (auto it = least_.find(name); it != least_.end())
+    const Measured* find(const std::string& id) const {
+        if (auto it = least_.find(id); it != least_.end())
             return &it->second;
-        if (auto it = singles_.find(name); it != singles_.end())
+        if (auto it = singles_.find(id); it != singles_.end())
             return &it->second;
         return nullptr;
     }
 
   private:
-    std::map<std::string, double> least_;
-    std::map<std::string, double> singles_;
+    std::map<std::string, Measured> least_;
+    std::map<std::string, Measured> singles_;
 };
 
 enum class TableForm { markdown, tsv, none };
@@ -103,52 +133,130 @@ TableForm takeTableForm(int& argc, char** argv) {
     return form;
 }
 
+std::string formatBytes(double bytes) {
+    char text[32];
+    if (bytes >= 1024 * 1024)
+        std::snprintf(text, sizeof text, "%.1f MiB", bytes / (1024 * 1024));
+    else if (bytes >= 1024)
+        std::snprintf(text, sizeof text, "%.1f KiB", bytes / 1024);
+    else
+        std::snprintf(text, sizeof text, "%.0f B", bytes);
+    return text;
+}
+
+std::string formatRatio(double ratio) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f×", ratio);
+    return text;
+}
+
+std::string formatNumber(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", value);
+    return text;
+}
+
+// The figures of one row, or nothing when its benchmark was filtered out of this run.
+struct Figures {
+    std::string shown;
+    std::string floorShown = "—";
+    std::string ratio = "—";
+    double value = 0;
+    std::optional<double> floorValue;
+};
+
+std::optional<Figures> figuresOf(const Entry& entry, const TableReporter& reporter) {
+    const Row& row = entry.row;
+    const Measured* subject = reporter.find(row.id);
+    if (subject == nullptr)
+        return std::nullopt;
+    const Measured* floorBenchmark = reporter.find(entry.floorId);
+    Figures figures;
+    if (!entry.bytesCounter.empty()) {
+        const double* bytes = subject->counter(entry.bytesCounter);
+        if (bytes == nullptr)
+            return std::nullopt;
+        figures.value = *bytes;
+        figures.shown = formatBytes(*bytes);
+        if (floorBenchmark != nullptr) {
+            if (const double* floorBytes = floorBenchmark->counter(entry.bytesCounter))
+                figures.floorValue = *floorBytes;
+        }
+        if (figures.floorValue) {
+            figures.floorShown = formatBytes(*figures.floorValue) + " (" + row.floor + ")";
+            if (*figures.floorValue > 0)
+                figures.ratio = formatRatio(figures.value / *figures.floorValue);
+        }
+        return figures;
+    }
+    const double perOperation = 1.0 / row.operationsPerIteration;
+    figures.value = subject->seconds * perOperation;
+    figures.shown = formatSeconds(figures.value);
+    if (floorBenchmark != nullptr)
+        figures.floorValue = floorBenchmark->seconds * perOperation;
+    else if (const double* floorSeconds = subject->counter("floor_seconds"))
+        figures.floorValue = *floorSeconds * perOperation;
+    if (figures.floorValue) {
+        figures.floorShown = formatSeconds(*figures.floorValue) + " (" + row.floor + ")";
+        if (*figures.floorValue > 0)
+            figures.ratio = formatRatio(figures.value / *figures.floorValue);
+    }
+    return figures;
+}
+
 void printTable(const TableReporter& reporter, TableForm form) {
     if (form == TableForm::none)
         return;
-    const char* separator = form == TableForm::tsv ? "\t" : " | ";
-    const char* start = form == TableForm::tsv ? "" : "| ";
-    const char* end = form == TableForm::tsv ? "" : " |";
-    if (form == TableForm::markdown) {
+    const bool tsv = form == TableForm::tsv;
+    const char* separator = tsv ? "\t" : " | ";
+    if (!tsv)
         std::cout << "\n| what | time | floor | ratio | goal |\n|---|---|---|---|---|\n";
-    }
-    for (const Row& row : rows()) {
-        const double* subject = reporter.seconds(row.id);
-        if (subject == nullptr)
-            continue;  // filtered out of this run
-        const double perOperation = 1.0 / row.operationsPerIteration;
-        std::string floor = "—";
-        std::string ratio = "—";
-        if (const double* floorSeconds = reporter.seconds(floorName(row.id))) {
-            floor = formatSeconds(*floorSeconds * perOperation) + " (" + row.floor + ")";
-            char text[32];
-            std::snprintf(text, sizeof text, "%.2f×", *subject / *floorSeconds);
-            ratio = text;
+    for (const Entry& entry : rows()) {
+        const Row& row = entry.row;
+        const std::optional<Figures> figures = figuresOf(entry, reporter);
+        if (!figures)
+            continue;
+        std::cout << (tsv ? "" : "| ") << row.what << separator << figures->shown << separator
+                  << figures->floorShown << separator << figures->ratio << separator << row.goal;
+        if (tsv) {
+            std::cout << separator << row.id << separator << formatNumber(figures->value)
+                      << separator
+                      << (figures->floorValue ? formatNumber(*figures->floorValue) : "");
+        } else {
+            std::cout << " |";
         }
-        std::cout << start << row.what << separator << formatSeconds(*subject * perOperation)
-                  << separator << floor << separator << ratio << separator << row.goal << end
-                  << "\n";
+        std::cout << "\n";
     }
     std::cout.flush();
 }
 
 }  // namespace
 
+benchmark::internal::Benchmark* addMinimum(benchmark::internal::Benchmark* registered) {
+    return registered->ComputeStatistics("min", fewest);
+}
+
 Registered addRow(Row row, Function subject, Function floor) {
-    Registered registered{benchmark::RegisterBenchmark(row.id.c_str(), subject), nullptr};
-    registered.subject->ComputeStatistics("min", fewest);
+    Registered registered{addMinimum(benchmark::RegisterBenchmark(row.id.c_str(), subject)),
+                          nullptr};
     if (floor != nullptr) {
-        registered.floor = benchmark::RegisterBenchmark(floorName(row.id).c_str(), floor);
-        registered.floor->ComputeStatistics("min", fewest);
+        registered.floor =
+            addMinimum(benchmark::RegisterBenchmark(floorName(row.id).c_str(), floor));
     }
-    rows().push_back(std::move(row));
+    addRow(std::move(row));
     return registered;
 }
 
-}  // namespace KvBench
+void addRow(Row row) {
+    std::string floorId = floorName(row.id);
+    rows().push_back({std::move(row), std::move(floorId), {}});
+}
 
-int main(int argc, char** argv) {
-    using namespace KvBench;
+void addBytesRow(Row row, std::string floorId, std::string counter) {
+    rows().push_back({std::move(row), std::move(floorId), std::move(counter)});
+}
+
+int runMain(int argc, char** argv) {
     const TableForm form = takeTableForm(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
@@ -162,3 +270,5 @@ int main(int argc, char** argv) {
     printTable(reporter, form);
     return 0;
 }
+
+}  // namespace KvBench

@@ -6,8 +6,11 @@
 
 // Rows of the benchmark table: each figure is printed beside its floor, measured in the same
 // run, as a ratio, because the machine is noisy and only the ratio carries from one to another.
-// A row is two Google benchmarks, "<id>" and "<id>/floor"; the main of kv_bench_table runs them
-// and prints the table after the usual report.
+//
+// A row names a benchmark by its id (its name with its arguments, "menu/items/1000"). Its floor
+// is the benchmark "<id>/floor" or, for a benchmark that times its floor itself, interleaved
+// with its subject, the counter "floor_seconds" it reports (per iteration). A row of bytes shows
+// a counter of one benchmark beside the same counter of another instead of times.
 namespace KvBench {
 
 struct Row {
@@ -31,5 +34,19 @@ struct Registered {
 
 // Call at static initialisation, as BENCHMARK does; rows print in the order they were added.
 Registered addRow(Row row, Function subject, Function floor = nullptr);
+
+// A row of benchmarks registered by other means (BENCHMARK, RegisterBenchmark with arguments).
+// Such a benchmark should compute the statistic "min" (addMinimum), which the table prefers.
+void addRow(Row row);
+// A row of the counter `counter`, in bytes, of benchmark row.id beside that of floorId.
+void addBytesRow(Row row, std::string floorId, std::string counter);
+benchmark::internal::Benchmark* addMinimum(benchmark::internal::Benchmark* registered);
+
+// The whole of the shared main, for a program with a main of its own: takes --table=markdown
+// (the default), tsv or none out of the arguments, runs the benchmarks with the usual report and
+// prints the table. In tsv form standard output holds only the rows, with three more columns
+// for scripts: the id, the time and the floor's time in seconds (empty without a floor; for a
+// row of bytes, bytes).
+int runMain(int argc, char** argv);
 
 }  // namespace KvBench
