@@ -8,7 +8,9 @@
 // the click into the extension's own time and the time out on the bus and in the host. Both run
 // on a bus of their own and need no desktop session.
 #include <benchmark/benchmark.h>
+
 #include <gio/gio.h>
+#include "bench/support/bench_table.h"
 
 #include <chrono>
 #include <fstream>
@@ -16,6 +18,7 @@
 #include <optional>
 #include <utility>
 
+#include "bench/support/bench_table.h"
 #include "bench/support/host_on_private_bus.h"
 #include "finder_extension/platform/linux/glib_main_queue.h"
 #include "finder_extension/platform/linux/linux_platform.h"
@@ -237,6 +240,13 @@ BENCHMARK_CAPTURE(peerPing, thousandApps, kThousandApps)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+const bool kRows = [] {
+    KvBench::addRow({"clickToAck/defaultConfig", "click → ack in process, host running",
+                     "a bare Peer.Ping round trip to the host", "≤ 1.5×"});
+    KvBench::addRow({"clickToAck/thousandApps", "click → ack with a 1000-app configuration",
+                     "a bare Peer.Ping round trip to the host",
+                     "≤ 1.5×, independent of the configuration's size"});
+    return true;
+}();
 
-BENCHMARK_MAIN();
+}  // namespace

@@ -5,13 +5,16 @@
 // The pair is "terminalMenu/100entries" and ".../floor"; the first also carries the floor and
 // the ratio as counters, from the same interleaved iterations.
 #include <benchmark/benchmark.h>
+
 #include <glib.h>
+#include "bench/support/bench_table.h"
 
 #include <chrono>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/support/bench_table.h"
 #include "bench/support/host_on_private_bus.h"
 #include "linux/glib_handles.h"
 
@@ -88,4 +91,13 @@ BENCHMARK(gdbusCall)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+namespace {
+
+const bool kRows = [] {
+    KvBench::addRow({"terminalMenu/100entries",
+                     "`korvane-finder-sync menu` start-up, 100-entry folder",
+                     "a `gdbus call` process", "≤ 1.5×"});
+    return true;
+}();
+
+}  // namespace
