@@ -9,6 +9,7 @@
 #include "finder_extension/platform/linux/hidden_names_cache.h"
 #include "fuzz/fuzz_support.h"
 #include "host/src/hidden_list.h"
+#include "linux/hidden_file.h"
 
 using KorvaneFinderSync::HiddenNamesCache;
 namespace HiddenList = KorvaneHost::HiddenList;
@@ -33,13 +34,23 @@ bool contains(const std::vector<std::string>& list, const std::string& value) {
 
 // A name the list can hold at all: a line of its own, as both sides read lines.
 bool listable(const std::string& name) {
-    return !name.empty() && name.find('\n') == std::string::npos;
+    return KorvaneLinux::HiddenFile::canList(name);
+}
+
+// The name a line stands for: both sides set aside the CR of a CR+LF line end.
+std::string nameOf(const std::string& line) {
+    return !line.empty() && line.back() == '\r' ? line.substr(0, line.size() - 1) : line;
+}
+
+bool namesLine(const std::vector<std::string>& lines, const std::string& name) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return nameOf(line) == name; });
 }
 
 void checkParse(const std::string& text) {
     const HiddenNamesCache::Names names = HiddenNamesCache::parse(text);
     for (const auto& name : names)
-        KV_FUZZ_CHECK(listable(name));
+        KV_FUZZ_CHECK(name.find('\n') == std::string::npos);
     // Lines are read one by one: the names of a text are those of its parts split at a line end.
     const auto end = text.find('\n');
     if (end == std::string::npos)
@@ -63,27 +74,29 @@ void checkEdit(const std::string& contents, const std::vector<std::string>& name
         for (auto line = after.begin() + static_cast<std::ptrdiff_t>(before.size());
              line != after.end(); ++line) {
             KV_FUZZ_CHECK(contains(names, *line) && listable(*line));
+            KV_FUZZ_CHECK(!namesLine(before, *line));
             KV_FUZZ_CHECK(std::count(after.begin(), after.end(), *line) == 1);
         }
         for (const auto& name : names)
-            KV_FUZZ_CHECK(!listable(name) || contains(after, name));
+            KV_FUZZ_CHECK(!listable(name) || namesLine(after, name));
     } else {
         std::vector<std::string> kept;
-        std::copy_if(
-            before.begin(), before.end(), std::back_inserter(kept),
-            [&](const std::string& line) { return !(listable(line) && contains(names, line)); });
+        std::copy_if(before.begin(), before.end(), std::back_inserter(kept),
+                     [&](const std::string& line) {
+                         const std::string name = nameOf(line);
+                         return !(listable(name) && contains(names, name));
+                     });
         KV_FUZZ_CHECK(after == kept);
     }
 
-    // What the host wrote, the extension reads the same way. A line ending in CR is where the
-    // two part: the extension drops the CR, the host matches the line byte for byte.
+    // What the host wrote, the extension reads the same way.
     const HiddenNamesCache::Names seen = HiddenNamesCache::parse(edited);
     for (const auto& name : names) {
-        if (!listable(name) || name.back() == '\r')
+        if (!listable(name))
             continue;
         if (hide)
             KV_FUZZ_CHECK(seen.contains(name));
-        else if (contents.find('\r') == std::string::npos)
+        else
             KV_FUZZ_CHECK(!seen.contains(name));
     }
 }
