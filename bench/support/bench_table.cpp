@@ -91,7 +91,10 @@ class TableReporter : public benchmark::ConsoleReporter {
                 measured.counters[name] = counter.value;
             const std::string id = idOf(run);
             if (run.run_type == Run::RT_Aggregate) {
+                // The least of the repetitions where the benchmark computes it, else their median.
                 if (run.aggregate_name == "min")
+                    least_[id] = std::move(measured);
+                else if (run.aggregate_name == "median" && !least_.contains(id))
                     least_[id] = std::move(measured);
             } else {
                 singles_[id] = std::move(measured);
