@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "linux/valid_text.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
 
 namespace KorvaneHost {
@@ -168,7 +169,7 @@ Desktop::Answer GioDesktop::confirm(const std::string& question) {
     if (!zenity || !hasDisplay()) {
         return Answer::cannotAsk;
     }
-    std::string text = "--text=" + question;
+    std::string text = "--text=" + KorvaneLinux::validUTF8(question);
     const gchar* argv[] = {zenity.get(),      "--question", "--no-markup",
                            "--title=Korvane", text.c_str(), nullptr};
     gint status = 0;
@@ -208,8 +209,8 @@ void GioDesktop::tell(const std::string& message) {
     const GLibHandles::Variant reply(g_dbus_connection_call_sync(
         bus_.get(), "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
         "org.freedesktop.Notifications", "Notify",
-        g_variant_new("(susssasa{sv}i)", "Korvane", 0u, "", "Korvane", message.c_str(), nullptr,
-                      nullptr, -1),
+        g_variant_new("(susssasa{sv}i)", "Korvane", 0u, "", "Korvane",
+                      KorvaneLinux::validUTF8(message).c_str(), nullptr, nullptr, -1),
         nullptr, G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &error));
     if (!reply) {
         log("the notification was not shown: " + takeMessage(error));
@@ -217,7 +218,7 @@ void GioDesktop::tell(const std::string& message) {
 }
 
 void GioDesktop::log(const std::string& line) {
-    std::fprintf(stderr, "korvane-host: %s\n", line.c_str());
+    std::fprintf(stderr, "korvane-host: %s\n", KorvaneLinux::validUTF8(line).c_str());
     std::fflush(stderr);
 }
 
