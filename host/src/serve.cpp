@@ -19,6 +19,8 @@
 #include "host/src/refusal_summary.h"
 #include "host/src/request_handler.h"
 #include "host/src/request_listener.h"
+#include "host/src/shared_file_keeper.h"
+#include "host/src/shared_file_watch.h"
 #include "host/src/shared_files.h"
 #include "linux/dbus_distributed_center.h"
 #include "linux/glib_handles.h"
@@ -192,6 +194,22 @@ int runServe() {
                 post(*ready);
             }
         };
+        SharedFileKeeper keeper(sharedDirectory, *key.key, fileManager);
+        // The extension rereads both files on any event; hostReady is the one that says so.
+        SharedFileWatch watch(keeper, [&desktop, &announceReady](const auto& outcome) {
+            for (const std::string& problem : outcome.problems) {
+                desktop.log("cannot keep the shared files: " + problem);
+            }
+            if (outcome.restoredKey) {
+                desktop.log("put the key file back");
+            }
+            if (outcome.restoredConfig) {
+                desktop.log("put the configuration file back");
+            }
+            if (outcome.restoredAny()) {
+                announceReady();
+            }
+        });
         announceReady();
         desktop.log("ready");
 

@@ -139,5 +139,21 @@ TEST_F(ServeTest, AClickSentTheMomentTheNameAppearsIsAnswered) {
     g_bus_unwatch_name(watch);
 }
 
+TEST_F(ServeTest, AKeyFileDeletedWhileTheHostRunsIsPutBackAndAnnounced) {
+    startHost();
+    ASSERT_EQ(valid(FinderMessage::Kind::hostReady).size(), 1u);
+    ASSERT_EQ(::unlink((shared + "finder-menu.key").c_str()), 0);
+
+    EXPECT_TRUE(KorvaneLinux::Testing::iterateUntil(nullptr, [&] {
+        return readText(shared + "finder-menu.key") == key &&
+               valid(FinderMessage::Kind::hostReady).size() == 2;
+    })) << readText(temp / "host.log");
+    EXPECT_EQ(Testing::modeOf(shared + "finder-menu.key"), 0600u);
+
+    const std::string id = newClickID();
+    post(newFileClick(id, FinderMenuKit::currentTimeMs(), key));
+    EXPECT_TRUE(waitForAck(id, 10s));
+}
+
 }  // namespace
 }  // namespace KorvaneHost
