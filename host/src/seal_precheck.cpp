@@ -1,12 +1,13 @@
 #include "host/src/seal_precheck.h"
 
+#include <openssl/core_names.h>
 #include <openssl/crypto.h>
+#include <openssl/evp.h>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
-
-#include "menu_kit/messaging/finder_message_signing.h"
 
 namespace KorvaneHost::SealPrecheck {
 namespace {
@@ -115,6 +116,39 @@ std::optional<Slices> canonicalSlices(std::string_view text) {
     return slices;
 }
 
+// HMAC-SHA256 over the slices and their line feeds as they stand in the text: a payload of
+// megabytes is hashed where it lies, never copied.
+std::optional<std::array<unsigned char, 32>> codeOf(const Slices& slices, std::string_view key) {
+    static EVP_MAC* const hmac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
+    if (hmac == nullptr) {
+        return std::nullopt;
+    }
+    std::unique_ptr<EVP_MAC_CTX, decltype(&EVP_MAC_CTX_free)> context(EVP_MAC_CTX_new(hmac),
+                                                                      EVP_MAC_CTX_free);
+    char digest[] = "SHA256";
+    const OSSL_PARAM parameters[] = {
+        OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0), OSSL_PARAM_END};
+    static const unsigned char noKey = 0;  // OpenSSL wants a pointer even for the empty key
+    const auto* keyBytes =
+        key.empty() ? &noKey : reinterpret_cast<const unsigned char*>(key.data());
+    if (!context || EVP_MAC_init(context.get(), keyBytes, key.size(), parameters) != 1) {
+        return std::nullopt;
+    }
+    const auto add = [&context](std::string_view part) {
+        return EVP_MAC_update(context.get(), reinterpret_cast<const unsigned char*>(part.data()),
+                              part.size()) == 1;
+    };
+    std::array<unsigned char, 32> code{};
+    std::size_t length = 0;
+    if (!add(slices.kind) || !add("\n") || !add(slices.id) || !add("\n") ||
+        !add(slices.timestamp) || !add("\n") || !add(slices.payload) ||
+        EVP_MAC_final(context.get(), code.data(), &length, code.size()) != 1 ||
+        length != code.size()) {
+        return std::nullopt;
+    }
+    return code;
+}
+
 }  // namespace
 
 Verdict check(std::string_view text, std::string_view key) {
@@ -124,12 +158,7 @@ Verdict check(std::string_view text, std::string_view key) {
     const auto expected = codeBytes(slices->code);
     if (!expected)
         return Verdict::unproven;
-    std::string content;
-    content.reserve(slices->kind.size() + slices->id.size() + slices->timestamp.size() +
-                    slices->payload.size() + 3);
-    content.append(slices->kind).append(1, '\n').append(slices->id).append(1, '\n');
-    content.append(slices->timestamp).append(1, '\n').append(slices->payload);
-    const auto actual = FinderMenuKit::FinderMessageSigning::hmacSHA256(key, content);
+    const auto actual = codeOf(*slices, key);
     if (!actual || CRYPTO_memcmp(actual->data(), expected->data(), actual->size()) != 0)
         return Verdict::unproven;
     return Verdict::sealed;
