@@ -1,13 +1,11 @@
 #include "host/src/request_listener.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <optional>
 #include <string_view>
 
 #include "host/src/seal_precheck.h"
-#include "linux/glib_handles.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
 
 namespace KorvaneHost {
@@ -43,15 +41,16 @@ class UnprovenAllowance {
 
 }  // namespace
 
-// Shared by the listener, the reader and the main thread's pending take, whichever goes last.
+// Made on the main thread before the reader starts, and gone only after it has stopped.
 struct RequestListener::State {
     std::string key;
     Deliver deliver;
     std::shared_ptr<RefusalSummary> refusals;
-    KorvaneLinux::GLibHandles::MainContext mainContext;
     RequestInbox inbox{sealedLimits, unprovenLimits};
-    std::atomic<bool> stopped{false};
     UnprovenAllowance unproven;  // the reader's own
+    // Attached for the listener's life and made ready by the reader when it has something. The
+    // reader hands over nothing through it: what it carries goes through the inbox's lock.
+    GSource* taker = nullptr;
 };
 
 namespace {
@@ -61,31 +60,38 @@ using State = RequestListener::State;
 // Enough requests per turn of the main loop to keep up, few enough to let its other sources in.
 constexpr int kTakesPerTurn = 32;
 
-void releaseState(gpointer held) {
-    delete static_cast<std::shared_ptr<State>*>(held);
-}
-
 gboolean takeSome(gpointer held) {
-    State& state = **static_cast<std::shared_ptr<State>*>(held);
+    State& state = *static_cast<State*>(held);
+    // Not ready again until the reader says so, which it may do while this runs.
+    g_source_set_ready_time(state.taker, -1);
     for (int taken = 0; taken < kTakesPerTurn; ++taken) {
-        if (state.stopped.load()) {
-            return G_SOURCE_REMOVE;
-        }
         auto text = state.inbox.take();
         if (!text) {
-            return G_SOURCE_REMOVE;
+            return G_SOURCE_CONTINUE;
         }
         state.deliver(*text);
     }
+    g_source_set_ready_time(state.taker, 0);
     return G_SOURCE_CONTINUE;
 }
 
-void wakeTaker(const std::shared_ptr<State>& state) {
-    GSource* source = g_idle_source_new();
-    g_source_set_priority(source, G_PRIORITY_DEFAULT);
-    g_source_set_callback(source, takeSome, new std::shared_ptr<State>(state), releaseState);
-    g_source_attach(source, state->mainContext.get());
-    g_source_unref(source);
+GSource* newTaker(State& state, GMainContext* context) {
+    static GSourceFuncs funcs = {nullptr,
+                                 nullptr,
+                                 [](GSource*, GSourceFunc callback, gpointer data) {
+                                     return callback(data); },
+                                 nullptr,
+                                 nullptr,
+                                 nullptr};
+    GSource* source = g_source_new(&funcs, sizeof(GSource));
+    g_source_set_callback(source, takeSome, &state, nullptr);
+    g_source_set_ready_time(source, -1);
+    g_source_attach(source, context != nullptr ? context : g_main_context_default());
+    return source;
+}
+
+void wakeTaker(const State& state) {
+    g_source_set_ready_time(state.taker, 0);
 }
 
 // On the reader's thread.
@@ -109,7 +115,7 @@ void sortIn(const std::shared_ptr<State>& state, std::optional<std::string_view>
     if (!pushed.queued) {
         state->refusals->note(Refusal::unchecked);
     } else if (pushed.wakeTaker) {
-        wakeTaker(state);
+        wakeTaker(*state);
     }
 }
 
@@ -124,8 +130,7 @@ std::unique_ptr<RequestListener> RequestListener::start(const std::string& busAd
     state->key = std::move(key);
     state->deliver = std::move(deliver);
     state->refusals = std::move(refusals);
-    state->mainContext.reset(
-        g_main_context_ref(mainContext != nullptr ? mainContext : g_main_context_default()));
+    state->taker = newTaker(*state, mainContext);
     std::unique_ptr<RequestListener> listener(new RequestListener(state));
     listener->reader_ = KorvaneLinux::BroadcastReader::start(
         busAddress, FinderMenuKit::FinderMenuContract::requestNotificationName,
@@ -140,7 +145,8 @@ RequestListener::RequestListener(std::shared_ptr<State> state) : state_(std::mov
 
 RequestListener::~RequestListener() {
     reader_.reset();
-    state_->stopped.store(true);
+    g_source_destroy(state_->taker);
+    g_source_unref(state_->taker);
 }
 
 RequestInbox::Load RequestListener::peak(Lane lane) const {
