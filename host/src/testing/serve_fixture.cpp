@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <optional>
 
 #include "host/src/shared_files.h"
@@ -50,15 +51,25 @@ void ServeFixture::TearDown() {
 }
 
 std::map<std::string, std::string> ServeFixture::environment() const {
-    return {{"DBUS_SESSION_BUS_ADDRESS", bus.address()},
-            {"KORVANE_HOME", temp / "korvane"},
-            {"HOME", temp / "home"},
-            {"PATH", "/usr/bin:/bin"},
-            {"LANGUAGE", "en"},
-            {"GSETTINGS_BACKEND", "memory"},
-            {"GIO_USE_VFS", "local"},
-            // A critical in the host is a fault here, as it is where users run it with checks on.
-            {"G_DEBUG", "fatal-criticals"}};
+    std::map<std::string, std::string> environment{
+        {"DBUS_SESSION_BUS_ADDRESS", bus.address()},
+        {"KORVANE_HOME", temp / "korvane"},
+        {"HOME", temp / "home"},
+        {"PATH", "/usr/bin:/bin"},
+        {"LANGUAGE", "en"},
+        {"GSETTINGS_BACKEND", "memory"},
+        {"GIO_USE_VFS", "local"},
+        {"GIO_USE_VOLUME_MONITOR", "unix"},
+        // A GLib critical in the host is a fault, and stops it here.
+        {"G_DEBUG", "fatal-criticals"}};
+    // A sanitizer's report in the host fails the test as one in the test itself would, and
+    // GIO's modules stay out of the host when they are kept out of the test.
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS", "GIO_MODULE_DIR"}) {
+        if (const char* value = std::getenv(name)) {
+            environment[name] = value;
+        }
+    }
+    return environment;
 }
 
 void ServeFixture::startHost() {
