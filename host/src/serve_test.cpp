@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -117,18 +118,19 @@ TEST_F(ServeTest, AClickSentTheMomentTheNameAppearsIsAnswered) {
     }));
 
     const std::string id = newClickID();
+    // Posted from the callback that reports the name's owner, before anything else runs.
     struct Sender {
-        decltype(this) test;
-        std::string click;
+        std::function<void()> send;
         bool sent = false;
-    } sender{this, newFileClick(id, FinderMenuKit::currentTimeMs(), key)};
+    } sender{
+        [this, click = newFileClick(id, FinderMenuKit::currentTimeMs(), key)] { post(click); }};
     const guint watch = g_bus_watch_name_on_connection(
         connection, std::string(Contract::hostBundleID).c_str(), G_BUS_NAME_WATCHER_FLAGS_NONE,
         [](GDBusConnection*, const gchar*, const gchar*, gpointer data) {
             auto& sender = *static_cast<Sender*>(data);
             if (!sender.sent) {
                 sender.sent = true;
-                sender.test->post(sender.click);
+                sender.send();
             }
         },
         nullptr, &sender, nullptr);
