@@ -29,19 +29,20 @@ namespace Contract = FinderMenuKit::FinderMenuContract;
 namespace Signing = FinderMenuKit::FinderMessageSigning;
 using FinderMenuKit::Testing::readText;
 
-#if defined(__SANITIZE_THREAD__)
-#define KV_THREAD_SANITIZER 1
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+#define KV_SANITIZED_BUILD 1
 #elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define KV_THREAD_SANITIZER 1
+#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
+#define KV_SANITIZED_BUILD 1
 #endif
 #endif
 
-#ifdef KV_THREAD_SANITIZER
-// ThreadSanitizer checks every memory access of the host's reader, which makes it several times
-// slower than flooders that post through uninstrumented GLib: the bus's backlog, not the host,
-// then decides how long a click waits. Under it the flood is shorter and each click need only be
-// answered at all, none dropped; the test looks for races between the reader and the main thread.
+#ifdef KV_SANITIZED_BUILD
+// A sanitizer checks the host's reader access by access, and its allocations, which makes it
+// slower than the bus and than flooders that post through uninstrumented GLib: the bus's
+// backlog, not the host, then decides how long a click waits. In such a build the flood is
+// shorter and each click need only be answered at all, none dropped; the test looks for races
+// and memory faults between the reader and the main thread under load.
 constexpr auto kAckWindow = 60s;
 constexpr long kMostPostsEach = 20'000;
 #else
@@ -178,10 +179,13 @@ TEST_F(RequestFloodTest, ValidClicksAreAcknowledgedWhileForgeriesFloodTheHost) {
 
     EXPECT_GE(acknowledged, 9) << log;
     EXPECT_GT(posted, 10'000) << "the flood was no flood";
-    // Each forgery is counted once, in a few summary lines, not in a line of its own.
+    // The forgeries are counted in a few summary lines, not in a line each. The bus drops what it
+    // cannot queue for a host that falls behind, so what reached the host can be less than what
+    // was posted, never more.
     const Refusals refusals = refusalsIn(log);
-    EXPECT_EQ(refusals.messages, posted) << log;
-    EXPECT_LE(refusals.lines, 2 * static_cast<int>(kRefusalKinds) * 4) << log;
+    EXPECT_LE(refusals.messages, posted) << log;
+    EXPECT_GT(refusals.messages, 10'000) << log;
+    EXPECT_LT(refusals.lines * 1000, refusals.messages) << log;
     // What the host held for the flood stayed within its inbox.
     std::smatch peak;
     ASSERT_TRUE(std::regex_search(log, peak,
