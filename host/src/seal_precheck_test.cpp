@@ -59,9 +59,9 @@ TEST(SealPrecheckTest, KnowsTheWritersOwnSealedTextAndNothingElse) {
         {"a negative time stamp", sealedText(payload(), -5), Verdict::sealed},
         {"its code in upper case", replaced(click, mac, upperMac), Verdict::sealed},
         {"sealed with another key",
-         Codec::encode(Signing::sealed(FinderMessage(FinderMessage::Kind::click, payload(), kNow,
-                                                     kID),
-                                       std::string(32, '\x01'))),
+         Codec::encode(
+             Signing::sealed(FinderMessage(FinderMessage::Kind::click, payload(), kNow, kID),
+                             std::string(32, '\x01'))),
          Verdict::unproven},
         {"a path changed after sealing", replaced(click, "notes", "notez"), Verdict::unproven},
         {"the time stamp changed", replaced(click, std::to_string(kNow), std::to_string(kNow + 1)),
