@@ -16,6 +16,17 @@ GDBusConnection* connect(std::string& error) {
     return connection;
 }
 
+std::optional<std::string> address(std::string& error) {
+    GError* failure = nullptr;
+    gchar* found = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &failure);
+    if (found == nullptr) {
+        GLibHandles::Error owned(failure);
+        error = owned ? owned->message : "no session bus";
+        return std::nullopt;
+    }
+    return GLibHandles::takeString(found);
+}
+
 bool nameHasOwner(GDBusConnection* connection, std::string_view name) {
     const std::string busName(name);
     if (connection == nullptr || !g_dbus_is_name(busName.c_str()) ||

@@ -11,6 +11,7 @@
 
 #include "host/src/host_dialogs.h"
 
+#include "linux/valid_text.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
 
 namespace KorvaneHost {
@@ -267,7 +268,11 @@ void GioDesktop::ask(const Question& question, Answered answered) {
         answered(Answer::cannotAsk);
         return;
     }
-    onMainThread([question, answered = std::move(answered)]() mutable {
+    // Names on disk need not be UTF-8; a GTK label takes only valid text.
+    Question shown = question;
+    shown.title = KorvaneLinux::validUTF8(shown.title);
+    shown.body = KorvaneLinux::validUTF8(shown.body);
+    onMainThread([question = std::move(shown), answered = std::move(answered)]() mutable {
         if (!HostDialogs::start()) {
             answered(Answer::cannotAsk);
             return;
@@ -315,8 +320,9 @@ bool GioDesktop::notify(const Notice& notice) {
     // Without NO_AUTO_START: the bus starts the notification service when none runs yet.
     const GLibHandles::Variant reply(g_dbus_connection_call_sync(
         bus_.get(), kNotifications, kNotificationsPath, kNotifications, "Notify",
-        g_variant_new("(susssasa{sv}i)", "Korvane", 0u, icon.c_str(), notice.title.c_str(),
-                      body.c_str(), nullptr, &hints, -1),
+        g_variant_new("(susssasa{sv}i)", "Korvane", 0u, icon.c_str(),
+                      KorvaneLinux::validUTF8(notice.title).c_str(),
+                      KorvaneLinux::validUTF8(body).c_str(), nullptr, &hints, -1),
         G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, kStartAndCallTimeoutMs, nullptr, &error));
     if (!reply) {
         log("the notification was not shown: " + takeMessage(error));
@@ -347,7 +353,7 @@ void GioDesktop::waitForDialogs() {
 }
 
 void GioDesktop::log(const std::string& line) {
-    std::fprintf(stderr, "korvane-host: %s\n", line.c_str());
+    std::fprintf(stderr, "korvane-host: %s\n", KorvaneLinux::validUTF8(line).c_str());
     std::fflush(stderr);
 }
 

@@ -12,6 +12,18 @@ namespace {
 using FinderMenuKit::FinderMessage;
 namespace Signing = FinderMenuKit::FinderMessageSigning;
 
+Refusal refusalOf(Signing::Failure failure) {
+    switch (failure) {
+        case Signing::Failure::badMAC:
+            return Refusal::badMAC;
+        case Signing::Failure::expired:
+            return Refusal::expired;
+        case Signing::Failure::fromFuture:
+            return Refusal::fromFuture;
+    }
+    return Refusal::badMAC;
+}
+
 }  // namespace
 
 RequestHandler::RequestHandler(std::string key, Hooks hooks)
@@ -19,32 +31,32 @@ RequestHandler::RequestHandler(std::string key, Hooks hooks)
 
 void RequestHandler::handle(const std::optional<std::string>& object) {
     if (!object) {
-        hooks_.log("ignored a request that carries no text");
+        hooks_.refuse(Refusal::noText);
         return;
     }
     auto message = FinderMenuKit::FinderMessageCodec::decode(*object);
     if (!message) {
-        hooks_.log("dropped a request that is not a message");
+        hooks_.refuse(Refusal::notAMessage);
         return;
     }
     // The extension's ids are UUIDs; anything else would only cost memory in the replay guard
     // for as long as the message could validate. Refused before its code is checked, which is
     // cheaper.
     if (!FinderMenuKit::UUID::parse(message->id)) {
-        hooks_.log("refused a request whose id is not a UUID");
+        hooks_.refuse(Refusal::idNotAUUID);
         return;
     }
     const std::int64_t now = hooks_.nowMs();
     if (auto failure = Signing::validate(*message, key_, now, Signing::windowMs)) {
-        hooks_.log("refused a request (" + std::string(Signing::rawValue(*failure)) + ")");
+        hooks_.refuse(refusalOf(*failure));
         return;
     }
     if (!guard_.admitStamped(message->id, message->timestampMs, now, Signing::windowMs)) {
-        hooks_.log("refused a request seen before: " + message->id);
+        hooks_.refuse(Refusal::seenBefore);
         return;
     }
     if (message->kind != FinderMessage::Kind::click) {
-        hooks_.log("ignored a request of kind " + std::string(rawValue(message->kind)));
+        hooks_.refuse(Refusal::notAClick);
         return;
     }
     // The extension gives up after three seconds, so the answer goes out before any work.

@@ -43,11 +43,13 @@ struct Harness {
     std::vector<std::string> events;
     std::vector<FinderClickPayload> performed;
     std::vector<std::string> logged;
+    std::vector<Refusal> refused;
     RequestHandler handler{
         kKey,
         {[this](const std::string& text) { events.push_back(text); },
          [this](FinderClickPayload payload) { performed.push_back(payload); },
-         [this](const std::string& line) { logged.push_back(line); }, [] { return kNow; }}};
+         [this](const std::string& line) { logged.push_back(line); },
+         [this](Refusal refusal) { refused.push_back(refusal); }, [] { return kNow; }}};
 };
 
 TEST(RequestHandlerTest, AcknowledgesAnAuthenticClickWithItsIdThenPerformsIt) {
@@ -72,31 +74,40 @@ TEST(RequestHandlerTest, AClickPostedTwiceActsOnce) {
     harness.handler.handle(text);
     EXPECT_EQ(harness.events.size(), 1u);
     EXPECT_EQ(harness.performed.size(), 1u);
+    EXPECT_EQ(harness.refused, std::vector<Refusal>{Refusal::seenBefore});
 }
 
-// Every request here must be neither acknowledged nor performed.
+// Every request here must be neither acknowledged nor performed, and is reported as one refusal
+// for its reason, not as a line of its own.
 TEST(RequestHandlerTest, RefusesWhatIsNotAFreshAuthenticClick) {
     struct Case {
         const char* what;
         std::optional<std::string> object;
+        Refusal reason;
     };
     const Case cases[] = {
-        {"sealed with another key", click(idNumber(0xB1), kNow, std::string(32, '\x01'))},
-        {"stamped 61 seconds back", click(idNumber(0xB2), kNow - 61'000, kKey)},
-        {"stamped 61 seconds ahead", click(idNumber(0xB3), kNow + 61'000, kKey)},
-        {"unsealed", Codec::encode(FinderMessage(FinderMessage::Kind::click, newFilePayload(), kNow,
-                                                 idNumber(0xB4)))},
-        {"not a message", std::string("{\"kind\":\"click\"")},
-        {"no text at all", std::nullopt},
-        {"an ack", click(idNumber(0xB5), kNow, kKey, FinderMessage::Kind::ack)},
-        {"a hostReady", click(idNumber(0xB6), kNow, kKey, FinderMessage::Kind::hostReady)},
+        {"sealed with another key", click(idNumber(0xB1), kNow, std::string(32, '\x01')),
+         Refusal::badMAC},
+        {"stamped 61 seconds back", click(idNumber(0xB2), kNow - 61'000, kKey), Refusal::expired},
+        {"stamped 61 seconds ahead", click(idNumber(0xB3), kNow + 61'000, kKey),
+         Refusal::fromFuture},
+        {"unsealed",
+         Codec::encode(
+             FinderMessage(FinderMessage::Kind::click, newFilePayload(), kNow, idNumber(0xB4))),
+         Refusal::badMAC},
+        {"not a message", std::string("{\"kind\":\"click\""), Refusal::notAMessage},
+        {"no text at all", std::nullopt, Refusal::noText},
+        {"an ack", click(idNumber(0xB5), kNow, kKey, FinderMessage::Kind::ack), Refusal::notAClick},
+        {"a hostReady", click(idNumber(0xB6), kNow, kKey, FinderMessage::Kind::hostReady),
+         Refusal::notAClick},
     };
     for (const Case& c : cases) {
         Harness harness;
         harness.handler.handle(c.object);
         EXPECT_TRUE(harness.events.empty()) << c.what;
         EXPECT_TRUE(harness.performed.empty()) << c.what;
-        EXPECT_FALSE(harness.logged.empty()) << c.what;
+        EXPECT_EQ(harness.refused, std::vector<Refusal>{c.reason}) << c.what;
+        EXPECT_TRUE(harness.logged.empty()) << c.what;
     }
 }
 
@@ -117,8 +128,8 @@ TEST(RequestHandlerTest, RefusesAnIdThatIsNotAUUID) {
         harness.handler.handle(click(id, kNow, kKey));
         EXPECT_TRUE(harness.events.empty()) << id.substr(0, 40);
         EXPECT_TRUE(harness.performed.empty()) << id.substr(0, 40);
-        ASSERT_EQ(harness.logged.size(), 1u);
-        EXPECT_EQ(harness.logged[0], "refused a request whose id is not a UUID");
+        EXPECT_EQ(harness.refused, std::vector<Refusal>{Refusal::idNotAUUID}) << id.substr(0, 40);
+        EXPECT_TRUE(harness.logged.empty()) << id.substr(0, 40);
     }
 
     // Either letter case is a UUID.

@@ -16,7 +16,11 @@
 #include "host/src/host_events.h"
 #include "host/src/host_text.h"
 #include "host/src/private_files.h"
+#include "host/src/refusal_summary.h"
 #include "host/src/request_handler.h"
+#include "host/src/request_listener.h"
+#include "host/src/shared_file_keeper.h"
+#include "host/src/shared_file_watch.h"
 #include "host/src/shared_files.h"
 #include "linux/dbus_distributed_center.h"
 #include "linux/glib_handles.h"
@@ -70,10 +74,43 @@ Notice cannotStart(std::string body) {
     return {HostText::localized("Korvane 无法启动"), std::move(body)};
 }
 
+// A repeating source that runs a function it owns.
+gboolean runFunction(gpointer function) {
+    (*static_cast<std::function<void()>*>(function))();
+    return G_SOURCE_CONTINUE;
+}
+
+void deleteFunction(gpointer function) {
+    delete static_cast<std::function<void()>*>(function);
+}
+
+std::string describePeaks(const RequestListener& listener) {
+    const auto describe = [&listener](RequestInbox::Lane lane, std::string_view name) {
+        const RequestInbox::Load peak = listener.peak(lane);
+        return std::to_string(peak.count) + " " + std::string(name) + " (" +
+               std::to_string(peak.bytes) + " bytes)";
+    };
+    return "the request inbox held at most " + describe(RequestInbox::Lane::sealed, "sealed") +
+           " and " + describe(RequestInbox::Lane::unproven, "unproven") + " requests at once";
+}
+
 bool isQuietLaunch() {
     const char* value =
         std::getenv(std::string(FinderMenuKit::FinderMenuContract::quietLaunchEnvironment).c_str());
     return value != nullptr && std::string_view(value) == "1";
+}
+
+// Another instance runs: a quiet launch comes from the extension, which may launch twice in a
+// row; the user asked for nothing and hears nothing.
+int stepAside(GioDesktop& desktop) {
+    const std::string message = HostText::localized("Korvane 已在运行。");
+    if (isQuietLaunch()) {
+        desktop.log(message);
+    } else {
+        desktop.tell({"Korvane", message});
+        GioDesktop::waitForDialogs();
+    }
+    return 0;
 }
 
 }  // namespace
@@ -87,22 +124,10 @@ int runServe() {
         return 1;
     }
     GioDesktop desktop(bus.get());
-    Claim claim = claimHostName(bus.get(), problem);
-    if (claim != Claim::owned) {
-        if (claim == Claim::taken) {
-            // A quiet launch comes from the extension, which may launch twice in a row; the user
-            // asked for nothing and hears nothing.
-            const std::string message = HostText::localized("Korvane 已在运行。");
-            if (isQuietLaunch()) {
-                desktop.log(message);
-            } else {
-                desktop.tell({"Korvane", message});
-                GioDesktop::waitForDialogs();
-            }
-        } else {
-            desktop.log("cannot claim the bus name: " + problem);
-        }
-        return claim == Claim::taken ? 0 : 1;
+    // The claim below decides; this only keeps a second instance from touching the shared files
+    // when the first one is plainly there.
+    if (KorvaneLinux::SessionBus::nameHasOwner(bus.get(), Contract::hostBundleID)) {
+        return stepAside(desktop);
     }
 
     const std::string sharedDirectory = sharedDirectoryOf(KorvaneLinux::LinuxHomes::hostHome());
@@ -140,6 +165,7 @@ int runServe() {
             }
         });
     const GLibHandles::MainLoop loop(g_main_loop_new(nullptr, FALSE));
+    auto refusals = std::make_shared<RefusalSummary>();
     {
         // Declared after the performer and before the center: the worker finishes its jobs
         // before the performer goes, and no click reaches it once it has stopped.
@@ -157,24 +183,73 @@ int runServe() {
                            });
                        },
                        [&desktop](const std::string& line) { desktop.log(line); },
+                       [&refusals](Refusal refusal) { refusals->note(refusal); },
                        FinderMenuKit::currentTimeMs});
-        center.addObserver(
-            Contract::requestNotificationName,
-            [&handler](const std::optional<std::string>& object) { handler.handle(object); });
-        if (auto ready = sealedEvent(FinderMessage::Kind::hostReady, *key.key,
-                                     FinderMenuKit::currentTimeMs())) {
-            post(*ready);
+        // Listening before the name is claimed: an extension that sees the name appear may send
+        // a click at once. The requests wait in the inbox until the loop runs, which a host that
+        // loses the claim never reaches.
+        auto address = KorvaneLinux::SessionBus::address(problem);
+        auto listener = address ? RequestListener::start(
+                                      *address, nullptr, *key.key,
+                                      [&handler](const std::string& text) { handler.handle(text); },
+                                      refusals, problem)
+                                : nullptr;
+        if (!listener) {
+            desktop.log("cannot listen for requests: " + problem);
+            return 1;
         }
+        const Claim claim = claimHostName(bus.get(), problem);
+        if (claim == Claim::taken) {
+            return stepAside(desktop);
+        }
+        if (claim == Claim::failed) {
+            desktop.log("cannot claim the bus name: " + problem);
+            return 1;
+        }
+        const auto announceReady = [&post, &key] {
+            if (auto ready = sealedEvent(FinderMessage::Kind::hostReady, *key.key,
+                                         FinderMenuKit::currentTimeMs())) {
+                post(*ready);
+            }
+        };
+        SharedFileKeeper keeper(sharedDirectory, *key.key, fileManager);
+        // The extension rereads both files on any event; hostReady is the one that says so.
+        SharedFileWatch watch(keeper, [&desktop, &announceReady](const auto& outcome) {
+            for (const std::string& problem : outcome.problems) {
+                desktop.log("cannot keep the shared files: " + problem);
+            }
+            if (outcome.restoredKey) {
+                desktop.log("put the key file back");
+            }
+            if (outcome.restoredConfig) {
+                desktop.log("put the configuration file back");
+            }
+            if (outcome.restoredAny()) {
+                announceReady();
+            }
+        });
+        announceReady();
         desktop.log("ready");
 
+        const auto logRefusals = [&desktop, &refusals] {
+            for (const std::string& line : refusals->takeLines()) {
+                desktop.log(line);
+            }
+        };
+        guint summary = g_timeout_add_seconds_full(
+            G_PRIORITY_DEFAULT, RefusalSummary::periodSeconds, runFunction,
+            new std::function<void()>(logRefusals), deleteFunction);
         guint term = g_unix_signal_add(SIGTERM, quitLoop, loop.get());
         guint interrupt = g_unix_signal_add(SIGINT, quitLoop, loop.get());
         gulong closed = g_signal_connect(bus.get(), "closed", G_CALLBACK(quitOnClose), loop.get());
         g_main_loop_run(loop.get());
+        g_source_remove(summary);
         g_source_remove(term);
         g_source_remove(interrupt);
         g_signal_handler_disconnect(bus.get(), closed);
         toWorker = nullptr;
+        logRefusals();
+        desktop.log(describePeaks(*listener));
         desktop.log("stopping");
     }
     return 0;

@@ -18,10 +18,6 @@ using PrivateFiles::ReadStatus;
 constexpr unsigned kKeyMode = 0600;
 constexpr unsigned kConfigMode = 0600;
 
-std::string keyPathOf(const std::string& sharedDirectory) {
-    return FinderMenuKit::PosixPath::joined(sharedDirectory, Contract::keyFileName);
-}
-
 // A key file left readable by others (copied in by hand, say) is closed again.
 void tightenMode(const std::string& path, unsigned mode) {
     struct stat info {};
@@ -35,6 +31,10 @@ void tightenMode(const std::string& path, unsigned mode) {
 
 std::string sharedDirectoryOf(const std::string& hostHome) {
     return Contract::hostSharedDirectory(hostHome);
+}
+
+std::string keyPathOf(const std::string& sharedDirectory) {
+    return FinderMenuKit::PosixPath::joined(sharedDirectory, Contract::keyFileName);
 }
 
 std::string configPathOf(const std::string& sharedDirectory) {

@@ -35,6 +35,7 @@ struct ConfigOutcome {
 };
 
 std::string configPathOf(const std::string& sharedDirectory);
+std::string keyPathOf(const std::string& sharedDirectory);
 
 ConfigOutcome loadConfig(const std::string& sharedDirectory);
 

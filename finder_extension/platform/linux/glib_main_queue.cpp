@@ -6,6 +6,8 @@
 #include <mutex>
 #include <utility>
 
+#include "linux/thread_handoff.h"
+
 namespace KorvaneFinderSync {
 
 struct GLibMainQueue::State {
@@ -36,6 +38,7 @@ void forgetDrainer(GLibMainQueue::State& state, GSource* source) {
 }
 
 gboolean runOneJob(gpointer data) {
+    KorvaneLinux::ThreadHandoff::takeOver(data);
     auto& state = **static_cast<SharedState*>(data);
     GSource* self = g_main_current_source();
     std::function<void()> job;
@@ -67,6 +70,7 @@ struct DelayedJob {
 };
 
 gboolean runDelayedJob(gpointer data) {
+    KorvaneLinux::ThreadHandoff::takeOver(data);
     auto& delayed = *static_cast<DelayedJob*>(data);
     if (!delayed.state->closed)
         delayed.job();
@@ -119,7 +123,9 @@ void GLibMainQueue::post(std::function<void()> job) {
     g_source_set_priority(source, G_PRIORITY_DEFAULT);
     g_source_set_can_recurse(source, TRUE);
     g_source_set_static_name(source, "korvane main queue");
-    g_source_set_callback(source, runOneJob, new SharedState(state_), deleteSharedState);
+    auto* held = new SharedState(state_);
+    KorvaneLinux::ThreadHandoff::handOver(held);
+    g_source_set_callback(source, runOneJob, held, deleteSharedState);
     state_->drainer = source;  // keeps the reference from g_idle_source_new
     g_source_attach(source, state_->context);
 }
@@ -130,8 +136,9 @@ std::shared_ptr<CancellableTask> GLibMainQueue::postAfter(std::chrono::milliseco
     GSource* source =
         g_timeout_source_new(static_cast<guint>(std::min<long long>(milliseconds, G_MAXUINT)));
     g_source_set_static_name(source, "korvane delayed job");
-    g_source_set_callback(source, runDelayedJob, new DelayedJob{state_, std::move(job)},
-                          deleteDelayedJob);
+    auto* delayed = new DelayedJob{state_, std::move(job)};
+    KorvaneLinux::ThreadHandoff::handOver(delayed);
+    g_source_set_callback(source, runDelayedJob, delayed, deleteDelayedJob);
     auto task = std::make_shared<TimeoutTask>(source);
     if (!state_->closed)
         g_source_attach(source, state_->context);

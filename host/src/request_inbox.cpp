@@ -1,0 +1,67 @@
+#include "host/src/request_inbox.h"
+
+#include <algorithm>
+
+namespace KorvaneHost {
+
+RequestInbox::RequestInbox(Limits sealedLimits, Limits unprovenLimits)
+    : state_(State{{sealedLimits, {}, {}, {}}, {unprovenLimits, {}, {}, {}}, false}) {}
+
+namespace {
+
+template <class Queue>
+bool fits(const Queue& queue, std::size_t size) {
+    return queue.texts.empty() ||
+           (queue.load.count < queue.limits.count && queue.load.bytes + size <= queue.limits.bytes);
+}
+
+}  // namespace
+
+RequestInbox::Pushed RequestInbox::push(Lane lane, std::string_view text) {
+    const auto queueOf = [lane](auto& state) -> auto& {
+        return lane == Lane::sealed ? state.sealed : state.unproven;
+    };
+    // A flood meets a full lane: it is turned away before its text is copied, and the copy of
+    // one that is taken is made outside the lock.
+    if (!state_.read([&](const State& state) { return fits(queueOf(state), text.size()); })) {
+        return Pushed{};
+    }
+    std::string copy(text);
+    return state_.update([&](State& state) {
+        Queue& queue = queueOf(state);
+        if (!fits(queue, copy.size())) {
+            return Pushed{};
+        }
+        queue.load.bytes += copy.size();
+        ++queue.load.count;
+        queue.texts.push_back(std::move(copy));
+        queue.peak.count = std::max(queue.peak.count, queue.load.count);
+        queue.peak.bytes = std::max(queue.peak.bytes, queue.load.bytes);
+        const bool wake = !state.taking;
+        state.taking = true;
+        return Pushed{true, wake};
+    });
+}
+
+std::optional<std::string> RequestInbox::take() {
+    return state_.update([](State& state) -> std::optional<std::string> {
+        Queue& queue = !state.sealed.texts.empty() ? state.sealed : state.unproven;
+        if (queue.texts.empty()) {
+            state.taking = false;
+            return std::nullopt;
+        }
+        std::string text = std::move(queue.texts.front());
+        queue.texts.pop_front();
+        --queue.load.count;
+        queue.load.bytes -= text.size();
+        return text;
+    });
+}
+
+RequestInbox::Load RequestInbox::peak(Lane lane) const {
+    return state_.read([lane](const State& state) {
+        return (lane == Lane::sealed ? state.sealed : state.unproven).peak;
+    });
+}
+
+}  // namespace KorvaneHost

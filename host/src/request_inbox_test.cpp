@@ -1,0 +1,61 @@
+#include "host/src/request_inbox.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace KorvaneHost {
+namespace {
+
+using Lane = RequestInbox::Lane;
+
+std::vector<std::string> takeAll(RequestInbox& inbox) {
+    std::vector<std::string> taken;
+    while (auto text = inbox.take()) {
+        taken.push_back(*text);
+    }
+    return taken;
+}
+
+TEST(RequestInboxTest, SealedRequestsAreTakenFirstEachLaneInItsOrder) {
+    RequestInbox inbox({8, 1000}, {8, 1000});
+    inbox.push(Lane::unproven, "u1");
+    inbox.push(Lane::unproven, "u2");
+    inbox.push(Lane::sealed, "s1");
+    inbox.push(Lane::unproven, "u3");
+    inbox.push(Lane::sealed, "s2");
+    EXPECT_EQ(takeAll(inbox), (std::vector<std::string>{"s1", "s2", "u1", "u2", "u3"}));
+}
+
+TEST(RequestInboxTest, AFullLaneTurnsTextsAwayWithoutTouchingTheOther) {
+    RequestInbox inbox({2, 1000}, {3, 10});
+    EXPECT_TRUE(inbox.push(Lane::unproven, "aaaa").queued);
+    EXPECT_TRUE(inbox.push(Lane::unproven, "bbbb").queued);
+    EXPECT_FALSE(inbox.push(Lane::unproven, "ccc").queued);  // 11 bytes
+    EXPECT_TRUE(inbox.push(Lane::unproven, "cc").queued);
+    EXPECT_FALSE(inbox.push(Lane::unproven, "").queued);  // a fourth
+    EXPECT_TRUE(inbox.push(Lane::sealed, "s1").queued);
+    EXPECT_TRUE(inbox.push(Lane::sealed, "s2").queued);
+    EXPECT_FALSE(inbox.push(Lane::sealed, "s3").queued);
+    EXPECT_EQ(inbox.peak(Lane::unproven).count, 3u);
+    EXPECT_EQ(inbox.peak(Lane::unproven).bytes, 10u);
+    EXPECT_EQ(takeAll(inbox).size(), 5u);
+
+    // An empty lane takes one text however long.
+    EXPECT_TRUE(inbox.push(Lane::unproven, std::string(100, 'x')).queued);
+    EXPECT_FALSE(inbox.push(Lane::unproven, "y").queued);
+}
+
+TEST(RequestInboxTest, OnlyThePushThatEndsIdlenessWakesTheTaker) {
+    RequestInbox inbox({8, 1000}, {8, 1000});
+    EXPECT_TRUE(inbox.push(Lane::unproven, "a").wakeTaker);
+    EXPECT_FALSE(inbox.push(Lane::sealed, "b").wakeTaker);
+    EXPECT_TRUE(inbox.take());
+    EXPECT_FALSE(inbox.push(Lane::unproven, "c").wakeTaker);  // still being taken
+    EXPECT_EQ(takeAll(inbox).size(), 2u);                     // ends with a take that finds none
+    EXPECT_TRUE(inbox.push(Lane::unproven, "d").wakeTaker);
+}
+
+}  // namespace
+}  // namespace KorvaneHost

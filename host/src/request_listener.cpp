@@ -1,0 +1,156 @@
+#include "host/src/request_listener.h"
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <string_view>
+
+#include "host/src/seal_precheck.h"
+#include "menu_kit/messaging/finder_menu_contract.h"
+
+namespace KorvaneHost {
+
+using Lane = RequestInbox::Lane;
+
+namespace {
+
+// How many unproven requests the main thread decodes in full. The extension's own messages all
+// pass the precheck, so these are forgeries but for a message written in another layout; a flood
+// of them is turned away unread instead of keeping the main thread busy decoding.
+class UnprovenAllowance {
+  public:
+    static constexpr double perSecond = 256;
+    static constexpr double burst = 64;
+
+    bool take() {
+        const auto now = std::chrono::steady_clock::now();
+        const std::chrono::duration<double> elapsed = now - last_;
+        last_ = now;
+        left_ = std::min(burst, left_ + elapsed.count() * perSecond);
+        if (left_ < 1) {
+            return false;
+        }
+        left_ -= 1;
+        return true;
+    }
+
+  private:
+    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+    double left_ = burst;
+};
+
+}  // namespace
+
+// Made on the main thread before the reader starts, and gone only after it has stopped.
+struct RequestListener::State {
+    std::string key;
+    Deliver deliver;
+    std::shared_ptr<RefusalSummary> refusals;
+    RequestInbox inbox{sealedLimits, unprovenLimits};
+    UnprovenAllowance unproven;  // the reader's own
+    // Attached for the listener's life and made ready by the reader when it has something. The
+    // reader hands over nothing through it: what it carries goes through the inbox's lock.
+    GSource* taker = nullptr;
+};
+
+namespace {
+
+using State = RequestListener::State;
+
+// Enough requests per turn of the main loop to keep up, few enough to let its other sources in.
+constexpr int kTakesPerTurn = 32;
+
+gboolean takeSome(gpointer held) {
+    State& state = *static_cast<State*>(held);
+    // Not ready again until the reader says so, which it may do while this runs.
+    g_source_set_ready_time(state.taker, -1);
+    for (int taken = 0; taken < kTakesPerTurn; ++taken) {
+        auto text = state.inbox.take();
+        if (!text) {
+            return G_SOURCE_CONTINUE;
+        }
+        state.deliver(*text);
+    }
+    g_source_set_ready_time(state.taker, 0);
+    return G_SOURCE_CONTINUE;
+}
+
+GSource* newTaker(State& state, GMainContext* context) {
+    static GSourceFuncs funcs = {nullptr,
+                                 nullptr,
+                                 [](GSource*, GSourceFunc callback, gpointer data) {
+                                     return callback(data); },
+                                 nullptr,
+                                 nullptr,
+                                 nullptr};
+    GSource* source = g_source_new(&funcs, sizeof(GSource));
+    g_source_set_callback(source, takeSome, &state, nullptr);
+    g_source_set_ready_time(source, -1);
+    g_source_attach(source, context != nullptr ? context : g_main_context_default());
+    return source;
+}
+
+void wakeTaker(const State& state) {
+    g_source_set_ready_time(state.taker, 0);
+}
+
+// On the reader's thread.
+void sortIn(const std::shared_ptr<State>& state, std::optional<std::string_view> text) {
+    if (!text) {
+        state->refusals->note(Refusal::noText);
+        return;
+    }
+    if (text->size() > RequestListener::maxRequestBytes) {
+        state->refusals->note(Refusal::tooLarge);
+        return;
+    }
+    const Lane lane = SealPrecheck::check(*text, state->key) == SealPrecheck::Verdict::sealed
+                          ? Lane::sealed
+                          : Lane::unproven;
+    if (lane == Lane::unproven && !state->unproven.take()) {
+        state->refusals->note(Refusal::unchecked);
+        return;
+    }
+    const auto pushed = state->inbox.push(lane, *text);
+    if (!pushed.queued) {
+        state->refusals->note(Refusal::unchecked);
+    } else if (pushed.wakeTaker) {
+        wakeTaker(*state);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<RequestListener> RequestListener::start(const std::string& busAddress,
+                                                        GMainContext* mainContext, std::string key,
+                                                        Deliver deliver,
+                                                        std::shared_ptr<RefusalSummary> refusals,
+                                                        std::string& problem) {
+    auto state = std::make_shared<State>();
+    state->key = std::move(key);
+    state->deliver = std::move(deliver);
+    state->refusals = std::move(refusals);
+    state->taker = newTaker(*state, mainContext);
+    std::unique_ptr<RequestListener> listener(new RequestListener(state));
+    listener->reader_ = KorvaneLinux::BroadcastReader::start(
+        busAddress, FinderMenuKit::FinderMenuContract::requestNotificationName,
+        [state](std::optional<std::string_view> text) { sortIn(state, text); }, problem);
+    if (!listener->reader_) {
+        return nullptr;
+    }
+    return listener;
+}
+
+RequestListener::RequestListener(std::shared_ptr<State> state) : state_(std::move(state)) {}
+
+RequestListener::~RequestListener() {
+    reader_.reset();
+    g_source_destroy(state_->taker);
+    g_source_unref(state_->taker);
+}
+
+RequestInbox::Load RequestListener::peak(Lane lane) const {
+    return state_->inbox.peak(lane);
+}
+
+}  // namespace KorvaneHost

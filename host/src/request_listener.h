@@ -1,0 +1,55 @@
+#pragma once
+
+#include <glib.h>
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "host/src/refusal_summary.h"
+#include "host/src/request_inbox.h"
+#include "linux/broadcast_reader.h"
+
+namespace KorvaneHost {
+
+// Takes the host's requests off the bus on a reader thread of their own, the moment each
+// arrives, so that a flood of forgeries neither grows the host nor keeps real clicks waiting:
+// each request is sized up, given the seal precheck and put into a lane of a bounded inbox, and
+// the main thread takes them from there, sealed ones first.
+class RequestListener {
+  public:
+    // Larger than any click the extension can send: a thousand paths of the longest length Linux
+    // allows, every separator escaped, fit with room to spare.
+    static constexpr std::size_t maxRequestBytes = 16 * 1024 * 1024;
+    static constexpr RequestInbox::Limits sealedLimits{256, 64 * 1024 * 1024};
+    static constexpr RequestInbox::Limits unprovenLimits{64, 4 * 1024 * 1024};
+
+    using Deliver = std::function<void(const std::string& text)>;
+
+    // Listens from the moment it returns: the bus has the match rule and routes every request to
+    // the reader. `deliver` runs on `mainContext` (nullptr: the global default) for each request
+    // taken. What is turned away before it (no text, too large, no room) is noted in
+    // `refusals`. Nothing, with the reason in `problem`, when the bus cannot be reached.
+    static std::unique_ptr<RequestListener> start(const std::string& busAddress,
+                                                  GMainContext* mainContext, std::string key,
+                                                  Deliver deliver,
+                                                  std::shared_ptr<RefusalSummary> refusals,
+                                                  std::string& problem);
+    // Stops reading and delivering; destroy it on the main thread.
+    ~RequestListener();
+    RequestListener(const RequestListener&) = delete;
+    RequestListener& operator=(const RequestListener&) = delete;
+
+    RequestInbox::Load peak(RequestInbox::Lane lane) const;
+
+    struct State;
+
+  private:
+    explicit RequestListener(std::shared_ptr<State> state);
+
+    std::shared_ptr<State> state_;
+    std::unique_ptr<KorvaneLinux::BroadcastReader> reader_;
+};
+
+}  // namespace KorvaneHost

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "menu_kit/config/file_manager_service.h"
+
+namespace KorvaneHost {
+
+// Keeps the two shared files as the running host knows them: the key it signs with and the
+// configuration it last read or wrote. A clean-up tool or a careless hand that deletes the key,
+// or writes another one, while the host runs would otherwise leave every click unanswered until a
+// restart. The configuration is the user's to change: a replacement that reads is taken as the
+// new one, one that does not is left for its author to finish, and only a file that is gone is
+// put back.
+class SharedFileKeeper {
+  public:
+    // Learns the configuration from the file as it is now, when it reads.
+    SharedFileKeeper(std::string sharedDirectory, std::string key,
+                     FinderMenuKit::FileManagerService& fileManager);
+
+    struct Outcome {
+        bool restoredKey = false;
+        bool restoredConfig = false;
+        std::vector<std::string> problems;
+
+        bool restoredAny() const { return restoredKey || restoredConfig; }
+    };
+
+    // Looks at the directory and both files now and puts back what is missing or, for the key,
+    // not the host's. Written whole, so a reader never sees a part.
+    Outcome check();
+
+    const std::string& sharedDirectory() const { return sharedDirectory_; }
+
+  private:
+    void keepKey(Outcome& outcome);
+    void keepConfig(Outcome& outcome);
+
+    std::string sharedDirectory_;
+    std::string key_;
+    FinderMenuKit::FileManagerService& fileManager_;
+    std::optional<std::string> configText_;
+};
+
+}  // namespace KorvaneHost

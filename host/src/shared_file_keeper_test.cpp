@@ -1,0 +1,118 @@
+#include "host/src/shared_file_keeper.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "host/src/private_files.h"
+#include "host/src/shared_files.h"
+#include "host/src/testing/file_facts.h"
+#include "menu_kit/config/config_file.h"
+#include "menu_kit/config/testing/fake_file_manager.h"
+#include "menu_kit/testing/file_text.h"
+#include "menu_kit/testing/temporary_directory.h"
+
+namespace KorvaneHost {
+namespace {
+
+using FinderMenuKit::Testing::readText;
+using FinderMenuKit::Testing::writeText;
+
+class SharedFileKeeperTest : public ::testing::Test {
+  public:
+    // The shared files as a host starting in an empty home writes them.
+    void SetUp() override { start(); }
+    void start() {
+        std::filesystem::remove_all(temp / "korvane");
+        ASSERT_EQ(PrivateFiles::ensurePrivateDirectory(shared), std::nullopt);
+        key = *ensureKey(shared).key;
+        ASSERT_EQ(ensureConfig(shared, fileManager).status, ConfigStatus::created);
+        configText = readText(configPath);
+    }
+
+    // Another valid configuration than the one written at the start.
+    static std::string otherConfiguration() {
+        auto config = FinderMenuKit::FinderMenuConfig::defaultConfiguration();
+        config.newFileTypes.clear();
+        return FinderMenuKit::ConfigFile::write(config);
+    }
+
+    FinderMenuKit::Testing::TemporaryDirectory temp;
+    FinderMenuKit::Testing::FakeFileManager fileManager;
+    std::string shared = sharedDirectoryOf(temp / "korvane");
+    std::string keyPath = shared + "finder-menu.key";
+    std::string configPath = shared + "finder-menu.json";
+    std::string key;
+    std::string configText;
+};
+
+TEST_F(SharedFileKeeperTest, PutsBackWhatWasDeletedOrReplacedWithTheSameBytes) {
+    struct Case {
+        const char* what;
+        std::function<void(SharedFileKeeperTest&)> change;
+        bool keyBack;
+        bool configBack;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](auto&) {}, false, false},
+        {"key deleted", [](auto& t) { ::unlink(t.keyPath.c_str()); }, true, false},
+        {"key replaced", [](auto& t) { writeText(t.keyPath, std::string(32, 'x')); }, true, false},
+        {"key emptied", [](auto& t) { writeText(t.keyPath, ""); }, true, false},
+        {"key made a link to its own bytes",
+         [](auto& t) {
+             const std::string elsewhere = t.temp.write("copy", t.key);
+             ::unlink(t.keyPath.c_str());
+             ::symlink(elsewhere.c_str(), t.keyPath.c_str());
+         },
+         true, false},
+        {"configuration deleted", [](auto& t) { ::unlink(t.configPath.c_str()); }, false, true},
+        {"directory deleted", [](auto& t) { std::filesystem::remove_all(t.shared); }, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start();
+        SharedFileKeeper keeper(shared, key, fileManager);
+        c.change(*this);
+        const SharedFileKeeper::Outcome outcome = keeper.check();
+        EXPECT_TRUE(outcome.problems.empty());
+        EXPECT_EQ(outcome.restoredKey, c.keyBack);
+        EXPECT_EQ(outcome.restoredConfig, c.configBack);
+        EXPECT_EQ(readText(keyPath), key);
+        EXPECT_EQ(Testing::modeOf(keyPath), 0600u);
+        EXPECT_EQ(readText(configPath), configText);
+        EXPECT_EQ(Testing::modeOf(shared), 0700u);
+        // A second look finds nothing left to do.
+        EXPECT_FALSE(keeper.check().restoredAny());
+    }
+}
+
+TEST_F(SharedFileKeeperTest, AConfigurationThatReadsIsTheUsersAndIsWhatComesBack) {
+    SharedFileKeeper keeper(shared, key, fileManager);
+    const std::string edited = otherConfiguration();
+    ASSERT_NE(edited, configText);
+    writeText(configPath, edited);
+    EXPECT_FALSE(keeper.check().restoredAny());
+    EXPECT_EQ(readText(configPath), edited);
+
+    ::unlink(configPath.c_str());
+    EXPECT_TRUE(keeper.check().restoredConfig);
+    EXPECT_EQ(readText(configPath), edited);
+}
+
+TEST_F(SharedFileKeeperTest, AConfigurationBeingWrittenByHandIsLeftAlone) {
+    SharedFileKeeper keeper(shared, key, fileManager);
+    const std::string halfDone = "{\"apps\": [";
+    writeText(configPath, halfDone);
+    EXPECT_FALSE(keeper.check().restoredAny());
+    EXPECT_EQ(readText(configPath), halfDone);
+
+    // Given up on: the last one that read comes back.
+    ::unlink(configPath.c_str());
+    EXPECT_TRUE(keeper.check().restoredConfig);
+    EXPECT_EQ(readText(configPath), configText);
+}
+
+}  // namespace
+}  // namespace KorvaneHost

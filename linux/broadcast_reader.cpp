@@ -1,0 +1,162 @@
+#include "linux/broadcast_reader.h"
+
+#include <dbus/dbus.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+#include "linux/dbus_distributed_center.h"
+#include "linux/file_descriptor.h"
+
+namespace KorvaneLinux {
+
+struct BroadcastReader::Connection {
+    DBusConnection* bus = nullptr;
+    std::string name;
+    Handler handler;
+    FileDescriptor stop;
+    std::thread thread;
+
+    ~Connection() {
+        if (bus != nullptr) {
+            dbus_connection_close(bus);
+            dbus_connection_unref(bus);
+        }
+    }
+};
+
+namespace {
+
+using Center = DBusDistributedCenter;
+
+struct OwnedError {
+    DBusError error;
+    OwnedError() { dbus_error_init(&error); }
+    ~OwnedError() { dbus_error_free(&error); }
+    std::string text() const { return error.message != nullptr ? error.message : "unknown error"; }
+};
+
+// The first argument when it is a string equal to `name`; then `object` gets the second.
+bool isPostOf(DBusMessage* message, const std::string& name,
+              std::optional<std::string_view>& object) {
+    static const std::string interface(Center::interfaceName);
+    static const std::string member(Center::memberName);
+    static const std::string path(Center::objectPath);
+    if (!dbus_message_is_signal(message, interface.c_str(), member.c_str()) ||
+        !dbus_message_has_path(message, path.c_str())) {
+        return false;
+    }
+    DBusMessageIter arguments;
+    if (!dbus_message_iter_init(message, &arguments) ||
+        dbus_message_iter_get_arg_type(&arguments) != DBUS_TYPE_STRING) {
+        return false;
+    }
+    const char* postedName = nullptr;
+    dbus_message_iter_get_basic(&arguments, &postedName);
+    if (name != postedName) {
+        return false;
+    }
+    object.reset();
+    if (dbus_message_iter_next(&arguments) &&
+        dbus_message_iter_get_arg_type(&arguments) == DBUS_TYPE_VARIANT) {
+        DBusMessageIter inner;
+        dbus_message_iter_recurse(&arguments, &inner);
+        if (dbus_message_iter_get_arg_type(&inner) == DBUS_TYPE_STRING) {
+            const char* text = nullptr;
+            dbus_message_iter_get_basic(&inner, &text);
+            object = std::string_view(text);
+        }
+    }
+    return true;
+}
+
+// False once the bus has gone.
+bool deliverQueued(BroadcastReader::Connection& connection) {
+    while (DBusMessage* message = dbus_connection_pop_message(connection.bus)) {
+        std::optional<std::string_view> object;
+        const bool disconnected =
+            dbus_message_is_signal(message, DBUS_INTERFACE_LOCAL, "Disconnected");
+        if (!disconnected && isPostOf(message, connection.name, object)) {
+            connection.handler(object);
+        }
+        dbus_message_unref(message);
+        if (disconnected) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void readUntilStopped(BroadcastReader::Connection& connection) {
+    int socket = -1;
+    if (!dbus_connection_get_unix_fd(connection.bus, &socket)) {
+        return;
+    }
+    while (deliverQueued(connection)) {
+        pollfd ready[] = {{socket, POLLIN, 0}, {connection.stop.get(), POLLIN, 0}};
+        if (::poll(ready, 2, -1) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return;
+        }
+        if (ready[1].revents != 0) {
+            return;
+        }
+        // Reads what the socket holds without waiting; the loop delivers it.
+        if (!dbus_connection_read_write(connection.bus, 0)) {
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<BroadcastReader> BroadcastReader::start(const std::string& busAddress,
+                                                        std::string_view name, Handler handler,
+                                                        std::string& problem) {
+    auto connection = std::make_unique<Connection>();
+    connection->name = std::string(name);
+    connection->handler = std::move(handler);
+    connection->stop = FileDescriptor(::eventfd(0, EFD_CLOEXEC));
+    if (connection->stop.get() < 0) {
+        problem = std::string("no event descriptor: ") + std::strerror(errno);
+        return nullptr;
+    }
+    OwnedError error;
+    connection->bus = dbus_connection_open_private(busAddress.c_str(), &error.error);
+    if (connection->bus == nullptr) {
+        problem = error.text();
+        return nullptr;
+    }
+    dbus_connection_set_exit_on_disconnect(connection->bus, FALSE);
+    // Both calls wait for the bus's answer, so the rule is in place when they return.
+    if (!dbus_bus_register(connection->bus, &error.error)) {
+        problem = error.text();
+        return nullptr;
+    }
+    dbus_bus_add_match(connection->bus, Center::matchRule(name).c_str(), &error.error);
+    if (dbus_error_is_set(&error.error)) {
+        problem = error.text();
+        return nullptr;
+    }
+    Connection& reading = *connection;
+    connection->thread = std::thread([&reading] { readUntilStopped(reading); });
+    return std::unique_ptr<BroadcastReader>(new BroadcastReader(std::move(connection)));
+}
+
+BroadcastReader::BroadcastReader(std::unique_ptr<Connection> connection)
+    : connection_(std::move(connection)) {}
+
+BroadcastReader::~BroadcastReader() {
+    const std::uint64_t one = 1;
+    // An eventfd takes a write of eight bytes whatever its count, so this cannot fall short.
+    [[maybe_unused]] const ssize_t written = ::write(connection_->stop.get(), &one, sizeof one);
+    connection_->thread.join();
+}
+
+}  // namespace KorvaneLinux

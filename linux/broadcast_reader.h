@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace KorvaneLinux {
+
+// Receives the posts of one name (the bus mapping of DBusDistributedCenter) on a connection and
+// a thread of its own, through the bus daemon's own library. GDBus reads every message in
+// several steps on the one worker thread that all connections of a process share; a few
+// processes posting as fast as they can outrun it, the bus queues what it has not read, and every
+// later post, a real one included, waits behind that queue. libdbus reads as fast as the bus
+// routes, so the queue stays in the posters' own connections.
+class BroadcastReader {
+  public:
+    // Runs on the reader's thread for every post of the name, with its object; an object that is
+    // no string arrives as nothing. The text lives only for the call.
+    using Handler = std::function<void(std::optional<std::string_view> object)>;
+
+    // Connected, subscribed and reading when it returns: the bus routes every post made after
+    // this to the handler. Nothing, with the reason in `problem`, when the bus cannot be reached.
+    static std::unique_ptr<BroadcastReader> start(const std::string& busAddress,
+                                                  std::string_view name, Handler handler,
+                                                  std::string& problem);
+    // Stops the thread, then closes the connection: the handler is not called once it returns.
+    ~BroadcastReader();
+    BroadcastReader(const BroadcastReader&) = delete;
+    BroadcastReader& operator=(const BroadcastReader&) = delete;
+
+    struct Connection;
+
+  private:
+    explicit BroadcastReader(std::unique_ptr<Connection> connection);
+
+    std::unique_ptr<Connection> connection_;
+};
+
+}  // namespace KorvaneLinux

@@ -1,0 +1,87 @@
+#include "linux/broadcast_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "linux/dbus_distributed_center.h"
+#include "linux/glib_handles.h"
+#include "linux/testing/private_session_bus.h"
+
+namespace KorvaneLinux {
+namespace {
+
+using Received = std::vector<std::optional<std::string>>;
+constexpr std::string_view kName = "com.velbrook.korvane.findermenu.request";
+
+// What the reader's thread hands over, for the test's thread to wait on.
+struct Inbox {
+    std::mutex mutex;
+    std::condition_variable arrived;
+    Received received;
+    std::thread::id thread;
+
+    void add(std::optional<std::string_view> object) {
+        std::lock_guard lock(mutex);
+        thread = std::this_thread::get_id();
+        received.push_back(object ? std::optional<std::string>(*object) : std::nullopt);
+        arrived.notify_all();
+    }
+    bool waitFor(std::size_t count) {
+        std::unique_lock lock(mutex);
+        return arrived.wait_for(lock, std::chrono::seconds(10),
+                                [&] { return received.size() >= count; });
+    }
+};
+
+void emitNumber(GDBusConnection* connection, std::string_view name) {
+    g_dbus_connection_emit_signal(
+        connection, nullptr, std::string(DBusDistributedCenter::objectPath).c_str(),
+        std::string(DBusDistributedCenter::interfaceName).c_str(),
+        std::string(DBusDistributedCenter::memberName).c_str(),
+        g_variant_new("(sv)", std::string(name).c_str(), g_variant_new_int32(42)), nullptr);
+    g_dbus_connection_flush_sync(connection, nullptr, nullptr);
+}
+
+TEST(BroadcastReaderTest, HearsEveryPostOfItsNameOnItsOwnThreadFromTheMomentItStarts) {
+    auto& bus = Testing::PrivateSessionBus::shared();
+    const GLibHandles::Object<GDBusConnection> poster(bus.connect());
+    DBusDistributedCenter center(poster.get(), nullptr);
+    Inbox inbox;
+    std::string problem;
+    auto reader = BroadcastReader::start(
+        bus.address(), kName, [&inbox](auto object) { inbox.add(object); }, problem);
+    ASSERT_TRUE(reader) << problem;
+
+    // No wait after start: the bus has the subscription already.
+    center.post(kName, "first");
+    center.post("com.velbrook.korvane.findermenu.event", "not for this reader");
+    emitNumber(poster.get(), kName);
+    center.post(kName, "last, with 中文");
+    ASSERT_TRUE(inbox.waitFor(3));
+    reader.reset();
+
+    // Nothing reaches the handler once the reader has gone.
+    center.post(kName, "after");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::lock_guard lock(inbox.mutex);
+    EXPECT_EQ(inbox.received, (Received{"first", std::nullopt, "last, with 中文"}));
+    EXPECT_NE(inbox.thread, std::this_thread::get_id());
+}
+
+TEST(BroadcastReaderTest, ABusThatCannotBeReachedIsReported) {
+    std::string problem;
+    auto reader = BroadcastReader::start(
+        "unix:path=/nonexistent/bus", kName, [](auto) {}, problem);
+    EXPECT_FALSE(reader);
+    EXPECT_FALSE(problem.empty());
+}
+
+}  // namespace
+}  // namespace KorvaneLinux
