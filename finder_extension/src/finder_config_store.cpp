@@ -6,7 +6,7 @@ using FinderMenuKit::ExternalApp;
 using FinderMenuKit::FinderMenuConfig;
 
 FinderConfigStore::FinderConfigStore(FinderMenuConfig initial)
-    : lock_(std::make_shared<Guarded<FinderMenuConfig>>(std::move(initial))) {}
+    : lock_(std::make_shared<FinderMenuKit::Guarded<FinderMenuConfig>>(std::move(initial))) {}
 
 FinderMenuConfig FinderConfigStore::config() const {
     return lock_->get();

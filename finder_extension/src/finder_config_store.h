@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "finder_extension/src/guarded.h"
 #include "menu_kit/config/finder_menu_config.h"
+#include "menu_kit/support/guarded.h"
 
 namespace KorvaneFinderSync {
 
@@ -20,7 +20,7 @@ class FinderConfigStore {
     void replace(FinderMenuKit::FinderMenuConfig config) const;
 
   private:
-    std::shared_ptr<Guarded<FinderMenuKit::FinderMenuConfig>> lock_;
+    std::shared_ptr<FinderMenuKit::Guarded<FinderMenuKit::FinderMenuConfig>> lock_;
 };
 
 }  // namespace KorvaneFinderSync

@@ -11,10 +11,10 @@
 #include "finder_extension/src/click_outcome.h"
 #include "finder_extension/src/extension_logger.h"
 #include "finder_extension/src/finder_config_store.h"
-#include "finder_extension/src/guarded.h"
 #include "finder_extension/src/localized_text.h"
 #include "menu_kit/messaging/finder_click_payload.h"
 #include "menu_kit/messaging/finder_message.h"
+#include "menu_kit/support/guarded.h"
 
 namespace KorvaneFinderSync {
 
@@ -76,7 +76,7 @@ class FinderHostLink : public std::enable_shared_from_this<FinderHostLink> {
     std::vector<ObserverToken> observers_;
     std::optional<PendingAck> pendingAck_;
     std::function<void(ClickOutcome)> outcomeObserver_;
-    Guarded<std::string> keyLock_;
+    FinderMenuKit::Guarded<std::string> keyLock_;
     std::string sharedDirectory_;
     // The files as they were when last read; touched where the files are read, which is the
     // main thread once the link has started.

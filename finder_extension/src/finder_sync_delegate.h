@@ -14,7 +14,6 @@
 #include "finder_extension/src/extension_logger.h"
 #include "finder_extension/src/finder_config_store.h"
 #include "finder_extension/src/finder_host_link.h"
-#include "finder_extension/src/guarded.h"
 #include "finder_extension/src/localized_text.h"
 #include "finder_extension/src/rendered_menu.h"
 #include "finder_extension/src/volume_root_watcher.h"
@@ -23,6 +22,7 @@
 #include "menu_kit/planning/finder_menu_context.h"
 #include "menu_kit/planning/finder_menu_item_spec.h"
 #include "menu_kit/planning/finder_menu_spec.h"
+#include "menu_kit/support/guarded.h"
 
 namespace KorvaneFinderSync {
 
@@ -110,10 +110,10 @@ class FinderSyncDelegate {
     std::shared_ptr<FinderHostLink> link_;
     FinderConfigStore store_;
     std::shared_ptr<VolumeRootWatcher> volumes_;
-    Guarded<BuiltMenu> builtMenu_;
+    FinderMenuKit::Guarded<BuiltMenu> builtMenu_;
     // Menus are rendered on whichever thread asks, so the cache needs its own lock and the
     // once-only flag must be atomic.
-    Guarded<std::map<std::string, ImageRef>> iconCache_;
+    FinderMenuKit::Guarded<std::map<std::string, ImageRef>> iconCache_;
     std::atomic<bool> hasLoggedListingFailure_{false};
 };
 

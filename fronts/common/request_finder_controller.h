@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "finder_extension/platform/finder_controller.h"
-#include "finder_extension/src/guarded.h"
 #include "fronts/common/front_request.h"
+#include "menu_kit/support/guarded.h"
 
 namespace KorvaneFinderSync {
 
@@ -33,8 +33,8 @@ class RequestFinderController final : public FinderController {
         std::vector<FileURL> selection;
         std::optional<FileURL> target;
     };
-    Guarded<Served> served_;
-    Guarded<std::vector<std::string>> directoryPaths_;
+    FinderMenuKit::Guarded<Served> served_;
+    FinderMenuKit::Guarded<std::vector<std::string>> directoryPaths_;
 };
 
 }  // namespace KorvaneFinderSync

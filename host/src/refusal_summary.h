@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "finder_extension/src/guarded.h"
+#include "menu_kit/support/guarded.h"
 
 namespace KorvaneHost {
 
@@ -41,7 +41,7 @@ class RefusalSummary {
     std::vector<std::string> takeLines();
 
   private:
-    KorvaneFinderSync::Guarded<std::array<std::uint64_t, kRefusalKinds>> counts_;
+    FinderMenuKit::Guarded<std::array<std::uint64_t, kRefusalKinds>> counts_;
 };
 
 }  // namespace KorvaneHost

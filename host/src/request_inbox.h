@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "finder_extension/src/guarded.h"
+#include "menu_kit/support/guarded.h"
 
 namespace KorvaneHost {
 
@@ -56,7 +56,7 @@ class RequestInbox {
         bool taking = false;
     };
 
-    KorvaneFinderSync::Guarded<State> state_;
+    FinderMenuKit::Guarded<State> state_;
 };
 
 }  // namespace KorvaneHost

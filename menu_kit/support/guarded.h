@@ -3,7 +3,7 @@
 #include <mutex>
 #include <utility>
 
-namespace KorvaneFinderSync {
+namespace FinderMenuKit {
 
 // A value shared between threads. Readers copy it (or the part they need) out under the lock
 // and work on the copy; writers replace it whole. The lock is never held across a call into the
@@ -46,4 +46,4 @@ class Guarded {
     T value_{};
 };
 
-}  // namespace KorvaneFinderSync
+}  // namespace FinderMenuKit
