@@ -9,6 +9,7 @@
 
 #include "linux/main_context_scope.h"
 #include "linux/session_bus.h"
+#include "linux/thread_handoff.h"
 
 namespace KorvaneFinderSync {
 
@@ -39,15 +40,20 @@ namespace {
 
 using WatchRef = std::shared_ptr<BusNameWatches::Watch>;
 
+// The reference is made where the watch starts and handed to GDBus, which calls back with it on
+// the main context's thread.
 void onAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer data) {
+    KorvaneLinux::ThreadHandoff::takeOver(data);
     (*static_cast<WatchRef*>(data))->owned.store(true, std::memory_order_release);
 }
 
 void onVanished(GDBusConnection*, const gchar*, gpointer data) {
+    KorvaneLinux::ThreadHandoff::takeOver(data);
     (*static_cast<WatchRef*>(data))->owned.store(false, std::memory_order_release);
 }
 
 void deleteWatchRef(gpointer data) {
+    KorvaneLinux::ThreadHandoff::takeOver(data);
     delete static_cast<WatchRef*>(data);
 }
 
@@ -105,9 +111,11 @@ bool BusNameWatches::hasOwner(std::string_view name) {
                 if (shared->closed)
                     return;
             }
+            auto* ref = new WatchRef(watch);
+            KorvaneLinux::ThreadHandoff::handOver(ref);
             const guint id = g_bus_watch_name_on_connection(
                 shared->connection, watch->name.c_str(), G_BUS_NAME_WATCHER_FLAGS_NONE, onAppeared,
-                onVanished, new WatchRef(watch), deleteWatchRef);
+                onVanished, ref, deleteWatchRef);
             bool kept = false;
             {
                 std::lock_guard lock(shared->mutex);

@@ -18,12 +18,16 @@ namespace {
 // A name of these tests alone, so that no other test of the process holds it.
 constexpr const char* kName = "com.velbrook.korvane.NameWatchTest";
 
-// Counts the NameHasOwner calls a connection sends; the filter runs on GDBus's own thread.
+// The NameHasOwner calls the tests' connections send. Counted by a filter on GDBus's own thread,
+// which GLib hands the filter to through locks that ThreadSanitizer cannot see, so the counter
+// is made before any thread and never written from the test's side.
+constinit std::atomic<int> nameHasOwnerCalls{0};
+
 GDBusMessage* countNameHasOwner(GDBusConnection*, GDBusMessage* message, gboolean incoming,
-                                gpointer counter) {
+                                gpointer) {
     const char* member = g_dbus_message_get_member(message);
     if (!incoming && member != nullptr && std::strcmp(member, "NameHasOwner") == 0)
-        static_cast<std::atomic<int>*>(counter)->fetch_add(1);
+        nameHasOwnerCalls.fetch_add(1);
     return message;
 }
 
@@ -42,7 +46,7 @@ class BusNameWatchesTest : public ::testing::Test {
         : context_(g_main_context_new()),
           connection_(KorvaneLinux::Testing::PrivateSessionBus::shared().connect()),
           host_(KorvaneLinux::Testing::PrivateSessionBus::shared().connect()) {
-        filter_ = g_dbus_connection_add_filter(connection_, countNameHasOwner, &calls_, nullptr);
+        filter_ = g_dbus_connection_add_filter(connection_, countNameHasOwner, nullptr, nullptr);
     }
     ~BusNameWatchesTest() override {
         watches_.reset();
@@ -54,9 +58,9 @@ class BusNameWatchesTest : public ::testing::Test {
 
     // Asks, and says how many calls that cost.
     std::pair<bool, int> ask() {
-        const int before = calls_.load();
+        const int before = nameHasOwnerCalls.load();
         const bool owned = watches_->hasOwner(kName);
-        return {owned, calls_.load() - before};
+        return {owned, nameHasOwnerCalls.load() - before};
     }
     // Lets the main context run until an answer comes from memory.
     bool untilAnsweredFromMemory(bool expected) {
@@ -70,7 +74,6 @@ class BusNameWatchesTest : public ::testing::Test {
     GDBusConnection* connection_;
     GDBusConnection* host_;
     guint filter_ = 0;
-    std::atomic<int> calls_{0};
     std::unique_ptr<BusNameWatches> watches_ =
         std::make_unique<BusNameWatches>(connection_, context_);
 };
@@ -118,9 +121,9 @@ TEST_F(BusNameWatchesTest, AnyThreadMayAskWhileTheMainContextRuns) {
 
 TEST_F(BusNameWatchesTest, ANameThatIsNoWellKnownBusNameHasNoOwnerAndCostsNoCall) {
     for (const char* name : {"", "not a bus name", ":1.0", "com..x"}) {
-        const int before = calls_.load();
+        const int before = nameHasOwnerCalls.load();
         EXPECT_FALSE(watches_->hasOwner(name)) << name;
-        EXPECT_EQ(calls_.load(), before) << name;
+        EXPECT_EQ(nameHasOwnerCalls.load(), before) << name;
     }
 }
 
