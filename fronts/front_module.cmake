@@ -66,6 +66,7 @@ function(kv_front_module target)
     file(RELATIVE_PATH module_dir "${package_prefix}" "${ARG_DEFAULT_DIR}")
     file(RELATIVE_PATH locale_dir "/${module_dir}" "/${CMAKE_INSTALL_LOCALEDIR}")
     target_compile_definitions(${target} PRIVATE KV_MODULE_LOCALEDIR_RELATIVE="${locale_dir}")
+    set(${target}_LOCALE_DIR_RELATIVE "${locale_dir}" PARENT_SCOPE)
 
     set(${ARG_DIR_VAR} "${ARG_DEFAULT_DIR}" CACHE PATH "Where cmake --install puts the ${ARG_NAME} module")
     set(destination "")

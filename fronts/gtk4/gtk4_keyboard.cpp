@@ -1,4 +1,4 @@
-#include "nautilus/gdk_keyboard.h"
+#include "fronts/gtk4/gtk4_keyboard.h"
 
 #include <gdk/gdk.h>
 

@@ -1,4 +1,4 @@
-#include "nautilus/themed_images.h"
+#include "fronts/gtk4/gtk4_themed_images.h"
 
 #include <gtk/gtk.h>
 

@@ -5,12 +5,12 @@
 #include <memory>
 
 #include "fronts/common/front_start.h"
-#include "nautilus/gdk_keyboard.h"
-#include "nautilus/gdk_pasteboard.h"
-#include "nautilus/gtk_alerts.h"
-#include "nautilus/korvane_menu_provider.h"
-#include "nautilus/nautilus_api.h"
-#include "nautilus/themed_images.h"
+#include "fronts/gtk4/gtk4_keyboard.h"
+#include "fronts/gtk4/gtk4_pasteboard.h"
+#include "fronts/gtk4/gtk4_alerts.h"
+#include "fronts/nautilus/korvane_menu_provider.h"
+#include "fronts/nautilus/nautilus_api.h"
+#include "fronts/gtk4/gtk4_themed_images.h"
 
 namespace KorvaneFinderSync {
 namespace {

@@ -1,9 +1,9 @@
-#include "nautilus/korvane_menu_provider.h"
+#include "fronts/nautilus/korvane_menu_provider.h"
 
 #include <string>
 
 #include "fronts/common/extension_menus.h"
-#include "nautilus/nautilus_api.h"
+#include "fronts/nautilus/nautilus_api.h"
 
 namespace KorvaneFinderSync {
 

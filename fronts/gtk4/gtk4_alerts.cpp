@@ -1,4 +1,4 @@
-#include "nautilus/gtk_alerts.h"
+#include "fronts/gtk4/gtk4_alerts.h"
 
 #include <gtk/gtk.h>
 

@@ -1,4 +1,4 @@
-#include "nautilus/gdk_pasteboard.h"
+#include "fronts/gtk4/gtk4_pasteboard.h"
 
 #include <gdk/gdk.h>
 
