@@ -9,7 +9,7 @@
 #include "host/src/offered_actions.h"
 #include "host/src/open_with.h"
 #include "host/src/path_admission.h"
-#include "host/src/shared_files.h"
+#include "host/shared_state/shared_files.h"
 #include "host/src/view_refresh.h"
 #include "menu_kit/files/delete_protection.h"
 #include "menu_kit/messaging/finder_menu_contract.h"

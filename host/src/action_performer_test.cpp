@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <functional>
 
-#include "host/src/private_files.h"
-#include "host/src/shared_files.h"
+#include "host/shared_state/private_files.h"
+#include "host/shared_state/shared_files.h"
 #include "host/src/testing/fake_desktop.h"
 #include "host/src/testing/file_facts.h"
 #include "host/src/testing/own_mount_namespace.h"

@@ -7,10 +7,10 @@
 #include <optional>
 #include <ostream>
 
-#include "host/src/config_save.h"
-#include "host/src/linux_presets.h"
-#include "host/src/private_files.h"
-#include "host/src/shared_files.h"
+#include "host/shared_state/config_save.h"
+#include "host/shared_state/linux_presets.h"
+#include "host/shared_state/private_files.h"
+#include "host/shared_state/shared_files.h"
 #include "linux/glib_handles.h"
 #include "menu_kit/config/config_file.h"
 #include "menu_kit/config/external_app_preset.h"

@@ -5,9 +5,9 @@
 
 #include <sstream>
 
-#include "host/src/linux_presets.h"
-#include "host/src/private_files.h"
-#include "host/src/shared_files.h"
+#include "host/shared_state/linux_presets.h"
+#include "host/shared_state/private_files.h"
+#include "host/shared_state/shared_files.h"
 #include "host/src/testing/file_facts.h"
 #include "linux/testing/environment_override.h"
 #include "menu_kit/config/config_file.h"

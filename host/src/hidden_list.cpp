@@ -9,7 +9,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "host/src/private_files.h"
+#include "host/shared_state/private_files.h"
 #include "menu_kit/text/posix_path.h"
 
 namespace KorvaneHost::HiddenList {

@@ -1,6 +1,6 @@
 #include "host/src/request_handler.h"
 
-#include "host/src/host_events.h"
+#include "host/shared_state/host_events.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
 #include "menu_kit/messaging/finder_message_codec.h"
 #include "menu_kit/messaging/finder_message_signing.h"

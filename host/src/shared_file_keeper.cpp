@@ -1,7 +1,7 @@
 #include "host/src/shared_file_keeper.h"
 
-#include "host/src/private_files.h"
-#include "host/src/shared_files.h"
+#include "host/shared_state/private_files.h"
+#include "host/shared_state/shared_files.h"
 #include "menu_kit/config/config_file.h"
 
 namespace KorvaneHost {

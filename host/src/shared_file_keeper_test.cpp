@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "host/src/private_files.h"
-#include "host/src/shared_files.h"
+#include "host/shared_state/private_files.h"
+#include "host/shared_state/shared_files.h"
 #include "host/src/testing/file_facts.h"
 #include "menu_kit/config/config_file.h"
 #include "menu_kit/config/testing/fake_file_manager.h"

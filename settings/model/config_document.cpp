@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "host/src/shared_files.h"
+#include "host/shared_state/shared_files.h"
 
 namespace KorvaneSettings {
 namespace {

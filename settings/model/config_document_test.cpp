@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "host/src/config_save.h"
+#include "host/shared_state/config_save.h"
 #include "menu_kit/config/config_file.h"
 #include "menu_kit/config/testing/fake_file_manager.h"
 #include "menu_kit/testing/file_text.h"

@@ -1,6 +1,6 @@
 #include "settings/model/preset_provider.h"
 
-#include "host/src/linux_presets.h"
+#include "host/shared_state/linux_presets.h"
 #include "menu_kit/files/finder_placeholder.h"
 
 namespace KorvaneSettings {

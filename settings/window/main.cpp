@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "host/src/config_save.h"
-#include "host/src/shared_files.h"
+#include "host/shared_state/config_save.h"
+#include "host/shared_state/shared_files.h"
 #include "linux/linux_homes.h"
 #include "settings/model/settings_text.h"
 #include "settings/window/settings_window.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "host/src/shared_files.h"
+#include "host/shared_state/shared_files.h"
 #include "menu_kit/config/config_file.h"
 #include "menu_kit/messaging/current_time.h"
 #include "menu_kit/messaging/finder_menu_contract.h"

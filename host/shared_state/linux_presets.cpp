@@ -1,4 +1,4 @@
-#include "host/src/linux_presets.h"
+#include "host/shared_state/linux_presets.h"
 
 #include <algorithm>
 

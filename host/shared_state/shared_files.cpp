@@ -1,8 +1,8 @@
-#include "host/src/shared_files.h"
+#include "host/shared_state/shared_files.h"
 
 #include <sys/stat.h>
 
-#include "host/src/private_files.h"
+#include "host/shared_state/private_files.h"
 #include "menu_kit/config/config_file.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
 #include "menu_kit/messaging/finder_menu_secret.h"

@@ -1,4 +1,4 @@
-#include "host/src/host_events.h"
+#include "host/shared_state/host_events.h"
 
 #include "menu_kit/messaging/finder_message_codec.h"
 #include "menu_kit/messaging/finder_message_signing.h"

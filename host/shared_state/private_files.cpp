@@ -1,4 +1,4 @@
-#include "host/src/private_files.h"
+#include "host/shared_state/private_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

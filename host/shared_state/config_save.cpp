@@ -1,10 +1,10 @@
-#include "host/src/config_save.h"
+#include "host/shared_state/config_save.h"
 
 #include <ostream>
 
-#include "host/src/host_events.h"
-#include "host/src/private_files.h"
-#include "host/src/shared_files.h"
+#include "host/shared_state/host_events.h"
+#include "host/shared_state/private_files.h"
+#include "host/shared_state/shared_files.h"
 #include "linux/dbus_distributed_center.h"
 #include "linux/glib_handles.h"
 #include "linux/session_bus.h"

@@ -1,11 +1,11 @@
-#include "host/src/shared_files.h"
+#include "host/shared_state/shared_files.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 
-#include "host/src/private_files.h"
+#include "host/shared_state/private_files.h"
 #include "host/src/testing/file_facts.h"
 #include "menu_kit/config/config_file.h"
 #include "menu_kit/testing/file_text.h"
