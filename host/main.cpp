@@ -2,13 +2,13 @@
 #include <string>
 #include <vector>
 
-#include "host/src/config_command.h"
 #include "host/shared_state/config_save.h"
 #include "host/shared_state/host_events.h"
+#include "host/shared_state/shared_files.h"
+#include "host/src/config_command.h"
 #include "host/src/host_text.h"
 #include "host/src/protect_command.h"
 #include "host/src/serve.h"
-#include "host/shared_state/shared_files.h"
 #include "linux/linux_homes.h"
 #include "linux/message_language.h"
 #include "linux/session_bus.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/shared_state/shared_files.h"
 #include "host/src/hidden_list.h"
 #include "host/src/host_text.h"
 #include "host/src/linux_delete_protection.h"
@@ -9,7 +10,6 @@
 #include "host/src/offered_actions.h"
 #include "host/src/open_with.h"
 #include "host/src/path_admission.h"
-#include "host/shared_state/shared_files.h"
 #include "host/src/view_refresh.h"
 #include "menu_kit/files/delete_protection.h"
 #include "menu_kit/messaging/finder_menu_contract.h"

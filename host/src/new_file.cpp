@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "host/shared_state/private_files.h"
 #include "host/src/folder_walk.h"
 #include "host/src/host_text.h"
-#include "host/shared_state/private_files.h"
 #include "linux/file_descriptor.h"
 #include "menu_kit/files/new_file_naming.h"
 #include "menu_kit/files/office_templates.h"

@@ -10,18 +10,18 @@
 #include <string>
 #include <string_view>
 
+#include "host/shared_state/host_events.h"
+#include "host/shared_state/private_files.h"
+#include "host/shared_state/shared_files.h"
 #include "host/src/action_performer.h"
 #include "host/src/action_worker.h"
 #include "host/src/gio_desktop.h"
-#include "host/shared_state/host_events.h"
 #include "host/src/host_text.h"
-#include "host/shared_state/private_files.h"
 #include "host/src/refusal_summary.h"
 #include "host/src/request_handler.h"
 #include "host/src/request_listener.h"
 #include "host/src/shared_file_keeper.h"
 #include "host/src/shared_file_watch.h"
-#include "host/shared_state/shared_files.h"
 #include "linux/dbus_distributed_center.h"
 #include "linux/glib_handles.h"
 #include "linux/linux_homes.h"
