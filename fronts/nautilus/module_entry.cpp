@@ -5,12 +5,12 @@
 #include <memory>
 
 #include "fronts/common/front_start.h"
+#include "fronts/gtk4/gtk4_alerts.h"
 #include "fronts/gtk4/gtk4_keyboard.h"
 #include "fronts/gtk4/gtk4_pasteboard.h"
-#include "fronts/gtk4/gtk4_alerts.h"
+#include "fronts/gtk4/gtk4_themed_images.h"
 #include "fronts/nautilus/korvane_menu_provider.h"
 #include "fronts/nautilus/nautilus_api.h"
-#include "fronts/gtk4/gtk4_themed_images.h"
 
 namespace KorvaneFinderSync {
 namespace {
