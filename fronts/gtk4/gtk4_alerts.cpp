@@ -24,12 +24,12 @@ void quitLoop(GMainLoop* loop) {
 
 }  // namespace
 
-void GtkAlerts::activateIgnoringOtherApps() {
+void Gtk4Alerts::activateIgnoringOtherApps() {
     if (GtkWindow* window = activeWindow())
         gtk_window_present(window);
 }
 
-void GtkAlerts::runModal(const AlertSpec& alert) {
+void Gtk4Alerts::runModal(const AlertSpec& alert) {
     GtkWidget* dialog = gtk_message_dialog_new(
         activeWindow(), GTK_DIALOG_MODAL, alert.isWarning ? GTK_MESSAGE_WARNING : GTK_MESSAGE_INFO,
         alert.buttons.empty() ? GTK_BUTTONS_OK : GTK_BUTTONS_NONE, "%s", alert.messageText.c_str());
