@@ -2,6 +2,7 @@
 
 #include <gio/gio.h>
 #include <glib-unix.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "host/shared_state/shared_files.h"
 #include "host/src/action_performer.h"
 #include "host/src/action_worker.h"
+#include "host/src/config_command.h"
 #include "host/src/gio_desktop.h"
 #include "host/src/host_text.h"
 #include "host/src/refusal_summary.h"
@@ -100,17 +102,28 @@ bool isQuietLaunch() {
     return value != nullptr && std::string_view(value) == "1";
 }
 
+// Started by hand in a terminal: the one typing reads the answer there, and no dialog should
+// hold the shell.
+bool fromTerminal() {
+    return ::isatty(STDIN_FILENO) == 1 || ::isatty(STDERR_FILENO) == 1;
+}
+
 // Another instance runs: a quiet launch comes from the extension, which may launch twice in a
-// row; the user asked for nothing and hears nothing.
+// row (or from the session's autostart); the user asked for nothing and hears nothing, and
+// nothing failed. Anyone else asked for a host and is told there is one.
 int stepAside(GioDesktop& desktop) {
     const std::string message = HostText::localized("Korvane 已在运行。");
     if (isQuietLaunch()) {
+        desktop.log(message);
+        return kExitOK;
+    }
+    if (fromTerminal()) {
         desktop.log(message);
     } else {
         desktop.tell({"Korvane", message});
         GioDesktop::waitForDialogs();
     }
-    return 0;
+    return kExitAlreadyRunning;
 }
 
 }  // namespace
