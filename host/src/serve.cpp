@@ -158,8 +158,10 @@ int runServe() {
     FinderMenuKit::LinuxFileManager fileManager;
     ConfigOutcome config = ensureConfig(sharedDirectory, fileManager);
     if (config.status == ConfigStatus::unreadable) {
-        desktop.tell({HostText::localized("配置文件有误"),
-                      HostText::format("配置文件无法读取，已保持原样：%s", {config.problem})});
+        // The menu tells the user, once for each version of the file, and a click it refuses
+        // says why; a notice from here as well would say it twice at every login.
+        desktop.log("the configuration file " + configPathOf(sharedDirectory) +
+                    " cannot be read, and is left as it is: " + config.problem);
     }
     desktop.log(std::string(key.created ? "made a new key; " : "kept the key; ") +
                 (config.status == ConfigStatus::created ? "wrote the configuration"
