@@ -9,6 +9,7 @@
 #include <memory>
 #include <utility>
 
+#include "host/src/bus_activation.h"
 #include "host/src/host_dialogs.h"
 #include "host/src/launch_watch.h"
 
@@ -119,6 +120,22 @@ void GioDesktop::launchDesktopEntry(const std::string& entryPath,
         g_desktop_app_info_new_from_filename(entryPath.c_str()));
     if (!app) {
         settled("not a desktop entry that can be launched: " + entryPath);
+        return;
+    }
+    if (bus_ && g_desktop_app_info_get_boolean(app.get(), "DBusActivatable")) {
+        // Such an application runs as the bus starts it: neither the folder nor the variables
+        // of a launch reach it, as they would not through GIO either.
+        std::vector<std::string> uris;
+        for (const std::string& file : files) {
+            const GLibHandles::Object<GFile> location(g_file_new_for_commandline_arg(file.c_str()));
+            uris.push_back(GLibHandles::takeString(g_file_get_uri(location.get())));
+        }
+        auto bus = std::shared_ptr<GDBusConnection>(
+            static_cast<GDBusConnection*>(g_object_ref(bus_.get())), g_object_unref);
+        onMainThread([bus, id = applicationIDOf(entryPath), uris = std::move(uris),
+                      settled = std::move(settled)]() mutable {
+            activateOverBus(bus.get(), id, uris, std::move(settled));
+        });
         return;
     }
     const GLibHandles::Object<GAppLaunchContext> context(g_app_launch_context_new());
