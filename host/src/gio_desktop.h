@@ -12,7 +12,8 @@ namespace KorvaneHost {
 
 // The desktop over GLib, D-Bus and GTK: programs started with g_spawn and desktop entries
 // through GIO, each in the chosen folder and watched for a moment, its exit status and its error
-// output, so that one that fails at once is reported; folders shown through
+// output, so that one that fails at once is reported, and entries the bus starts by a call whose
+// answer is awaited; folders shown through
 // org.freedesktop.FileManager1; notifications through org.freedesktop.Notifications (started on
 // demand by the bus), with the host's own dialog where no notification service answers; questions
 // in the host's own dialog; hidden files through GSettings. Launches are watched, and dialogs
