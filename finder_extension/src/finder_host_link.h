@@ -9,6 +9,7 @@
 
 #include "finder_extension/platform/platform.h"
 #include "finder_extension/src/click_outcome.h"
+#include "finder_extension/src/config_file_read.h"
 #include "finder_extension/src/extension_logger.h"
 #include "finder_extension/src/finder_config_store.h"
 #include "finder_extension/src/localized_text.h"
@@ -60,6 +61,9 @@ class FinderHostLink : public std::enable_shared_from_this<FinderHostLink> {
     // Reads the shared files again: every one when `all`, else those whose identity changed
     // since they were last read. True when one was read.
     bool readSharedFiles(const FinderConfigStore& store, bool all);
+    // Tells the user, once for each version of the file, that the configuration does not read.
+    void noteConfigRead(const std::string& path, const std::optional<FileIdentity>& identity,
+                        const ConfigFileRead& read);
     void logReload() const;
     void refuseMessage() const;
     void startAckTimer(const std::string& id);
@@ -82,6 +86,8 @@ class FinderHostLink : public std::enable_shared_from_this<FinderHostLink> {
     // main thread once the link has started.
     std::optional<FileIdentity> keyRead_;
     std::optional<FileIdentity> configRead_;
+    // The version of the configuration file the user was last told does not read.
+    std::optional<FileIdentity> configToldAbout_;
 
     std::shared_ptr<MainQueue> mainQueue_;
     std::shared_ptr<Workspace> workspace_;

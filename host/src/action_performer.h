@@ -9,6 +9,7 @@
 #include "host/src/checked_removal.h"
 #include "host/src/desktop.h"
 #include "host/src/protected_folders.h"
+#include "linux/outcome.h"
 #include "menu_kit/config/finder_menu_config.h"
 #include "menu_kit/messaging/finder_click_payload.h"
 
@@ -52,6 +53,9 @@ class ActionPerformer {
     void tell(std::string_view titleKey, std::string body);
 
     const FinderMenuKit::FinderMenuConfig& currentConfig();
+    // The body of a refusal for want of a record: why the configuration file does not read,
+    // when it did not at the last look, since that is then the reason.
+    std::string refusal(std::string body) const;
     void tellNotDeleted(const std::string& path, LinuxDeleteProtection::Reason reason);
 
     // What continues a click when the desktop calls back: at once when it calls back within
@@ -71,6 +75,7 @@ class ActionPerformer {
     Places places_;
     Desktop& desktop_;
     FinderMenuKit::FinderMenuConfig config_;
+    KorvaneLinux::Status configRead_ = KorvaneLinux::Status::success();
     CheckedRemoval::AfterCheck afterDeleteCheck_;
     Resume resume_;
 };
