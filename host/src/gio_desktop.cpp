@@ -68,12 +68,20 @@ void onMainThread(std::function<void()> work) {
         [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
 }
 
-void enterFolder(gpointer folder) {
-    // After GLib's own change of folder (an entry's Path=): the chosen folder is why the user
-    // clicked. A folder that has gone leaves the child where it is.
-    if (::chdir(static_cast<const char*>(folder)) != 0) {
-        return;
+// What each child does between fork and exec.
+struct ChildSetup {
+    const char* folder = nullptr;  // after GLib's own change of folder (an entry's Path=)
+    int outputReader = -1;         // LaunchErrorOutput::readerForChild()
+};
+
+void setUpChild(gpointer data) {
+    const auto& setup = *static_cast<const ChildSetup*>(data);
+    // The chosen folder is why the user clicked. A folder that has gone leaves the child where
+    // it is.
+    if (setup.folder && ::chdir(setup.folder) != 0) {
+        // nothing more to do: the program starts where GLib put it
     }
+    LaunchErrorOutput::keepReaderInChild(setup.outputReader);
 }
 
 void collectChild(GDesktopAppInfo*, GPid child, gpointer children) {
@@ -100,11 +108,13 @@ void GioDesktop::spawn(const std::vector<std::string>& argv, const Environment& 
     arguments.push_back(nullptr);
     const GLibHandles::Strv environment(childEnvironment(extra));
     LaunchErrorOutput output;
+    ChildSetup setup;
+    setup.outputReader = output.readerForChild();
     GError* error = nullptr;
     GPid child = 0;
     const gboolean started = g_spawn_async_with_pipes_and_fds(
         workingDirectory.empty() ? nullptr : workingDirectory.c_str(), arguments.data(),
-        environment.get(), kSpawnFlags, nullptr, nullptr, -1, -1, output.programEnd(), nullptr,
+        environment.get(), kSpawnFlags, setUpChild, &setup, -1, -1, output.programEnd(), nullptr,
         nullptr, 0, &child, nullptr, nullptr, nullptr, &error);
     if (!started) {
         settled(takeMessage(error));
@@ -153,13 +163,14 @@ void GioDesktop::launchDesktopEntry(const std::string& entryPath,
         uriList = g_list_append(uriList, uris.back().get());
     }
     LaunchErrorOutput output;
+    ChildSetup setup;
+    setup.folder = workingDirectory.empty() ? nullptr : workingDirectory.c_str();
+    setup.outputReader = output.readerForChild();
     std::vector<GPid> children;
     GError* error = nullptr;
     const gboolean launched = g_desktop_app_info_launch_uris_as_manager_with_fds(
-        app.get(), uriList, context.get(), kSpawnFlags,
-        workingDirectory.empty() ? nullptr : enterFolder,
-        const_cast<char*>(workingDirectory.c_str()), collectChild, &children, -1, -1,
-        output.programEnd(), &error);
+        app.get(), uriList, context.get(), kSpawnFlags, setUpChild, &setup, collectChild, &children,
+        -1, -1, output.programEnd(), &error);
     g_list_free(uriList);
     if (!launched) {
         settled(takeMessage(error));

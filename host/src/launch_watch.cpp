@@ -126,10 +126,19 @@ LaunchErrorOutput::LaunchErrorOutput() {
     if (g_unix_open_pipe(ends, FD_CLOEXEC, nullptr)) {
         hostEnd_.reset(ends[0]);
         programEnd_.reset(ends[1]);
-        if (!g_unix_set_fd_nonblocking(hostEnd_.get(), TRUE, nullptr)) {
+        if (!g_unix_set_fd_nonblocking(hostEnd_.get(), TRUE, nullptr) ||
+            !g_unix_set_fd_nonblocking(programEnd_.get(), TRUE, nullptr)) {
             hostEnd_.reset();
             programEnd_.reset();
         }
+    }
+}
+
+void LaunchErrorOutput::keepReaderInChild(int reader) {
+    // dup() leaves out the close-on-exec flag, so the copy outlives the exec.
+    if (reader >= 0) {
+        const int kept = ::dup(reader);
+        (void)kept;
     }
 }
 

@@ -21,6 +21,15 @@ class LaunchErrorOutput {
     // The descriptor to give each program as its error output, or -1 for the host's own.
     int programEnd() const { return programEnd_.get(); }
 
+    // The host may end while a program it started runs on (an editor with unsaved work). A
+    // pipe without a reader would then kill the program with SIGPIPE at its next warning, and
+    // a full pipe would block it. So each program also holds a reader of its own (which it
+    // never reads), and its end does not block: a warning written once the host has gone is
+    // dropped, and the program goes on. Called in the child between fork and exec with
+    // readerForChild(); only async-signal-safe calls.
+    int readerForChild() const { return hostEnd_.get(); }
+    static void keepReaderInChild(int reader);
+
   private:
     friend void watchLaunch(const std::vector<GPid>&, LaunchErrorOutput, Desktop::LaunchSettled);
     KorvaneLinux::FileDescriptor programEnd_;
