@@ -4,6 +4,7 @@
 #
 #   kv_desktop_test(<name> TITLE <what, for messages> SESSION <script> TIMEOUT <seconds>
 #       [SERIAL]                           # needs the machine to itself
+#       [OUTPUT <folder>]                  # its logs and screenshots; the current binary folder
 #       [PROGRAMS <program> ...]           # beyond what every desktop test needs
 #       [TARGETS <target> ...]             # beyond korvane-host
 #       [MODULE <target> EXTENSION_DIR <folder>]  # the folder it is loaded from, shadowed
@@ -14,7 +15,7 @@ include_guard(GLOBAL)
 
 function(kv_desktop_test name)
     cmake_parse_arguments(ARG "SERIAL"
-        "TITLE;SESSION;TIMEOUT;MODULE;EXTENSION_DIR;CATALOGUES;LOCALE_DIR;SCREEN"
+        "TITLE;SESSION;TIMEOUT;OUTPUT;MODULE;EXTENSION_DIR;CATALOGUES;LOCALE_DIR;SCREEN"
         "PROGRAMS;TARGETS;ARGS" ${ARGN})
     get_property(missing GLOBAL PROPERTY KV_DESKTOP_MISSING)
     get_property(checked GLOBAL PROPERTY KV_DESKTOP_MISSING SET)
@@ -39,9 +40,12 @@ function(kv_desktop_test name)
         return()
     endif()
 
+    if(NOT ARG_OUTPUT)
+        set(ARG_OUTPUT ${CMAKE_CURRENT_BINARY_DIR})
+    endif()
     # As --option=value, since an empty value would drop out of a CMake list.
     list(JOIN ARG_PROGRAMS " " programs)
-    set(arguments "--name=${ARG_TITLE}" --output=${CMAKE_CURRENT_BINARY_DIR}
+    set(arguments "--name=${ARG_TITLE}" --output=${ARG_OUTPUT}
         --session=${ARG_SESSION} --timeout=${ARG_TIMEOUT} "--sanitize=${KV_SANITIZE}"
         --host=$<TARGET_FILE:korvane-host> "--programs=${programs}")
     if(ARG_SCREEN)

@@ -111,6 +111,8 @@ export DISPLAY HOME="$work/home"
 export XDG_RUNTIME_DIR="$work/runtime"
 export XDG_DATA_HOME="$HOME/.local/share" XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache"
 export KORVANE_HOME="$work/korvane"
+# No FUSE mount of the virtual file system in the run's runtime folder.
+export GVFS_DISABLE_FUSE=1
 export GSETTINGS_BACKEND=memory GTK_USE_PORTAL=0 ADW_DISABLE_PORTAL=1
 export LANG=C.UTF-8 LANGUAGE="" LC_ALL=C.UTF-8
 # GTK 4 talks AT-SPI by itself; NO_AT_BRIDGE would switch GTK 3's bridge off.
