@@ -90,12 +90,20 @@ fi
 Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$work/display" \
     >"$output/xvfb.log" 2>&1 &
 xvfb_pid=$!
-# Stopped, not killed with the namespace, so that it removes its socket and lock in /tmp.
-stop_display() {
+# Every process left in this mount namespace (services the bus started, whatever a cut-short
+# session left), then the display, stopped so that it removes its socket and lock in /tmp.
+namespace=$(readlink /proc/self/ns/mnt)
+stop_all() {
+    local entry pid
+    for entry in /proc/[0-9]*; do
+        pid=${entry#/proc/}
+        [ "$pid" = $$ ] || [ "$pid" = "$xvfb_pid" ] && continue
+        [ "$(readlink "$entry/ns/mnt" 2>/dev/null)" = "$namespace" ] && kill -9 "$pid" 2>/dev/null
+    done
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
 }
-trap stop_display EXIT
+trap stop_all EXIT
 for _ in $(seq 300); do
     [ -s "$work/display" ] && break
     kill -0 "$xvfb_pid" 2>/dev/null || break

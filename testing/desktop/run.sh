@@ -70,10 +70,10 @@ trap cleanup EXIT
 
 rm -f "$output"/*.png
 set +e
-# The namespace's first process stops the rest with it, however the run ends: --kill-child when
-# this script's time-out kills unshare, the kernel when the first process exits.
-timeout -k 10 "$timeout" unshare --mount --propagation private --pid --fork --mount-proc \
-    --kill-child \
+# The namespace's first process stops every process of the namespace when it ends; --kill-child
+# ends it when this script's time-out kills unshare. (A process namespace of its own would do
+# that by itself, but GNOME Files never finishes loading a folder in one.)
+timeout -k 10 "$timeout" unshare --mount --propagation private --fork --kill-child \
     bash "$here/namespace.sh" "$work" "$output" "$name" "$screen" "$session" "$host" "$module" \
     "$extension_dir" "$catalogues" "$locale_dir" $((timeout - 15)) "$@"
 status=$?
