@@ -97,7 +97,8 @@ stop_all() {
     local entry pid
     for entry in /proc/[0-9]*; do
         pid=${entry#/proc/}
-        [ "$pid" = $$ ] || [ "$pid" = "$xvfb_pid" ] && continue
+        # unshare, this script's parent, entered the namespace before it forked this script.
+        [ "$pid" = $$ ] || [ "$pid" = "$PPID" ] || [ "$pid" = "$xvfb_pid" ] && continue
         [ "$(readlink "$entry/ns/mnt" 2>/dev/null)" = "$namespace" ] && kill -9 "$pid" 2>/dev/null
     done
     kill "$xvfb_pid" 2>/dev/null || true
