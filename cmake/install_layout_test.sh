@@ -174,7 +174,7 @@ done
 cmake -DKV_MANIFEST="$manifest" -P "$source/cmake/uninstall.cmake" >"$work/uninstall.log" 2>&1
 status=$?
 left=$(find "$prefix" ! -type d)
-[ $status = 0 ] && [ -z "$left" ] || cat "$work/uninstall.log"
+{ [ $status = 0 ] && [ -z "$left" ]; } || cat "$work/uninstall.log"
 [ $status = 0 ] && [ -z "$left" ]
 check $? "the uninstall removes every installed file${left:+ (left: $left)}"
 

@@ -183,10 +183,12 @@ verdict $? "Untitled.docx created and readable"
 
 step "hide a file, then unhide it"
 show_menu --target "$work" "$work/notes.txt"
+# shellcheck disable=SC1111 # the title's own quotation marks
 click --title "Hide “notes.txt”" --target "$work" "$work/notes.txt"
 acknowledged && eventually hidden_lists notes.txt
 hid=$?
 show_menu --target "$work" "$work/notes.txt"
+# shellcheck disable=SC1111 # the title's own quotation marks
 click --title "Unhide “notes.txt”" --target "$work" "$work/notes.txt"
 [ "$hid" = 0 ] && acknowledged && eventually eval '! hidden_lists notes.txt'
 verdict $? "notes.txt listed in .hidden, then no longer"
@@ -196,6 +198,7 @@ echo "   \$ korvane-host config enable directDelete"
 "$host_program" config enable directDelete
 show_menu --option --target "$work" "$work/junk.txt"
 click --option --title "Delete Directly (No Confirmation)" --target "$work" "$work/junk.txt"
+# shellcheck disable=SC2016 # expanded by eval, each time it is tried
 acknowledged && eventually eval '[ ! -e "$work/junk.txt" ]'
 verdict $? "junk.txt removed"
 
