@@ -289,7 +289,7 @@ TEST_F(TerminalFrontTest, TheHiddenItemRulesOnARealFolder) {
         EXPECT_EQ(firstLine(c.arguments), c.hiddenEntry) << c.arguments.back();
 }
 
-TEST_F(TerminalFrontTest, WithTheEnglishCatalogueTheWholeMenuIsEnglish) {
+TEST_F(TerminalFrontTest, TheWholeMenuSpeaksTheLanguageOfTheLocale) {
     writeKey();
     startHost(true);
     FinderMenuKit::FinderMenuConfig config =
@@ -310,6 +310,15 @@ TEST_F(TerminalFrontTest, WithTheEnglishCatalogueTheWholeMenuIsEnglish) {
                           {{"LC_ALL", "en_US.UTF-8"}});
     EXPECT_NE(many.out.find("[3] Hide 2 Items\n"), std::string::npos) << many.out;
     EXPECT_NE(many.out.find("Delete Directly (No Confirmation)\n"), std::string::npos) << many.out;
+
+    // German, from the locale alone, whether or not the machine has that locale installed.
+    const auto german =
+        run({"menu", "--target", folder_, folder_ + "/a.txt"}, {{"LC_ALL", "de_DE.UTF-8"}});
+    EXPECT_EQ(german.out,
+              "[1] Pfad kopieren\n[2] Dateinamen kopieren\n---\n[3] „a.txt“ ausblenden\n"
+              "Neue Datei\n  [4] Textdatei\n  [5] Markdown-Datei\n  [6] JSON-Datei\n"
+              "  [7] Word-Dokument\n  [8] Excel-Tabelle\nHäufige Ordner\n  [9] Projects\n---\n"
+              "[10] Direkt löschen …\n");
 }
 
 }  // namespace
