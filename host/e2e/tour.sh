@@ -53,7 +53,8 @@ export XDG_DATA_HOME=$root/data-home
 export XDG_CONFIG_HOME=$root/config
 export XDG_DATA_DIRS=$data_dir
 export GSETTINGS_BACKEND=memory GIO_USE_VFS=local GIO_USE_VOLUME_MONITOR=unix
-export LANGUAGE=en LC_ALL=C.UTF-8
+unset LANGUAGE
+export LC_ALL=en_US.UTF-8
 mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
 work=$root/work
 mkdir -p "$work"

@@ -120,7 +120,7 @@ TEST(NewFileTest, ContentsComeFromTheTemplateThenTheOfficeDocumentThenNothing) {
 
 TEST(NewFileTest, AnEmptyBaseNameGivesTheHostsDefault) {
     auto type = FinderMenuKit::NewFileType::make(FinderMenuKit::NewFileType::Builtin::text);
-    EXPECT_EQ(newFileBaseName(type), "Untitled");  // the tests run with LANGUAGE=en
+    EXPECT_EQ(newFileBaseName(type), "Untitled");  // the tests run in en_US.UTF-8
     type.baseName = "draft";
     EXPECT_EQ(newFileBaseName(type), "draft");
 }
