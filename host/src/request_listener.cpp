@@ -153,4 +153,8 @@ RequestInbox::Load RequestListener::peak(Lane lane) const {
     return state_->inbox.peak(lane);
 }
 
+RequestInbox::Precedence RequestListener::precedence() const {
+    return state_->inbox.precedence();
+}
+
 }  // namespace KorvaneHost

@@ -42,6 +42,7 @@ class RequestListener {
     RequestListener& operator=(const RequestListener&) = delete;
 
     RequestInbox::Load peak(RequestInbox::Lane lane) const;
+    RequestInbox::Precedence precedence() const;
 
     struct State;
 

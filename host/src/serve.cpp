@@ -96,6 +96,13 @@ std::string describePeaks(const RequestListener& listener) {
            " and " + describe(RequestInbox::Lane::unproven, "unproven") + " requests at once";
 }
 
+std::string describePrecedence(const RequestListener& listener) {
+    const RequestInbox::Precedence precedence = listener.precedence();
+    return "the request inbox passed on " + std::to_string(precedence.sealedTaken) +
+           " sealed requests, each after at most " +
+           std::to_string(precedence.mostUnprovenAheadOfSealed) + " unproven ones";
+}
+
 bool isQuietLaunch() {
     const char* value =
         std::getenv(std::string(FinderMenuKit::FinderMenuContract::quietLaunchEnvironment).c_str());
@@ -265,6 +272,7 @@ int runServe() {
         toWorker = nullptr;
         logRefusals();
         desktop.log(describePeaks(*listener));
+        desktop.log(describePrecedence(*listener));
         desktop.log("stopping");
     }
     return 0;
