@@ -116,33 +116,29 @@ void readUntilStopped(BroadcastReader::Connection& connection) {
 
 }  // namespace
 
-std::unique_ptr<BroadcastReader> BroadcastReader::start(const std::string& busAddress,
-                                                        std::string_view name, Handler handler,
-                                                        std::string& problem) {
+Result<std::unique_ptr<BroadcastReader>> BroadcastReader::start(const std::string& busAddress,
+                                                                std::string_view name,
+                                                                Handler handler) {
     auto connection = std::make_unique<Connection>();
     connection->name = std::string(name);
     connection->handler = std::move(handler);
     connection->stop = FileDescriptor(::eventfd(0, EFD_CLOEXEC));
     if (connection->stop.get() < 0) {
-        problem = std::string("no event descriptor: ") + std::strerror(errno);
-        return nullptr;
+        return Failure{std::string("no event descriptor: ") + std::strerror(errno)};
     }
     OwnedError error;
     connection->bus = dbus_connection_open_private(busAddress.c_str(), &error.error);
     if (connection->bus == nullptr) {
-        problem = error.text();
-        return nullptr;
+        return Failure{error.text()};
     }
     dbus_connection_set_exit_on_disconnect(connection->bus, FALSE);
     // Both calls wait for the bus's answer, so the rule is in place when they return.
     if (!dbus_bus_register(connection->bus, &error.error)) {
-        problem = error.text();
-        return nullptr;
+        return Failure{error.text()};
     }
     dbus_bus_add_match(connection->bus, Center::matchRule(name).c_str(), &error.error);
     if (dbus_error_is_set(&error.error)) {
-        problem = error.text();
-        return nullptr;
+        return Failure{error.text()};
     }
     Connection& reading = *connection;
     connection->thread = std::thread([&reading] { readUntilStopped(reading); });

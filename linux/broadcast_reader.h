@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "linux/outcome.h"
+
 namespace KorvaneLinux {
 
 // Receives the posts of one name (the bus mapping of DBusDistributedCenter) on a connection and
@@ -21,10 +23,9 @@ class BroadcastReader {
     using Handler = std::function<void(std::optional<std::string_view> object)>;
 
     // Connected, subscribed and reading when it returns: the bus routes every post made after
-    // this to the handler. Nothing, with the reason in `problem`, when the bus cannot be reached.
-    static std::unique_ptr<BroadcastReader> start(const std::string& busAddress,
-                                                  std::string_view name, Handler handler,
-                                                  std::string& problem);
+    // this to the handler. A failure when the bus cannot be reached.
+    static Result<std::unique_ptr<BroadcastReader>> start(const std::string& busAddress,
+                                                          std::string_view name, Handler handler);
     // Stops the thread, then closes the connection: the handler is not called once it returns.
     ~BroadcastReader();
     BroadcastReader(const BroadcastReader&) = delete;

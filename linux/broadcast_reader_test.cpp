@@ -54,10 +54,10 @@ TEST(BroadcastReaderTest, HearsEveryPostOfItsNameOnItsOwnThreadFromTheMomentItSt
     const GLibHandles::Object<GDBusConnection> poster(bus.connect());
     DBusDistributedCenter center(poster.get(), nullptr);
     Inbox inbox;
-    std::string problem;
-    auto reader = BroadcastReader::start(
-        bus.address(), kName, [&inbox](auto object) { inbox.add(object); }, problem);
-    ASSERT_TRUE(reader) << problem;
+    auto started =
+        BroadcastReader::start(bus.address(), kName, [&inbox](auto object) { inbox.add(object); });
+    ASSERT_TRUE(started) << started.reason();
+    auto reader = std::move(started).value();
 
     // No wait after start: the bus has the subscription already.
     center.post(kName, "first");
@@ -76,11 +76,9 @@ TEST(BroadcastReaderTest, HearsEveryPostOfItsNameOnItsOwnThreadFromTheMomentItSt
 }
 
 TEST(BroadcastReaderTest, ABusThatCannotBeReachedIsReported) {
-    std::string problem;
-    auto reader = BroadcastReader::start(
-        "unix:path=/nonexistent/bus", kName, [](auto) {}, problem);
-    EXPECT_FALSE(reader);
-    EXPECT_FALSE(problem.empty());
+    const auto reader = BroadcastReader::start("unix:path=/nonexistent/bus", kName, [](auto) {});
+    ASSERT_FALSE(reader);
+    EXPECT_FALSE(reader.reason().empty());
 }
 
 }  // namespace

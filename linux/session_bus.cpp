@@ -1,28 +1,43 @@
 #include "linux/session_bus.h"
 
-#include "linux/glib_handles.h"
+#include <utility>
 
 namespace KorvaneLinux::SessionBus {
 
-GDBusConnection* connect(std::string& error) {
+namespace {
+
+Failure noBus(GError* failure) {
+    GLibHandles::Error owned(failure);
+    return Failure{owned ? owned->message : "no session bus"};
+}
+
+}  // namespace
+
+Result<GLibHandles::Object<GDBusConnection>> connect() {
     GError* failure = nullptr;
-    GDBusConnection* connection = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &failure);
-    if (connection == nullptr) {
-        GLibHandles::Error owned(failure);
-        error = owned ? owned->message : "no session bus";
-        return nullptr;
+    GLibHandles::Object<GDBusConnection> connection(
+        g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &failure));
+    if (!connection) {
+        return noBus(failure);
     }
-    g_dbus_connection_set_exit_on_close(connection, FALSE);
+    g_dbus_connection_set_exit_on_close(connection.get(), FALSE);
     return connection;
 }
 
-std::optional<std::string> address(std::string& error) {
+GDBusConnection* connect(std::string& error) {
+    auto connection = connect();
+    if (!connection) {
+        error = connection.reason();
+        return nullptr;
+    }
+    return std::move(connection).value().release();
+}
+
+Result<std::string> address() {
     GError* failure = nullptr;
     gchar* found = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &failure);
     if (found == nullptr) {
-        GLibHandles::Error owned(failure);
-        error = owned ? owned->message : "no session bus";
-        return std::nullopt;
+        return noBus(failure);
     }
     return GLibHandles::takeString(found);
 }

@@ -2,19 +2,23 @@
 
 #include <gio/gio.h>
 
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "linux/glib_handles.h"
+#include "linux/outcome.h"
+
 namespace KorvaneLinux::SessionBus {
 
-// A new reference to the user's session bus, or nullptr with the reason in `error`. The process
-// is not ended when the bus goes away later; calls on the connection fail instead.
+// A new reference to the user's session bus. The process is not ended when the bus goes away
+// later; calls on the connection fail instead.
+Result<GLibHandles::Object<GDBusConnection>> connect();
+// The same as a reference of the caller's, or nullptr with the reason in `error`: the form the
+// shared-state library still calls until it moves to the one above.
 GDBusConnection* connect(std::string& error);
 
-// The address of the user's session bus, found as connect() finds it, or nothing with the reason
-// in `error`.
-std::optional<std::string> address(std::string& error);
+// The address of the user's session bus, found as connect() finds it.
+Result<std::string> address();
 
 // Whether a well-known bus name has an owner now. A name that is no valid bus name, or a bus
 // that does not answer, counts as having none.

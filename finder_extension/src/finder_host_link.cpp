@@ -217,9 +217,10 @@ void FinderHostLink::sendClick(const FinderClickPayload& payload) {
     try {
         message.mac = Signing::mac(message, keyLock_.get());
         text = Codec::encode(message);
-    } catch (const std::exception&) {
+    } catch (const Codec::EncodeError&) {
         // A path that is not valid UTF-8 has no JSON form, and the message's text is JSON: there
-        // is no faithful way to send it, so the click is refused, and the user told why.
+        // is no faithful way to send it, so the click is refused, and the user told why. Any
+        // other failure (memory) is no fault of the selection and is not reported as one.
         log_.error("无法编码点击消息 %{public}s（选中 %ld 项），已丢弃",
                    {std::string(rawValue(payload.action)),
                     static_cast<std::int64_t>(payload.selectedPaths.size())});

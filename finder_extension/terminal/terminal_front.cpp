@@ -57,12 +57,12 @@ std::string describeEntry(const TerminalOptions& options) {
 }  // namespace
 
 int runTerminalFront(const TerminalOptions& options, std::ostream& out, std::ostream& err) {
-    std::string busError;
-    GDBusConnection* connection = KorvaneLinux::SessionBus::connect(busError);
-    if (connection == nullptr) {
-        err << "korvane-finder-sync: no session bus: " << busError << "\n";
+    auto bus = KorvaneLinux::SessionBus::connect();
+    if (!bus) {
+        err << "korvane-finder-sync: no session bus: " << bus.reason() << "\n";
         return exitAlerted;
     }
+    GDBusConnection* connection = bus->get();
 
     int alertsShown = 0;
     std::optional<ClickOutcome> outcome;
@@ -119,7 +119,6 @@ int runTerminalFront(const TerminalOptions& options, std::ostream& out, std::ost
     queue.reset();
     // Posts leave without waiting; whatever is still on its way goes out before the process ends.
     g_dbus_connection_flush_sync(connection, nullptr, nullptr);
-    g_object_unref(connection);
     return status;
 }
 

@@ -78,10 +78,11 @@ void ActionPerformer::perform(FinderClickPayload payload) {
         payload.selectedPaths.resize(limit);
         payload.isTruncated = true;
     }
-    if (auto problem = PathAdmission::problem(payload)) {
-        desktop_.log("refused a click " + std::string(rawValue(payload.action)) + ": " + *problem);
+    if (const auto admitted = PathAdmission::check(payload); !admitted) {
+        desktop_.log("refused a click " + std::string(rawValue(payload.action)) + ": " +
+                     admitted.reason());
         tell("点击没有执行",
-             HostText::format("这次点击中有无法处理的路径，什么也没有做：%s", {*problem}));
+             HostText::format("这次点击中有无法处理的路径，什么也没有做：%s", {admitted.reason()}));
         return;
     }
     if (!isOffered(currentConfig(), payload)) {
@@ -129,10 +130,11 @@ void ActionPerformer::openWithApp(const FinderClickPayload& payload) {
     const std::string started = "started " + app->name + " in " + plan.workingDirectory + " with " +
                                 std::to_string(plan.arguments.size()) + " arguments";
     launch(plan, desktop_,
-           continued<std::optional<std::string>>(
-               [this, name = app->name, started](std::optional<std::string> problem) {
-                   if (problem) {
-                       tell("无法在此打开", HostText::format("无法启动 %s：%s", {name, *problem}));
+           continued<KorvaneLinux::Status>(
+               [this, name = app->name, started](const KorvaneLinux::Status& launched) {
+                   if (!launched) {
+                       tell("无法在此打开",
+                            HostText::format("无法启动 %s：%s", {name, launched.reason()}));
                    } else {
                        desktop_.log(started);
                    }
@@ -149,13 +151,13 @@ void ActionPerformer::newFile(const FinderClickPayload& payload) {
         tell("没有新建文件", HostText::localized("没有可以操作的文件夹。"));
         return;
     }
-    NewFileOutcome outcome = createNewFile(*payload.targetPath, newFileBaseName(*type),
-                                           type->fileExtension, newFileContents(*type));
-    if (!outcome.path) {
-        tell("没有新建文件", HostText::format("无法新建文件：%s", {outcome.problem}));
+    const auto created = createNewFile(*payload.targetPath, newFileBaseName(*type),
+                                       type->fileExtension, newFileContents(*type));
+    if (!created) {
+        tell("没有新建文件", HostText::format("无法新建文件：%s", {created.reason()}));
         return;
     }
-    desktop_.log("created " + *outcome.path);
+    desktop_.log("created " + *created);
 }
 
 void ActionPerformer::openDirectory(const FinderClickPayload& payload) {

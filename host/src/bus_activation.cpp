@@ -33,10 +33,11 @@ void answered(GObject* bus, GAsyncResult* result, gpointer data) {
         g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, &failure));
     const KorvaneLinux::GLibHandles::Error error(failure);
     if (!reply) {
-        (*settled)(std::string(error ? error->message : "no answer from the application"));
+        (*settled)(KorvaneLinux::Status::failure(error ? error->message
+                                                       : "no answer from the application"));
         return;
     }
-    (*settled)(std::nullopt);
+    (*settled)(KorvaneLinux::Status::success());
 }
 
 }  // namespace
@@ -54,7 +55,8 @@ void activateOverBus(GDBusConnection* bus, const std::string& applicationID,
                      const std::vector<std::string>& uris, Desktop::LaunchSettled settled) {
     if (!g_dbus_is_name(applicationID.c_str()) ||
         !g_variant_is_object_path(objectPathOf(applicationID).c_str())) {
-        settled("not an application id that can be started over the bus: " + applicationID);
+        settled(KorvaneLinux::Status::failure(
+            "not an application id that can be started over the bus: " + applicationID));
         return;
     }
     GVariantBuilder platformData;

@@ -14,7 +14,7 @@ namespace {
 
 namespace GLibHandles = KorvaneLinux::GLibHandles;
 using FinderMenuKit::Testing::TemporaryDirectory;
-using Settled = std::optional<std::optional<std::string>>;
+using Settled = std::optional<KorvaneLinux::Status>;
 
 constexpr const char* kInterface = R"(
 <node>
@@ -55,9 +55,9 @@ std::string entry(TemporaryDirectory& temp, const std::string& id) {
 Settled settle(GioDesktop& desktop, const std::string& entryPath,
                const std::vector<std::string>& files) {
     Settled outcome;
-    desktop.launchDesktopEntry(
-        entryPath, files, {}, "",
-        [&outcome](std::optional<std::string> problem) { outcome = std::move(problem); });
+    desktop.launchDesktopEntry(entryPath, files, {}, "", [&outcome](KorvaneLinux::Status status) {
+        outcome = std::move(status);
+    });
     KorvaneLinux::Testing::iterateUntil(
         nullptr, [&outcome] { return outcome.has_value(); }, 30000);
     return outcome;
@@ -85,10 +85,10 @@ TEST(BusActivationTest, AnApplicationThatAnswersHasStartedWithItsFilesAndOneThat
     GioDesktop desktop(client.get());
     auto outcome = settle(desktop, entry(temp, "org.example.Answering-App"), {folder});
     ASSERT_TRUE(outcome);
-    EXPECT_EQ(*outcome, std::nullopt);
+    EXPECT_TRUE(outcome->ok()) << outcome->reason();
     outcome = settle(desktop, entry(temp, "org.example.Answering-App"), {});
     ASSERT_TRUE(outcome);
-    EXPECT_EQ(*outcome, std::nullopt);
+    EXPECT_TRUE(outcome->ok()) << outcome->reason();
     EXPECT_EQ(calls.methods, (std::vector<std::string>{"Open", "Activate"}));
     ASSERT_EQ(calls.uris.size(), 1u);
     EXPECT_EQ(calls.uris[0],
@@ -97,8 +97,8 @@ TEST(BusActivationTest, AnApplicationThatAnswersHasStartedWithItsFilesAndOneThat
     // Nobody owns the name, and this bus starts no service.
     outcome = settle(desktop, entry(temp, "org.example.Absent"), {folder});
     ASSERT_TRUE(outcome);
-    ASSERT_NE(*outcome, std::nullopt);
-    EXPECT_FALSE((*outcome)->empty());
+    ASSERT_FALSE(outcome->ok());
+    EXPECT_FALSE(outcome->reason().empty());
     g_dbus_connection_unregister_object(server.get(), object);
 }
 

@@ -10,7 +10,9 @@
 
 namespace KorvaneHost::CheckedRemoval {
 
-struct Outcome {
+// Two ways to fail, which the caller tells apart: a refusal names the protection that kept the
+// item whole, and a removal that went ahead reports every part of it that stayed.
+struct [[nodiscard]] Outcome {
     std::optional<LinuxDeleteProtection::Reason> refusal;  // when the item was not touched
     std::vector<TreeRemoval::Failure> failures;
 };

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "linux/outcome.h"
+
 namespace KorvaneHost {
 
 using Environment = std::map<std::string, std::string>;
@@ -33,10 +35,10 @@ class Desktop {
 
     enum class Answer { yes, no, cannotAsk };
 
-    // How a launch went, called once: nothing when the program started (it still runs, or it
-    // ended well), else why it did not. It may come later and on the desktop's main thread, as
-    // a program that exits at once with an error is only seen failing after it started.
-    using LaunchSettled = std::function<void(std::optional<std::string> problem)>;
+    // How a launch went, called once: ok when the program started (it still runs, or it ended
+    // well), else why it did not. It may come later and on the desktop's main thread, as a
+    // program that exits at once with an error is only seen failing after it started.
+    using LaunchSettled = std::function<void(KorvaneLinux::Status)>;
     // The answer to a question, called once; it may come later and on the desktop's main
     // thread, while other clicks are served.
     using Answered = std::function<void(Answer)>;

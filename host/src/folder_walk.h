@@ -18,7 +18,7 @@ enum class Walk { automatic, componentByComponent };
 // be opened; errno tells why.
 KorvaneLinux::FileDescriptor openWithoutLinks(const std::string& path, Walk walk = Walk::automatic);
 
-struct OpenedFolder {
+struct [[nodiscard]] OpenedFolder {
     KorvaneLinux::FileDescriptor fd;
     std::string resolvedPath;  // the path the folder was opened by: links resolved, no "." or ".."
     int error = 0;             // why there is no handle

@@ -98,7 +98,7 @@ GioDesktop::GioDesktop(GDBusConnection* bus) : bus_(GLibHandles::ref(bus)) {}
 void GioDesktop::spawn(const std::vector<std::string>& argv, const Environment& extra,
                        const std::string& workingDirectory, LaunchSettled settled) {
     if (argv.empty() || argv.front().empty()) {
-        settled(std::string("no program to start"));
+        settled(KorvaneLinux::Status::failure("no program to start"));
         return;
     }
     std::vector<gchar*> arguments;
@@ -117,7 +117,7 @@ void GioDesktop::spawn(const std::vector<std::string>& argv, const Environment& 
         environment.get(), kSpawnFlags, setUpChild, &setup, -1, -1, output.programEnd(), nullptr,
         nullptr, 0, &child, nullptr, nullptr, nullptr, &error);
     if (!started) {
-        settled(takeMessage(error));
+        settled(KorvaneLinux::Status::failure(takeMessage(error)));
         return;
     }
     watchLaunch({child}, std::move(output), std::move(settled));
@@ -129,7 +129,8 @@ void GioDesktop::launchDesktopEntry(const std::string& entryPath,
     const GLibHandles::Object<GDesktopAppInfo> app(
         g_desktop_app_info_new_from_filename(entryPath.c_str()));
     if (!app) {
-        settled("not a desktop entry that can be launched: " + entryPath);
+        settled(KorvaneLinux::Status::failure("not a desktop entry that can be launched: " +
+                                              entryPath));
         return;
     }
     if (bus_ && g_desktop_app_info_get_boolean(app.get(), "DBusActivatable")) {
@@ -173,7 +174,7 @@ void GioDesktop::launchDesktopEntry(const std::string& entryPath,
         -1, -1, output.programEnd(), &error);
     g_list_free(uriList);
     if (!launched) {
-        settled(takeMessage(error));
+        settled(KorvaneLinux::Status::failure(takeMessage(error)));
         return;
     }
     watchLaunch(children, std::move(output), std::move(settled));

@@ -14,13 +14,13 @@ namespace {
 
 using FinderMenuKit::Testing::readText;
 using FinderMenuKit::Testing::TemporaryDirectory;
-using Settled = std::optional<std::optional<std::string>>;
+using Settled = std::optional<KorvaneLinux::Status>;
 
 // The launch's outcome, with the main context iterated as the host's main loop would until it
 // comes.
 Settled settle(const std::function<void(Desktop::LaunchSettled)>& start) {
     Settled outcome;
-    start([&outcome](std::optional<std::string> problem) { outcome = std::move(problem); });
+    start([&outcome](KorvaneLinux::Status status) { outcome = std::move(status); });
     while (!outcome) {
         g_main_context_iteration(nullptr, TRUE);
     }
@@ -38,7 +38,7 @@ TEST(GioDesktopTest, StartsTheProgramInTheChosenFolderWithItsArgumentsAndAddedEn
                       {{"KV_TEST_MODE", "on"}}, folder, std::move(settled));
     });
     ::unsetenv("KV_FINDER_LAUNCH");
-    ASSERT_EQ(*outcome, std::nullopt);
+    ASSERT_TRUE(outcome->ok()) << outcome->reason();
     EXPECT_EQ(readText(folder + "/args"), "two words\n; touch pwned\n$HOME\n");
     EXPECT_EQ(readText(folder + "/cwd"), folder + "\n");
     EXPECT_FALSE(Testing::exists(folder + "/pwned"));
@@ -61,7 +61,7 @@ TEST(GioDesktopTest, ADesktopEntryStartsInTheChosenFolderWithItsFiles) {
     auto outcome = settle([&](Desktop::LaunchSettled settled) {
         desktop.launchDesktopEntry(entry, {folder + "/a b.txt"}, {}, folder, std::move(settled));
     });
-    ASSERT_EQ(*outcome, std::nullopt);
+    ASSERT_TRUE(outcome->ok()) << outcome->reason();
     EXPECT_EQ(readText(folder + "/cwd"), folder + "\n");
     EXPECT_EQ(readText(folder + "/files"), folder + "/a b.txt\n");
 }
@@ -84,7 +84,8 @@ TEST(GioDesktopTest, ReportsAProgramThatCannotStartOrEndsAtOnceWithAnError) {
     };
     for (std::size_t i = 0; i < launches.size(); ++i) {
         auto outcome = settle(launches[i]);
-        EXPECT_NE(*outcome, std::nullopt) << "launch " << i;
+        EXPECT_FALSE(outcome->ok()) << "launch " << i;
+        EXPECT_FALSE(outcome->reason().empty()) << "launch " << i;
     }
 }
 
@@ -110,10 +111,10 @@ TEST(GioDesktopTest, AProgramThatEndsAtOnceSayingWhyIsReportedOnEveryLaunchPath)
     };
     for (std::size_t i = 0; i < launches.size(); ++i) {
         auto outcome = settle(launches[i]);
-        ASSERT_NE(*outcome, std::nullopt) << "launch " << i;
-        EXPECT_NE(outcome->value().find("No absolute path found for shell: " + folder),
+        ASSERT_FALSE(outcome->ok()) << "launch " << i;
+        EXPECT_NE(outcome->reason().find("No absolute path found for shell: " + folder),
                   std::string::npos)
-            << **outcome;
+            << outcome->reason();
     }
 }
 
@@ -128,7 +129,7 @@ TEST(GioDesktopTest, AProgramThatKeepsRunningHasStartedWhateverItSays) {
         auto outcome = settle([&](Desktop::LaunchSettled settled) {
             desktop.spawn({"/bin/sh", "-c", script}, {}, "", std::move(settled));
         });
-        EXPECT_EQ(*outcome, std::nullopt) << script;
+        EXPECT_TRUE(outcome->ok()) << script << ": " << outcome->reason();
     }
 }
 
@@ -138,7 +139,7 @@ TEST(GioDesktopTest, AProgramThatEndsWellAtOnceWithoutAWordHasStarted) {
     auto outcome = settle([&](Desktop::LaunchSettled settled) {
         desktop.spawn({"/bin/sh", "-c", "echo handed over"}, {}, "", std::move(settled));
     });
-    EXPECT_EQ(*outcome, std::nullopt);
+    EXPECT_TRUE(outcome->ok()) << outcome->reason();
 }
 
 TEST(GioDesktopTest, TurnsOnTheFileChoosersHiddenFilesSetting) {

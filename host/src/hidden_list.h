@@ -26,7 +26,7 @@ std::vector<std::string> unlistable(const std::vector<std::string>& paths);
 // ".hidden" itself is never listed. A list that is no regular file (a link, a pipe, a device) or
 // is larger than the reader's limit is left alone and reported, without waiting on it. Returns
 // one failure per folder whose list could not be changed; the others are changed.
-std::vector<Failure> change(const std::vector<std::string>& paths, bool hide);
+[[nodiscard]] std::vector<Failure> change(const std::vector<std::string>& paths, bool hide);
 
 // The list text with the names added or removed. A name matches a line byte for byte, after the
 // line's CR (of a CR+LF line end) is set aside, as the file manager matches them; the lines kept

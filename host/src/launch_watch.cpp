@@ -26,9 +26,9 @@ struct Watch {
     bool outputEnded = false;             // every writer has closed the pipe
     std::string said;                     // the end of what was written while watched
 
-    void decide(std::optional<std::string> problem) {
+    void decide(KorvaneLinux::Status status) {
         if (settled) {
-            std::exchange(settled, nullptr)(std::move(problem));
+            std::exchange(settled, nullptr)(std::move(status));
         }
     }
 
@@ -102,11 +102,12 @@ void childExited(GPid pid, gint status, gpointer data) {
     if (!g_spawn_check_wait_status(status, &failure)) {
         const std::string why = takeMessage(failure);
         const std::string said = watch.lastLine();
-        watch.decide("it ended at once: " + (said.empty() ? why : said + " (" + why + ")"));
+        watch.decide(KorvaneLinux::Status::failure("it ended at once: " +
+                                                   (said.empty() ? why : said + " (" + why + ")")));
     } else if (--watch.running == 0) {
         const std::string said = watch.lastLine();
-        watch.decide(said.empty() ? std::nullopt
-                                  : std::optional<std::string>("it ended at once: " + said));
+        watch.decide(said.empty() ? KorvaneLinux::Status::success()
+                                  : KorvaneLinux::Status::failure("it ended at once: " + said));
     }
 }
 
@@ -115,7 +116,7 @@ gboolean outputArrived(gint, GIOCondition, gpointer data) {
 }
 
 gboolean gracePassed(gpointer data) {
-    (*static_cast<SharedWatch*>(data))->decide(std::nullopt);
+    (*static_cast<SharedWatch*>(data))->decide(KorvaneLinux::Status::success());
     return G_SOURCE_REMOVE;
 }
 
@@ -152,7 +153,7 @@ void watchLaunch(const std::vector<GPid>& children, LaunchErrorOutput output,
     watch->output = std::move(output.hostEnd_);
     if (children.empty()) {
         // Started over D-Bus: the bus has it, and nothing here can tell more.
-        watch->decide(std::nullopt);
+        watch->decide(KorvaneLinux::Status::success());
         return;
     }
     if (watch->output.valid()) {

@@ -42,16 +42,18 @@ KorvaneLinux::HiddenFile::Names hiddenNames(int dirfd) {
 
 }  // namespace
 
-NewFileOutcome createNewFile(const std::string& folder, const std::string& baseName,
-                             const std::string& fileExtension, std::string_view contents,
-                             const BeforeCreate& beforeCreate) {
+KorvaneLinux::Result<std::string> createNewFile(const std::string& folder,
+                                                const std::string& baseName,
+                                                const std::string& fileExtension,
+                                                std::string_view contents,
+                                                const BeforeCreate& beforeCreate) {
     if (baseName.find('/') != std::string::npos || fileExtension.find('/') != std::string::npos) {
-        return {std::nullopt, "not a file name: " + baseName + "." + fileExtension};
+        return KorvaneLinux::Failure{"not a file name: " + baseName + "." + fileExtension};
     }
     // The file goes into the folder opened here, whatever happens to the path meanwhile.
     const FolderWalk::OpenedFolder directory = FolderWalk::openResolved(folder);
     if (!directory.fd.valid()) {
-        return {std::nullopt, folder + ": " + std::strerror(directory.error)};
+        return KorvaneLinux::Failure{folder + ": " + std::strerror(directory.error)};
     }
     const int dirfd = directory.fd.get();
     // A name the folder's hidden list still holds (its file hidden, then deleted) would make a
@@ -67,13 +69,11 @@ NewFileOutcome createNewFile(const std::string& folder, const std::string& baseN
         // exclusive create below reports the real error instead of the search running on.
         return ::fstatat(dirfd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
     };
-    NewFileOutcome outcome{std::nullopt, "no free name in " + folder};
     for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
         std::string name =
             FinderMenuKit::NewFileNaming::availableName(baseName, fileExtension, taken);
         if (!isPlainFileName(name)) {
-            outcome.problem = "not a file name: " + name;
-            break;
+            return KorvaneLinux::Failure{"not a file name: " + name};
         }
         if (beforeCreate) {
             beforeCreate(name);
@@ -84,9 +84,8 @@ NewFileOutcome createNewFile(const std::string& folder, const std::string& baseN
             if (errno == EEXIST) {
                 continue;
             }
-            outcome.problem =
-                FinderMenuKit::PosixPath::joined(folder, name) + ": " + std::strerror(errno);
-            break;
+            return KorvaneLinux::Failure{FinderMenuKit::PosixPath::joined(folder, name) + ": " +
+                                         std::strerror(errno)};
         }
         bool written = PrivateFiles::writeAll(file.get(), contents);
         int error = errno;
@@ -98,13 +97,11 @@ NewFileOutcome createNewFile(const std::string& folder, const std::string& baseN
         if (!written) {
             // The file is ours, made a moment ago: a half-written one is worse than none.
             ::unlinkat(dirfd, name.c_str(), 0);
-            outcome.problem = path + ": " + std::strerror(error);
-            break;
+            return KorvaneLinux::Failure{path + ": " + std::strerror(error)};
         }
-        outcome = {path, ""};
-        break;
+        return path;
     }
-    return outcome;
+    return KorvaneLinux::Failure{"no free name in " + folder};
 }
 
 std::string newFileBaseName(const FinderMenuKit::NewFileType& type) {

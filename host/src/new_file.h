@@ -1,18 +1,13 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "linux/outcome.h"
 #include "menu_kit/config/new_file_type.h"
 
 namespace KorvaneHost {
-
-struct NewFileOutcome {
-    std::optional<std::string> path;  // the file created
-    std::string problem;              // when none was
-};
 
 // Called with each chosen name just before it is created; tests use it to lose the race.
 using BeforeCreate = std::function<void(const std::string& fileName)>;
@@ -22,10 +17,12 @@ using BeforeCreate = std::function<void(const std::string& fileName)>;
 // The absolute `folder` is opened once (FolderWalk::openResolved) and the file is made in the
 // folder so opened, never by a path that might lead elsewhere by then.
 // Creation is exclusive: when another process takes the name first, the next free name is
-// chosen, so an existing file is never overwritten.
-NewFileOutcome createNewFile(const std::string& folder, const std::string& baseName,
-                             const std::string& fileExtension, std::string_view contents,
-                             const BeforeCreate& beforeCreate = {});
+// chosen, so an existing file is never overwritten. Gives the path of the file created.
+KorvaneLinux::Result<std::string> createNewFile(const std::string& folder,
+                                                const std::string& baseName,
+                                                const std::string& fileExtension,
+                                                std::string_view contents,
+                                                const BeforeCreate& beforeCreate = {});
 
 // The type's base name, or the host's own default name when it has none.
 std::string newFileBaseName(const FinderMenuKit::NewFileType& type);

@@ -22,10 +22,10 @@ TEST(NewFileTest, TakesTheFirstFreeNameAndNeverOverwrites) {
     writeText(folder / "notes.txt", "mine");
     ASSERT_EQ(::symlink("/nonexistent", (folder / "notes 2.txt").c_str()), 0);
 
-    NewFileOutcome outcome = createNewFile(folder.path(), "notes", "txt", "hello");
-    ASSERT_TRUE(outcome.path) << outcome.problem;
-    EXPECT_EQ(*outcome.path, folder / "notes 3.txt");
-    EXPECT_EQ(readText(*outcome.path), "hello");
+    const auto outcome = createNewFile(folder.path(), "notes", "txt", "hello");
+    ASSERT_TRUE(outcome) << outcome.reason();
+    EXPECT_EQ(*outcome, folder / "notes 3.txt");
+    EXPECT_EQ(readText(*outcome), "hello");
     EXPECT_EQ(readText(folder / "notes.txt"), "mine");
 }
 
@@ -35,9 +35,9 @@ TEST(NewFileTest, ANameTheHiddenListHoldsIsPassedOverAndTheListKept) {
     const std::string list = "Untitled.txt\r\nUntitled 2.txt\nother\n";
     writeText(folder / ".hidden", list);
 
-    NewFileOutcome outcome = createNewFile(folder.path(), "Untitled", "txt", "");
-    ASSERT_TRUE(outcome.path) << outcome.problem;
-    EXPECT_EQ(*outcome.path, folder / "Untitled 3.txt");
+    auto outcome = createNewFile(folder.path(), "Untitled", "txt", "");
+    ASSERT_TRUE(outcome) << outcome.reason();
+    EXPECT_EQ(*outcome, folder / "Untitled 3.txt");
     EXPECT_EQ(readText(folder / ".hidden"), list);
     EXPECT_FALSE(Testing::exists(folder / "Untitled.txt"));
 
@@ -45,8 +45,8 @@ TEST(NewFileTest, ANameTheHiddenListHoldsIsPassedOverAndTheListKept) {
     TemporaryDirectory odd;
     odd.makeDirectory(".hidden");
     outcome = createNewFile(odd.path(), "Untitled", "txt", "");
-    ASSERT_TRUE(outcome.path) << outcome.problem;
-    EXPECT_EQ(*outcome.path, odd / "Untitled.txt");
+    ASSERT_TRUE(outcome) << outcome.reason();
+    EXPECT_EQ(*outcome, odd / "Untitled.txt");
 }
 
 TEST(NewFileTest, ANameTakenAfterItWasChosenIsLeftToItsOwner) {
@@ -57,11 +57,11 @@ TEST(NewFileTest, ANameTakenAfterItWasChosenIsLeftToItsOwner) {
             writeText(folder / name, "theirs");
         }
     };
-    NewFileOutcome outcome = createNewFile(folder.path(), "report", "md", "ours", loseTheRace);
-    ASSERT_TRUE(outcome.path) << outcome.problem;
+    const auto outcome = createNewFile(folder.path(), "report", "md", "ours", loseTheRace);
+    ASSERT_TRUE(outcome) << outcome.reason();
     EXPECT_EQ(readText(folder / "report.md"), "theirs");
-    EXPECT_EQ(*outcome.path, folder / "report 2.md");
-    EXPECT_EQ(readText(*outcome.path), "ours");
+    EXPECT_EQ(*outcome, folder / "report 2.md");
+    EXPECT_EQ(readText(*outcome), "ours");
     EXPECT_EQ(calls, 2);
 }
 
@@ -76,8 +76,8 @@ TEST(NewFileTest, TheFileGoesIntoTheFolderOpenedWhateverItsPathLeadsToLater) {
         ASSERT_EQ(std::rename((temp / "target").c_str(), (temp / "moved").c_str()), 0);
         ASSERT_EQ(::symlink((temp / "elsewhere").c_str(), (temp / "target").c_str()), 0);
     };
-    NewFileOutcome outcome = createNewFile(temp / "link", "notes", "txt", "mine", swap);
-    ASSERT_TRUE(outcome.path) << outcome.problem;
+    const auto outcome = createNewFile(temp / "link", "notes", "txt", "mine", swap);
+    ASSERT_TRUE(outcome) << outcome.reason();
     EXPECT_EQ(readText(temp / "moved/notes.txt"), "mine");
     EXPECT_FALSE(Testing::exists(temp / "elsewhere/notes.txt"));
 }
@@ -86,18 +86,18 @@ TEST(NewFileTest, RefusesBaseNamesThatLeaveTheFolder) {
     TemporaryDirectory folder;
     ::mkdir((folder / "sub").c_str(), 0755);
     for (const char* base : {"sub/escape", "../escape", "/tmp/escape"}) {
-        NewFileOutcome outcome = createNewFile(folder.path(), base, "", "x");
-        EXPECT_FALSE(outcome.path) << base;
-        EXPECT_FALSE(outcome.problem.empty()) << base;
+        const auto outcome = createNewFile(folder.path(), base, "", "x");
+        ASSERT_FALSE(outcome) << base;
+        EXPECT_FALSE(outcome.reason().empty()) << base;
     }
     EXPECT_FALSE(Testing::exists(folder / "sub/escape"));
 }
 
 TEST(NewFileTest, ReportsAFolderThatIsNotThere) {
     TemporaryDirectory temp;
-    NewFileOutcome outcome = createNewFile(temp / "missing", "a", "txt", "");
-    EXPECT_FALSE(outcome.path);
-    EXPECT_NE(outcome.problem.find("missing"), std::string::npos);
+    const auto outcome = createNewFile(temp / "missing", "a", "txt", "");
+    ASSERT_FALSE(outcome);
+    EXPECT_NE(outcome.reason().find("missing"), std::string::npos);
 }
 
 TEST(NewFileTest, ContentsComeFromTheTemplateThenTheOfficeDocumentThenNothing) {

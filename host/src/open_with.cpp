@@ -44,7 +44,7 @@ std::optional<bool> isDirectoryOnDisk(const std::string& path) {
 
 void launch(const LaunchPlan& plan, Desktop& desktop, Desktop::LaunchSettled settled) {
     if (plan.program.empty()) {
-        settled(std::string("the application has no path"));
+        settled(KorvaneLinux::Status::failure("the application has no path"));
     } else if (plan.viaDesktopEntry) {
         desktop.launchDesktopEntry(plan.program, plan.arguments, plan.environment,
                                    plan.workingDirectory, std::move(settled));

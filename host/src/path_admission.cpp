@@ -27,33 +27,34 @@ std::size_t sequenceLength(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::string> problem(std::string_view path) {
+KorvaneLinux::Status check(std::string_view path) {
+    using KorvaneLinux::Status;
     if (path.find('\0') != std::string_view::npos) {
-        return "a path holds a NUL character: " + printable(path);
+        return Status::failure("a path holds a NUL character: " + printable(path));
     }
     if (path.empty() || path.front() != '/') {
-        return "a path is not absolute: " + printable(path);
+        return Status::failure("a path is not absolute: " + printable(path));
     }
     if (path.size() >= PATH_MAX) {
-        return "a path is longer than " + std::to_string(PATH_MAX - 1) +
-               " bytes: " + printable(path);
+        return Status::failure("a path is longer than " + std::to_string(PATH_MAX - 1) +
+                               " bytes: " + printable(path));
     }
     if (!FinderMenuKit::Text::isValidUTF8(path)) {
-        return "a path is not UTF-8: " + printable(path);
+        return Status::failure("a path is not UTF-8: " + printable(path));
     }
-    return std::nullopt;
+    return Status::success();
 }
 
-std::optional<std::string> problem(const FinderMenuKit::FinderClickPayload& click) {
+KorvaneLinux::Status check(const FinderMenuKit::FinderClickPayload& click) {
     for (const std::string& path : click.selectedPaths) {
-        if (auto found = problem(path)) {
-            return found;
+        if (auto checked = check(path); !checked) {
+            return checked;
         }
     }
     if (click.targetPath && !click.targetPath->empty()) {
-        return problem(*click.targetPath);
+        return check(*click.targetPath);
     }
-    return std::nullopt;
+    return KorvaneLinux::Status::success();
 }
 
 std::string printable(std::string_view path) {

@@ -23,7 +23,7 @@ TEST(PathAdmissionTest, AbsoluteUTF8WithoutNULAndWithinTheSystemsLimit) {
         {"/tmp/\xc3", false},
     };
     for (const auto& [path, admitted] : table) {
-        EXPECT_EQ(!PathAdmission::problem(path), admitted) << PathAdmission::printable(path);
+        EXPECT_EQ(PathAdmission::check(path).ok(), admitted) << PathAdmission::printable(path);
     }
 }
 
@@ -39,12 +39,12 @@ TEST(PathAdmissionTest, EveryPathOfTheClickCountsAndAnEmptyTargetIsNone) {
     FinderMenuKit::FinderClickPayload click;
     click.selectedPaths = {"/a", "/b"};
     click.targetPath = "";
-    EXPECT_FALSE(PathAdmission::problem(click));
+    EXPECT_TRUE(PathAdmission::check(click).ok());
     click.selectedPaths.push_back("c");
-    EXPECT_TRUE(PathAdmission::problem(click));
+    EXPECT_FALSE(PathAdmission::check(click).ok());
     click.selectedPaths.pop_back();
     click.targetPath = "here";
-    EXPECT_TRUE(PathAdmission::problem(click));
+    EXPECT_FALSE(PathAdmission::check(click).ok());
 }
 
 }  // namespace

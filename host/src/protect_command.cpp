@@ -43,13 +43,13 @@ int runProtectCommand(const std::vector<std::string>& args, ProtectCommandContex
     }
     // The host acts on no other path, so none of these can be asked about.
     for (const std::string& path : paths) {
-        if (auto problem = PathAdmission::problem(path)) {
-            return usage(*problem);
+        if (const auto admitted = PathAdmission::check(path); !admitted) {
+            return usage(admitted.reason());
         }
     }
     if (home) {
-        if (auto problem = PathAdmission::problem(*home)) {
-            return usage("--home: " + *problem);
+        if (const auto admitted = PathAdmission::check(*home); !admitted) {
+            return usage("--home: " + admitted.reason());
         }
     }
     const ProtectedFolders folders =

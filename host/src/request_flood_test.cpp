@@ -1,5 +1,5 @@
 // Three processes post forgeries at the host as fast as the bus takes them, while the test clicks
-// the way the extension does: one click, its ack or the extension's three seconds, the next one.
+// the way the extension does: one click, its ack, the next one.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -39,17 +39,17 @@ using FinderMenuKit::Testing::readText;
 
 #ifdef KV_SANITIZED_BUILD
 // A sanitizer checks the host's reader access by access, and its allocations, which makes it
-// slower than the bus and than flooders that post through uninstrumented GLib: the bus's
-// backlog, not the host, then decides how long a click waits. In such a build the flood is
-// shorter and each click need only be answered at all, none dropped; the test looks for races
-// and memory faults between the reader and the main thread under load.
-constexpr auto kAckWindow = 60s;
+// slower than the bus and than flooders that post through uninstrumented GLib. In such a build
+// the flood is shorter; the test looks for races and memory faults between the reader and the
+// main thread under load.
 constexpr long kMostPostsEach = 20'000;
 #else
-// The extension's patience, which is what the user feels.
-constexpr auto kAckWindow = 3s;
 constexpr long kMostPostsEach = 2'000'000;
 #endif
+// Only a guard against a host that hangs: how soon a click is answered under flood depends on
+// the machine, and is measured in bench/ (click_under_flood_bench). What this test holds the
+// host to is that every click is answered and that forgeries do not go ahead of it.
+constexpr auto kHangGuard = 60s;
 constexpr int kValidClicks = 10;
 constexpr int kFlooders = 3;
 // The test stops the flooders once its clicks are done; these only bound them.
@@ -126,6 +126,21 @@ Refusals refusalsIn(const std::string& log) {
 
 class RequestFloodTest : public Testing::ServeFixture {
   protected:
+    // The ids of the authentic acks in the order they came, however long ago: on a slow machine
+    // the first clicks' acks can be older than the signing window by the end of the test.
+    std::vector<std::string> ackedIds() {
+        std::vector<std::string> ids;
+        const std::string currentKey = readText(shared + "finder-menu.key");
+        for (const std::string& text : events) {
+            auto message = Codec::decode(text);
+            if (message && message->kind == FinderMessage::Kind::ack &&
+                !Signing::validate(*message, currentKey, message->timestampMs, Signing::windowMs)) {
+                ids.push_back(message->id);
+            }
+        }
+        return ids;
+    }
+
     // A click sealed with a key of the forger's own, with paths enough to be worth decoding and
     // few enough that the bus can hold all the flood a slow host has not read yet.
     std::string forgery() {
@@ -159,11 +174,11 @@ TEST_F(RequestFloodTest, ValidClicksAreAcknowledgedWhileForgeriesFloodTheHost) {
     }
     // The clicks are spread over a few seconds of flood, as a user's would be.
     settle(1s);
-    int acknowledged = 0;
+    std::vector<std::string> clicks;
     for (int i = 0; i < kValidClicks; ++i) {
-        const std::string id = FinderMenuKit::UUID::random().uuidString();
-        post(newFileClick(id, FinderMenuKit::currentTimeMs(), key));
-        acknowledged += waitForAck(id, kAckWindow) ? 1 : 0;
+        clicks.push_back(FinderMenuKit::UUID::random().uuidString());
+        post(newFileClick(clicks.back(), FinderMenuKit::currentTimeMs(), key));
+        ASSERT_TRUE(waitForAck(clicks.back(), kHangGuard)) << "click " << i << " starved";
         settle(300ms);
     }
     long posted = 0;
@@ -171,13 +186,22 @@ TEST_F(RequestFloodTest, ValidClicksAreAcknowledgedWhileForgeriesFloodTheHost) {
         posted += flooder->stop();
     }
     // Everything posted has reached the host once a click posted after it is answered.
-    const std::string last = FinderMenuKit::UUID::random().uuidString();
-    post(newFileClick(last, FinderMenuKit::currentTimeMs(), key));
-    ASSERT_TRUE(waitForAck(last, 60s));
+    clicks.push_back(FinderMenuKit::UUID::random().uuidString());
+    post(newFileClick(clicks.back(), FinderMenuKit::currentTimeMs(), key));
+    ASSERT_TRUE(waitForAck(clicks.back(), kHangGuard));
     host.reset();  // the host writes what is left of its summary as it stops
     const std::string log = readText(temp / "host.log");
 
-    EXPECT_GE(acknowledged, 9) << log;
+    // Each click answered once, in the order of the clicks, and each one decoded ahead of every
+    // forgery that was waiting with it: at most the one the host had in hand went first.
+    EXPECT_EQ(ackedIds(), clicks) << log;
+    std::smatch precedence;
+    ASSERT_TRUE(std::regex_search(log, precedence,
+                                  std::regex("passed on ([0-9]+) sealed requests, each after at "
+                                             "most ([0-9]+) unproven ones")))
+        << log;
+    EXPECT_EQ(std::stoul(precedence[1]), clicks.size()) << log;
+    EXPECT_LE(std::stoul(precedence[2]), 1u) << log;
     EXPECT_GT(posted, 10'000) << "the flood was no flood";
     // The forgeries are counted in a few summary lines, not in a line each. The bus drops what it
     // cannot queue for a host that falls behind, so what reached the host can be less than what

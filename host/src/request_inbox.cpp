@@ -5,7 +5,8 @@
 namespace KorvaneHost {
 
 RequestInbox::RequestInbox(Limits sealedLimits, Limits unprovenLimits)
-    : state_(State{{sealedLimits, {}, {}, {}}, {unprovenLimits, {}, {}, {}}, false}) {}
+    : state_(State{{sealedLimits, {}, {}, {}}, {unprovenLimits, {}, {}, {}}, false, false, 0, {}}) {
+}
 
 namespace {
 
@@ -34,7 +35,10 @@ RequestInbox::Pushed RequestInbox::push(Lane lane, std::string_view text) {
         }
         queue.load.bytes += copy.size();
         ++queue.load.count;
-        queue.texts.push_back(std::move(copy));
+        // An unproven text taken last, while the inbox is still being taken from, may be in the
+        // taker's hands as this one comes, and so decoded ahead of it.
+        const bool inHand = state.taking && state.lastTakenUnproven;
+        queue.texts.push_back({std::move(copy), state.unprovenTaken - (inHand ? 1 : 0)});
         queue.peak.count = std::max(queue.peak.count, queue.load.count);
         queue.peak.bytes = std::max(queue.peak.bytes, queue.load.bytes);
         const bool wake = !state.taking;
@@ -45,13 +49,25 @@ RequestInbox::Pushed RequestInbox::push(Lane lane, std::string_view text) {
 
 std::optional<std::string> RequestInbox::take() {
     return state_.update([](State& state) -> std::optional<std::string> {
-        Queue& queue = !state.sealed.texts.empty() ? state.sealed : state.unproven;
+        const bool sealed = !state.sealed.texts.empty();
+        Queue& queue = sealed ? state.sealed : state.unproven;
         if (queue.texts.empty()) {
             state.taking = false;
+            state.lastTakenUnproven = false;
             return std::nullopt;
         }
-        std::string text = std::move(queue.texts.front());
+        Waiting waiting = std::move(queue.texts.front());
         queue.texts.pop_front();
+        std::string text = std::move(waiting.text);
+        if (sealed) {
+            Precedence& precedence = state.precedence;
+            ++precedence.sealedTaken;
+            precedence.mostUnprovenAheadOfSealed = std::max(
+                precedence.mostUnprovenAheadOfSealed, state.unprovenTaken - waiting.unprovenBefore);
+        } else {
+            ++state.unprovenTaken;
+        }
+        state.lastTakenUnproven = !sealed;
         --queue.load.count;
         queue.load.bytes -= text.size();
         return text;
@@ -62,6 +78,10 @@ RequestInbox::Load RequestInbox::peak(Lane lane) const {
     return state_.read([lane](const State& state) {
         return (lane == Lane::sealed ? state.sealed : state.unproven).peak;
     });
+}
+
+RequestInbox::Precedence RequestInbox::precedence() const {
+    return state_.read([](const State& state) { return state.precedence; });
 }
 
 }  // namespace KorvaneHost

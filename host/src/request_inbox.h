@@ -43,10 +43,25 @@ class RequestInbox {
     // The most each lane has held at once since the start.
     Load peak(Lane lane) const;
 
+    // How well sealed requests were put first, since the start: how many were taken, and the
+    // most unproven ones the taker took (and so decoded) while one of them waited, counting one
+    // that may still have been in hand when it came. Taken first, none waits behind more than
+    // that one, however many forgeries arrive.
+    struct Precedence {
+        std::size_t sealedTaken = 0;
+        std::size_t mostUnprovenAheadOfSealed = 0;
+    };
+    Precedence precedence() const;
+
   private:
+    struct Waiting {
+        std::string text;
+        // Of the unproven ones, those taken before this text came, and the one in hand then.
+        std::size_t unprovenBefore = 0;
+    };
     struct Queue {
         Limits limits;
-        std::deque<std::string> texts;
+        std::deque<Waiting> texts;
         Load load;
         Load peak;
     };
@@ -54,6 +69,9 @@ class RequestInbox {
         Queue sealed;
         Queue unproven;
         bool taking = false;
+        bool lastTakenUnproven = false;
+        std::size_t unprovenTaken = 0;
+        Precedence precedence;
     };
 
     FinderMenuKit::Guarded<State> state_;

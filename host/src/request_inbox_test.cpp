@@ -28,6 +28,26 @@ TEST(RequestInboxTest, SealedRequestsAreTakenFirstEachLaneInItsOrder) {
     EXPECT_EQ(takeAll(inbox), (std::vector<std::string>{"s1", "s2", "u1", "u2", "u3"}));
 }
 
+// The count the flood test reads in the host's log: it must see an unproven request decoded
+// ahead of a sealed one, and not those that came while it waited.
+TEST(RequestInboxTest, CountsTheUnprovenRequestsTakenWhileASealedOneWaited) {
+    RequestInbox inbox({8, 1000}, {8, 1000});
+    // Nothing has been taken, so nothing is in hand, as the sealed one comes.
+    inbox.push(Lane::unproven, "u1");
+    inbox.push(Lane::sealed, "s1");
+    EXPECT_EQ(inbox.take(), "s1");
+    EXPECT_EQ(inbox.precedence().mostUnprovenAheadOfSealed, 0u);
+    // An unproven one in hand as a sealed one comes is decoded ahead of it; the others wait.
+    EXPECT_EQ(inbox.take(), "u1");
+    inbox.push(Lane::unproven, "u2");
+    inbox.push(Lane::unproven, "u3");
+    inbox.push(Lane::sealed, "s2");
+    inbox.push(Lane::unproven, "u4");
+    EXPECT_EQ(takeAll(inbox), (std::vector<std::string>{"s2", "u2", "u3", "u4"}));
+    EXPECT_EQ(inbox.precedence().mostUnprovenAheadOfSealed, 1u);
+    EXPECT_EQ(inbox.precedence().sealedTaken, 2u);
+}
+
 TEST(RequestInboxTest, AFullLaneTurnsTextsAwayWithoutTouchingTheOther) {
     RequestInbox inbox({2, 1000}, {3, 10});
     EXPECT_TRUE(inbox.push(Lane::unproven, "aaaa").queued);

@@ -121,23 +121,22 @@ void sortIn(const std::shared_ptr<State>& state, std::optional<std::string_view>
 
 }  // namespace
 
-std::unique_ptr<RequestListener> RequestListener::start(const std::string& busAddress,
-                                                        GMainContext* mainContext, std::string key,
-                                                        Deliver deliver,
-                                                        std::shared_ptr<RefusalSummary> refusals,
-                                                        std::string& problem) {
+KorvaneLinux::Result<std::unique_ptr<RequestListener>> RequestListener::start(
+    const std::string& busAddress, GMainContext* mainContext, std::string key, Deliver deliver,
+    std::shared_ptr<RefusalSummary> refusals) {
     auto state = std::make_shared<State>();
     state->key = std::move(key);
     state->deliver = std::move(deliver);
     state->refusals = std::move(refusals);
     state->taker = newTaker(*state, mainContext);
     std::unique_ptr<RequestListener> listener(new RequestListener(state));
-    listener->reader_ = KorvaneLinux::BroadcastReader::start(
+    auto reader = KorvaneLinux::BroadcastReader::start(
         busAddress, FinderMenuKit::FinderMenuContract::requestNotificationName,
-        [state](std::optional<std::string_view> text) { sortIn(state, text); }, problem);
-    if (!listener->reader_) {
-        return nullptr;
+        [state](std::optional<std::string_view> text) { sortIn(state, text); });
+    if (!reader) {
+        return KorvaneLinux::Failure{reader.reason()};
     }
+    listener->reader_ = std::move(reader).value();
     return listener;
 }
 
@@ -151,6 +150,10 @@ RequestListener::~RequestListener() {
 
 RequestInbox::Load RequestListener::peak(Lane lane) const {
     return state_->inbox.peak(lane);
+}
+
+RequestInbox::Precedence RequestListener::precedence() const {
+    return state_->inbox.precedence();
 }
 
 }  // namespace KorvaneHost

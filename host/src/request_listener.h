@@ -10,6 +10,7 @@
 #include "host/src/refusal_summary.h"
 #include "host/src/request_inbox.h"
 #include "linux/broadcast_reader.h"
+#include "linux/outcome.h"
 
 namespace KorvaneHost {
 
@@ -30,18 +31,17 @@ class RequestListener {
     // Listens from the moment it returns: the bus has the match rule and routes every request to
     // the reader. `deliver` runs on `mainContext` (nullptr: the global default) for each request
     // taken. What is turned away before it (no text, too large, no room) is noted in
-    // `refusals`. Nothing, with the reason in `problem`, when the bus cannot be reached.
-    static std::unique_ptr<RequestListener> start(const std::string& busAddress,
-                                                  GMainContext* mainContext, std::string key,
-                                                  Deliver deliver,
-                                                  std::shared_ptr<RefusalSummary> refusals,
-                                                  std::string& problem);
+    // `refusals`. A failure when the bus cannot be reached.
+    static KorvaneLinux::Result<std::unique_ptr<RequestListener>> start(
+        const std::string& busAddress, GMainContext* mainContext, std::string key, Deliver deliver,
+        std::shared_ptr<RefusalSummary> refusals);
     // Stops reading and delivering; destroy it on the main thread.
     ~RequestListener();
     RequestListener(const RequestListener&) = delete;
     RequestListener& operator=(const RequestListener&) = delete;
 
     RequestInbox::Load peak(RequestInbox::Lane lane) const;
+    RequestInbox::Precedence precedence() const;
 
     struct State;
 

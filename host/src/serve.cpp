@@ -43,10 +43,10 @@ constexpr guint32 kNameFlagDoNotQueue = 4;
 constexpr guint32 kNameReplyPrimaryOwner = 1;
 constexpr guint32 kNameReplyAlreadyOwner = 4;
 
-enum class Claim { owned, taken, failed };
+enum class Claim { owned, taken };
 
 // Synchronous, so that a second instance knows at once that it is one.
-Claim claimHostName(GDBusConnection* bus, std::string& problem) {
+KorvaneLinux::Result<Claim> claimHostName(GDBusConnection* bus) {
     GError* failure = nullptr;
     const GLibHandles::Variant reply(g_dbus_connection_call_sync(
         bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
@@ -54,8 +54,7 @@ Claim claimHostName(GDBusConnection* bus, std::string& problem) {
         G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &failure));
     const GLibHandles::Error error(failure);
     if (!reply) {
-        problem = error ? error->message : "no answer from the bus";
-        return Claim::failed;
+        return KorvaneLinux::Failure{error ? error->message : "no answer from the bus"};
     }
     guint32 result = 0;
     g_variant_get(reply.get(), "(u)", &result);
@@ -96,6 +95,13 @@ std::string describePeaks(const RequestListener& listener) {
            " and " + describe(RequestInbox::Lane::unproven, "unproven") + " requests at once";
 }
 
+std::string describePrecedence(const RequestListener& listener) {
+    const RequestInbox::Precedence precedence = listener.precedence();
+    return "the request inbox passed on " + std::to_string(precedence.sealedTaken) +
+           " sealed requests, each after at most " +
+           std::to_string(precedence.mostUnprovenAheadOfSealed) + " unproven ones";
+}
+
 bool isQuietLaunch() {
     const char* value =
         std::getenv(std::string(FinderMenuKit::FinderMenuContract::quietLaunchEnvironment).c_str());
@@ -129,13 +135,14 @@ int stepAside(GioDesktop& desktop) {
 }  // namespace
 
 int runServe() {
-    std::string problem;
-    const GLibHandles::Object<GDBusConnection> bus(KorvaneLinux::SessionBus::connect(problem));
-    if (!bus) {
-        GioDesktop(nullptr).tell(cannotStart(HostText::format("无法准备共享文件：%s", {problem})));
+    auto connected = KorvaneLinux::SessionBus::connect();
+    if (!connected) {
+        GioDesktop(nullptr).tell(
+            cannotStart(HostText::format("无法准备共享文件：%s", {connected.reason()})));
         GioDesktop::waitForDialogs();
         return 1;
     }
+    const GLibHandles::Object<GDBusConnection> bus = std::move(connected).value();
     GioDesktop desktop(bus.get());
     // The claim below decides; this only keeps a second instance from touching the shared files
     // when the first one is plainly there.
@@ -203,23 +210,24 @@ int runServe() {
         // Listening before the name is claimed: an extension that sees the name appear may send
         // a click at once. The requests wait in the inbox until the loop runs, which a host that
         // loses the claim never reaches.
-        auto address = KorvaneLinux::SessionBus::address(problem);
-        auto listener = address ? RequestListener::start(
-                                      *address, nullptr, *key.key,
-                                      [&handler](const std::string& text) { handler.handle(text); },
-                                      refusals, problem)
-                                : nullptr;
-        if (!listener) {
-            desktop.log("cannot listen for requests: " + problem);
+        const auto address = KorvaneLinux::SessionBus::address();
+        auto listening =
+            address ? RequestListener::start(
+                          *address, nullptr, *key.key,
+                          [&handler](const std::string& text) { handler.handle(text); }, refusals)
+                    : KorvaneLinux::Failure{address.reason()};
+        if (!listening) {
+            desktop.log("cannot listen for requests: " + listening.reason());
             return 1;
         }
-        const Claim claim = claimHostName(bus.get(), problem);
-        if (claim == Claim::taken) {
+        const std::unique_ptr<RequestListener> listener = std::move(listening).value();
+        const auto claim = claimHostName(bus.get());
+        if (!claim) {
+            desktop.log("cannot claim the bus name: " + claim.reason());
+            return 1;
+        }
+        if (*claim == Claim::taken) {
             return stepAside(desktop);
-        }
-        if (claim == Claim::failed) {
-            desktop.log("cannot claim the bus name: " + problem);
-            return 1;
         }
         const auto announceReady = [&post, &key] {
             if (auto ready = sealedEvent(FinderMessage::Kind::hostReady, *key.key,
@@ -265,6 +273,7 @@ int runServe() {
         toWorker = nullptr;
         logRefusals();
         desktop.log(describePeaks(*listener));
+        desktop.log(describePrecedence(*listener));
         desktop.log("stopping");
     }
     return 0;

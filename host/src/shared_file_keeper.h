@@ -20,7 +20,8 @@ class SharedFileKeeper {
     SharedFileKeeper(std::string sharedDirectory, std::string key,
                      FinderMenuKit::FileManagerService& fileManager);
 
-    struct Outcome {
+    // What was put back, which decides what to announce, beside every problem met on the way.
+    struct [[nodiscard]] Outcome {
         bool restoredKey = false;
         bool restoredConfig = false;
         std::vector<std::string> problems;

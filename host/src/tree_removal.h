@@ -17,9 +17,9 @@ struct Failure {
 // path again. Symbolic links are removed themselves and never followed, so nothing outside the
 // tree is touched; nor is anything mounted at the item or inside it (a volume, a bind mount).
 // Every item that cannot be removed is reported and the rest are still removed.
-std::vector<Failure> remove(OpenedItem& item);
+[[nodiscard]] std::vector<Failure> remove(OpenedItem& item);
 
 // The same for the item at `path`, opened here.
-std::vector<Failure> remove(const std::string& path);
+[[nodiscard]] std::vector<Failure> remove(const std::string& path);
 
 }  // namespace KorvaneHost::TreeRemoval

@@ -15,12 +15,13 @@ void startOwnSession(gpointer) {
 
 }  // namespace
 
-std::optional<std::string> launch(const std::string& desktopEntryPath,
-                                  const std::map<std::string, std::string>& environment) {
+KorvaneLinux::Status launch(const std::string& desktopEntryPath,
+                            const std::map<std::string, std::string>& environment) {
     KorvaneLinux::GLibHandles::Object<GDesktopAppInfo> application(
         g_desktop_app_info_new_from_filename(desktopEntryPath.c_str()));
     if (!application)
-        return "The application's desktop entry " + desktopEntryPath + " cannot be used.";
+        return KorvaneLinux::Status::failure("The application's desktop entry " + desktopEntryPath +
+                                             " cannot be used.");
     KorvaneLinux::GLibHandles::Object<GAppLaunchContext> context(g_app_launch_context_new());
     for (const auto& [name, value] : environment)
         g_app_launch_context_setenv(context.get(), name.c_str(), value.c_str());
@@ -35,8 +36,9 @@ std::optional<std::string> launch(const std::string& desktopEntryPath,
         nullptr, &failure);
     KorvaneLinux::GLibHandles::Error error(failure);
     if (!launched)
-        return error ? std::string(error->message) : std::string("The application did not start.");
-    return std::nullopt;
+        return KorvaneLinux::Status::failure(error ? std::string(error->message)
+                                                   : std::string("The application did not start."));
+    return KorvaneLinux::Status::success();
 }
 
 }  // namespace KorvaneFinderSync::ApplicationLauncher

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <map>
-#include <optional>
 #include <string>
+
+#include "linux/outcome.h"
 
 // Starts the program of a desktop entry directly, with variables added to its environment: no
 // bus activation (it could not carry the variables), no startup notification (so it is not
@@ -10,8 +11,8 @@
 // manager that started it) and with its output discarded.
 namespace KorvaneFinderSync::ApplicationLauncher {
 
-// Blocks until the program has been spawned; the error's message, or nothing.
-std::optional<std::string> launch(const std::string& desktopEntryPath,
-                                  const std::map<std::string, std::string>& environment);
+// Blocks until the program has been spawned.
+KorvaneLinux::Status launch(const std::string& desktopEntryPath,
+                            const std::map<std::string, std::string>& environment);
 
 }  // namespace KorvaneFinderSync::ApplicationLauncher

@@ -119,9 +119,14 @@ void LinuxWorkspace::openApplication(
     std::function<void(std::optional<std::string> error)> completion) {
     std::thread([connection = KorvaneLinux::GLibHandles::ref(connection_), entry = application,
                  environment, completion = std::move(completion)]() mutable {
+        // The completion's shape is the platform's: the error's words, or nothing.
         std::optional<std::string> error;
-        if (!KorvaneLinux::SessionBus::nameHasOwner(connection.get(), desktopIDOf(entry)))
-            error = ApplicationLauncher::launch(entry.path(), environment);
+        if (!KorvaneLinux::SessionBus::nameHasOwner(connection.get(), desktopIDOf(entry))) {
+            const KorvaneLinux::Status launched =
+                ApplicationLauncher::launch(entry.path(), environment);
+            if (!launched.ok())
+                error = launched.reason();
+        }
         connection.reset();
         if (completion)
             completion(std::move(error));

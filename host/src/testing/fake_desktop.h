@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ class FakeDesktop : public Desktop {
     std::vector<Answered> pending;
     bool canShowFolders = true;
     bool hasHiddenSetting = true;
+    // Why every launch fails; none fails when nothing.
     std::optional<std::string> launchFailure;
     // Runs while the question is open, as the user takes their time to answer.
     std::function<void()> whileAsking;
@@ -39,7 +41,8 @@ class FakeDesktop : public Desktop {
     void spawn(const std::vector<std::string>& argv, const Environment& extra,
                const std::string& workingDirectory, LaunchSettled settled) override {
         launches.push_back({false, argv, extra, workingDirectory});
-        settled(launchFailure);
+        settled(launchFailure ? KorvaneLinux::Status::failure(*launchFailure)
+                              : KorvaneLinux::Status::success());
     }
     void launchDesktopEntry(const std::string& entryPath, const std::vector<std::string>& files,
                             const Environment& extra, const std::string& workingDirectory,
@@ -47,7 +50,8 @@ class FakeDesktop : public Desktop {
         Launch launch{true, {entryPath}, extra, workingDirectory};
         launch.argv.insert(launch.argv.end(), files.begin(), files.end());
         launches.push_back(launch);
-        settled(launchFailure);
+        settled(launchFailure ? KorvaneLinux::Status::failure(*launchFailure)
+                              : KorvaneLinux::Status::success());
     }
     bool showFolder(const std::string& path) override {
         shownFolders.push_back(path);

@@ -1,0 +1,214 @@
+// A click posted at the reference host, the way the extension posts it, until the host's ack,
+// while three processes post forgeries at it as fast as the bus takes them; its floor is the same
+// click with no flood, in the same run. The extension waits three seconds for an ack, so the
+// figure the user feels is how many clicks are answered within them ("withinPatience", the
+// share of clicks): the flood test holds the host only to answering every click, and ahead of
+// the forgeries, since how soon depends on the machine.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bench/support/bench_table.h"
+#include "bench/support/host_on_private_bus.h"
+#include "linux/dbus_distributed_center.h"
+#include "linux/testing/private_session_bus.h"
+#include "menu_kit/config/config_file.h"
+#include "menu_kit/messaging/current_time.h"
+#include "menu_kit/messaging/finder_menu_contract.h"
+#include "menu_kit/messaging/finder_message_codec.h"
+#include "menu_kit/messaging/finder_message_signing.h"
+#include "menu_kit/testing/temporary_directory.h"
+#include "menu_kit/text/uuid.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using FinderMenuKit::FinderClickPayload;
+using FinderMenuKit::FinderMessage;
+namespace Codec = FinderMenuKit::FinderMessageCodec;
+namespace Contract = FinderMenuKit::FinderMenuContract;
+namespace Signing = FinderMenuKit::FinderMessageSigning;
+
+constexpr auto kPatience = 3s;
+// A click not answered by then counts as this long; the flood test finds a host that hangs.
+constexpr auto kGiveUp = 30s;
+constexpr int kClicks = 10;
+
+std::string readText(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// A hostile process, stopped when this goes.
+class Flooder {
+  public:
+    explicit Flooder(const std::string& textFile) {
+        std::vector<std::string> args{KV_BUS_FLOODER_PATH,
+                                      KorvaneLinux::Testing::PrivateSessionBus::shared().address(),
+                                      std::string(Contract::requestNotificationName),
+                                      textFile,
+                                      "100000000",
+                                      "3600"};
+        std::vector<char*> argv;
+        for (auto& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        started_ = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Flooder() {
+        if (started_) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    Flooder(const Flooder&) = delete;
+    Flooder& operator=(const Flooder&) = delete;
+
+    bool started() const { return started_; }
+
+  private:
+    pid_t pid_ = 0;
+    bool started_ = false;
+};
+
+// The host, and the test's side of the bus in the extension's place.
+class ClicksAtHost {
+  public:
+    ClicksAtHost()
+        : context_(g_main_context_new()),
+          connection_(KorvaneLinux::Testing::PrivateSessionBus::shared().connect()),
+          center_(std::make_unique<KorvaneLinux::DBusDistributedCenter>(connection_, context_)) {
+        const std::string shared = host_.sharedDirectory();
+        key_ = readText(shared + std::string(Contract::keyFileName));
+        const auto config = FinderMenuKit::ConfigFile::read(
+            readText(shared + std::string(Contract::configFileName)));
+        newFileType_ = config.newFileTypes.at(0).id;
+        observer_ = center_->addObserver(
+            Contract::eventNotificationName, [this](const std::optional<std::string>& text) {
+                if (!text)
+                    return;
+                const auto message = Codec::decode(*text);
+                if (message && message->kind == FinderMessage::Kind::ack &&
+                    !Signing::validate(*message, key_, FinderMenuKit::currentTimeMs(),
+                                       Signing::windowMs))
+                    lastAck_ = message->id;
+            });
+    }
+    ~ClicksAtHost() {
+        observer_ = {};
+        center_.reset();
+        g_object_unref(connection_);
+        g_main_context_unref(context_);
+    }
+
+    // Three sorts of forgery: the extension's layout under another key, another layout, and text
+    // that is not JSON.
+    std::vector<std::string> forgeries() const {
+        FinderClickPayload payload;
+        payload.action = FinderClickPayload::Action::del;
+        payload.skipConfirmation = true;
+        for (int i = 0; i < 20; ++i)
+            payload.selectedPaths.push_back(host_.workFolder() + "/a file the forger wants gone " +
+                                            std::to_string(i));
+        const std::string canonical = Codec::encode(Signing::sealed(
+            FinderMessage(FinderMessage::Kind::click, payload, FinderMenuKit::currentTimeMs(),
+                          FinderMenuKit::UUID::random().uuidString()),
+            std::string(32, 'f')));
+        std::string reordered = canonical;
+        reordered.insert(1, " ");
+        return {canonical, reordered, std::string(1000, '{')};
+    }
+
+    // How long one click took to be answered; kGiveUp when it was not.
+    Clock::duration click() {
+        FinderClickPayload payload;
+        payload.action = FinderClickPayload::Action::newFile;
+        payload.itemID = newFileType_;
+        payload.targetPath = host_.workFolder();
+        const std::string id = FinderMenuKit::UUID::random().uuidString();
+        const std::string text = Codec::encode(Signing::sealed(
+            FinderMessage(FinderMessage::Kind::click, payload, FinderMenuKit::currentTimeMs(), id),
+            key_));
+        const auto started = Clock::now();
+        center_->post(Contract::requestNotificationName, text);
+        const bool answered = KorvaneLinux::Testing::iterateUntil(
+            context_, [&] { return lastAck_ == id; },
+            static_cast<int>(std::chrono::milliseconds(kGiveUp).count()));
+        return answered ? Clock::now() - started : Clock::duration(kGiveUp);
+    }
+
+  private:
+    KorvaneBench::HostOnPrivateBus host_;
+    GMainContext* context_;
+    GDBusConnection* connection_;
+    std::unique_ptr<KorvaneLinux::DBusDistributedCenter> center_;
+    KorvaneLinux::DBusDistributedCenter::ObserverToken observer_;
+    std::string key_;
+    std::optional<FinderMenuKit::UUID> newFileType_;
+    std::string lastAck_;
+};
+
+void clicks(benchmark::State& state, bool flooded) {
+    ClicksAtHost host;
+    FinderMenuKit::Testing::TemporaryDirectory dir;
+    std::vector<std::unique_ptr<Flooder>> flooders;
+    if (flooded) {
+        int n = 0;
+        for (const std::string& forgery : host.forgeries()) {
+            flooders.push_back(
+                std::make_unique<Flooder>(dir.write("forgery-" + std::to_string(n++), forgery)));
+            if (!flooders.back()->started()) {
+                state.SkipWithError("cannot start a flooder");
+                return;
+            }
+        }
+        // The flood is under way, and the bus's queue to the host full of it.
+        KorvaneLinux::Testing::iterateUntil(
+            nullptr, [] { return false; }, 1000);
+    }
+    double within = 0;
+    for (auto _ : state) {
+        const auto took = host.click();
+        within += took <= kPatience ? 1 : 0;
+        state.SetIterationTime(std::chrono::duration<double>(took).count());
+    }
+    state.counters["withinPatience"] = within / static_cast<double>(state.iterations());
+}
+
+BENCHMARK_CAPTURE(clicks, flooded, true)
+    ->Name("clickUnderFlood")
+    ->UseManualTime()
+    ->Iterations(kClicks)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(clicks, quiet, false)
+    ->Name("clickUnderFlood/floor")
+    ->UseManualTime()
+    ->Iterations(kClicks)
+    ->Unit(benchmark::kMillisecond);
+
+const bool kRows = [] {
+    KvBench::addRow({"clickUnderFlood", "click → ack while three processes flood forgeries",
+                     "the same click with no flood",
+                     "withinPatience ≥ 0.9: nine clicks of ten within the extension's 3 s"});
+    return true;
+}();
+
+}  // namespace
