@@ -60,6 +60,16 @@ std::string idOf(const benchmark::BenchmarkReporter::Run& run) {
     return args.empty() ? run.run_name.function_name : run.run_name.function_name + "/" + args;
 }
 
+// Whether a run measured nothing. Google Benchmark 1.8 replaced the run's error flag by the reason
+// it was skipped (an error or a message), and has no version macro to tell the two apart by.
+template <typename R>
+bool measuredNothing(const R& run) {
+    if constexpr (requires { run.skipped; })
+        return static_cast<bool>(run.skipped);
+    else
+        return run.error_occurred;
+}
+
 // What the table keeps of one benchmark.
 struct Measured {
     double seconds = 0;
@@ -81,7 +91,7 @@ class TableReporter : public benchmark::ConsoleReporter {
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred)
+            if (measuredNothing(run))
                 continue;
             const bool timesItself = run.run_name.time_type == "manual_time";
             const double time = timesItself ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();

@@ -165,6 +165,22 @@ def run(dolphin, host_pid):
         raise Failure("an alert came up after the click")
     print("ok: the host acknowledged the request")
 
+    # A folder, and files with a folder: KIO offers a plugin only for the MIME types its metadata
+    # names, and a selection of files and folders has no common type, so both are shown here.
+    os.mkdir(os.path.join(dolphin.folder, "sub"))
+    menu = dolphin.menu_on(dolphin.cell("sub"))
+    entry(menu, "拷贝路径")
+    print("ok: a folder's menu offers 拷贝路径")
+    dolphin.close_menus()
+    subprocess.run(["xdotool", "key", "ctrl+a"], timeout=10)
+    time.sleep(0.5)
+    menu = dolphin.menu_on(dolphin.cell("sub"))
+    entry(menu, "拷贝路径")
+    time.sleep(0.5)
+    screenshot(dolphin.output, "menu-files-and-folder.png")
+    print("ok: the menu of files and a folder selected together offers 拷贝路径")
+    dolphin.close_menus()
+
     os.kill(host_pid, signal.SIGTERM)
     wait_for("the host to stop", lambda: not host_is_running())
     launch = entry(dolphin.menu_on(dolphin.cell("a.txt")), "启动Korvane")

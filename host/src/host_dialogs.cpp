@@ -38,6 +38,12 @@ void deleteAnswer(gpointer answer, GClosure*) {
 
 #ifdef KV_HAVE_ADWAITA
 
+// libadwaita 1.6 deprecates the message dialog for the alert dialog, which is no window but lives
+// in one (a window of the asking program's own, or else one made for it). The host has no window,
+// and the file manager's is not its to take, so the message dialog, a window of its own that the
+// desktop finds by its title, stays until the dialogs are put over the file manager's window.
+G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+
 void responded(AdwMessageDialog*, const char* response, gpointer answer) {
     finished(static_cast<Answer*>(answer), g_strcmp0(response, kConfirm) == 0);
 }
@@ -49,6 +55,21 @@ GtkWidget* messageDialog(const std::string& title, const std::string& body) {
     }
     return dialog;
 }
+
+void addQuestionResponses(GtkWidget* dialog, const Question& question) {
+    auto* message = ADW_MESSAGE_DIALOG(dialog);
+    adw_message_dialog_add_responses(message, kCancel, question.cancelLabel.c_str(), kConfirm,
+                                     question.confirmLabel.c_str(), nullptr);
+    adw_message_dialog_set_response_appearance(message, kConfirm, ADW_RESPONSE_DESTRUCTIVE);
+    adw_message_dialog_set_default_response(message, kCancel);
+    adw_message_dialog_set_close_response(message, kCancel);
+}
+
+void addCloseResponse(GtkWidget* dialog, const std::string& close) {
+    adw_message_dialog_add_response(ADW_MESSAGE_DIALOG(dialog), kCancel, close.c_str());
+}
+
+G_GNUC_END_IGNORE_DEPRECATIONS
 
 #else
 
@@ -65,6 +86,18 @@ GtkWidget* messageDialog(const std::string& title, const std::string& body) {
         gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", body.c_str());
     }
     return dialog;
+}
+
+void addQuestionResponses(GtkWidget* dialog, const Question& question) {
+    gtk_dialog_add_button(GTK_DIALOG(dialog), question.cancelLabel.c_str(), GTK_RESPONSE_CANCEL);
+    GtkWidget* confirm = gtk_dialog_add_button(GTK_DIALOG(dialog), question.confirmLabel.c_str(),
+                                               GTK_RESPONSE_ACCEPT);
+    gtk_widget_add_css_class(confirm, "destructive-action");
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+}
+
+void addCloseResponse(GtkWidget* dialog, const std::string& close) {
+    gtk_dialog_add_button(GTK_DIALOG(dialog), close.c_str(), GTK_RESPONSE_CANCEL);
 }
 
 #endif
@@ -100,31 +133,13 @@ bool start() {
 
 void ask(const Question& question, std::function<void(bool confirmed)> answered) {
     GtkWidget* dialog = messageDialog(question.title, question.body);
-#ifdef KV_HAVE_ADWAITA
-    auto* message = ADW_MESSAGE_DIALOG(dialog);
-    adw_message_dialog_add_responses(message, kCancel, question.cancelLabel.c_str(), kConfirm,
-                                     question.confirmLabel.c_str(), nullptr);
-    adw_message_dialog_set_response_appearance(message, kConfirm, ADW_RESPONSE_DESTRUCTIVE);
-    adw_message_dialog_set_default_response(message, kCancel);
-    adw_message_dialog_set_close_response(message, kCancel);
-#else
-    gtk_dialog_add_button(GTK_DIALOG(dialog), question.cancelLabel.c_str(), GTK_RESPONSE_CANCEL);
-    GtkWidget* confirm = gtk_dialog_add_button(GTK_DIALOG(dialog), question.confirmLabel.c_str(),
-                                               GTK_RESPONSE_ACCEPT);
-    gtk_widget_add_css_class(confirm, "destructive-action");
-    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
-#endif
+    addQuestionResponses(dialog, question);
     show(dialog, std::move(answered));
 }
 
 void alert(const Notice& notice) {
     GtkWidget* dialog = messageDialog(notice.title, notice.body);
-    const std::string close = HostText::localized("好");
-#ifdef KV_HAVE_ADWAITA
-    adw_message_dialog_add_response(ADW_MESSAGE_DIALOG(dialog), kCancel, close.c_str());
-#else
-    gtk_dialog_add_button(GTK_DIALOG(dialog), close.c_str(), GTK_RESPONSE_CANCEL);
-#endif
+    addCloseResponse(dialog, HostText::localized("好"));
     show(dialog, nullptr);
 }
 

@@ -3,13 +3,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gio/gio.h>
-#include <gio/gunixmounts.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
+#include "finder_extension/platform/linux/displayed_mounts.h"
 #include "linux/file_descriptor.h"
 #include "linux/glib_handles.h"
 #include "linux/linux_homes.h"
@@ -107,15 +107,9 @@ bool LinuxFileSystem::scanDirectory(const FileURL& folder, const DirectoryEntryV
 }
 
 std::optional<std::vector<FileURL>> LinuxFileSystem::mountedVolumeURLs() {
-    guint64 stamp = 0;
-    GList* mounts = g_unix_mounts_get(&stamp);
     std::vector<FileURL> roots;
-    for (GList* item = mounts; item != nullptr; item = item->next) {
-        auto* mount = static_cast<GUnixMountEntry*>(item->data);
-        if (g_unix_mount_guess_should_display(mount))
-            roots.push_back(FileURL::fromPath(g_unix_mount_get_mount_path(mount), true));
-    }
-    g_list_free_full(mounts, reinterpret_cast<GDestroyNotify>(g_unix_mount_free));
+    for (const auto& root : displayedMountRoots())
+        roots.push_back(FileURL::fromPath(root, true));
     return roots;
 }
 

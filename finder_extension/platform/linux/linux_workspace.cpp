@@ -1,7 +1,6 @@
 #include "finder_extension/platform/linux/linux_workspace.h"
 
 #include <fcntl.h>
-#include <gio/gunixmounts.h>
 #include <glib-unix.h>
 
 #include <mutex>
@@ -10,6 +9,7 @@
 
 #include "finder_extension/platform/linux/application_launcher.h"
 #include "finder_extension/platform/linux/desktop_entry_locator.h"
+#include "finder_extension/platform/linux/displayed_mounts.h"
 #include "finder_extension/platform/linux/file_icons.h"
 #include "linux/file_descriptor.h"
 #include "linux/glib_handles.h"
@@ -48,21 +48,6 @@ struct LinuxWorkspace::VolumeWatch {
 };
 
 namespace {
-
-// The roots of the mounts the desktop shows, as the volume listing gives them: the mount table
-// read directly, which asks no desktop service (the desktop's volume monitor would probe every
-// remote monitor on the bus first).
-std::vector<std::string> displayedMountRoots() {
-    std::vector<std::string> roots;
-    GList* mounts = g_unix_mounts_get(nullptr);
-    for (GList* item = mounts; item != nullptr; item = item->next) {
-        auto* mount = static_cast<GUnixMountEntry*>(item->data);
-        if (g_unix_mount_guess_should_display(mount))
-            roots.emplace_back(g_unix_mount_get_mount_path(mount));
-    }
-    g_list_free_full(mounts, reinterpret_cast<GDestroyNotify>(g_unix_mount_free));
-    return roots;
-}
 
 gboolean onMountTableChanged(gint, GIOCondition, gpointer data) {
     auto& watch = *static_cast<LinuxWorkspace::VolumeWatch*>(data);
