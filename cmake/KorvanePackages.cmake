@@ -125,7 +125,8 @@ endif()
 # from LICENSE) and a changelog, in its own /usr/share/doc folder.
 include(${CMAKE_CURRENT_LIST_DIR}/package_documents.cmake)
 kv_package_documents(
-    PACKAGES programs=korvane kit_dev=libfinder-menu-kit-dev ${kv_front_components}
+    PACKAGES programs=korvane kit_dev=libfinder-menu-kit-dev
+    MODULE_PACKAGES ${kv_front_components}
     VERSION ${kv_package_version}
     MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 list(APPEND kv_packaged_targets kv_package_documents)

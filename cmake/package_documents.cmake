@@ -14,11 +14,12 @@ function(kv_write_changed path text)
     file(WRITE "${path}" "${text}")
 endfunction()
 
-# kv_package_documents(PACKAGES component=package... VERSION version MAINTAINER "Name <mail>")
+# kv_package_documents(PACKAGES component=package... MODULE_PACKAGES component=package...
+#                      VERSION version MAINTAINER "Name <mail>")
 # installs the documents and the overrides into each component, under the name of its package,
 # and makes the target kv_package_documents that builds them.
 function(kv_package_documents)
-    cmake_parse_arguments(ARG "" "VERSION;MAINTAINER" "PACKAGES" ${ARGN})
+    cmake_parse_arguments(ARG "" "VERSION;MAINTAINER" "PACKAGES;MODULE_PACKAGES" ${ARGN})
     set(out ${CMAKE_BINARY_DIR}/packaging/documents)
     set(licence_file ${PROJECT_SOURCE_DIR}/LICENSE)
     set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
@@ -72,17 +73,30 @@ initial-upload-closes-no-bugs
 ")
 
     # Installed with their component only, as CPack installs: a plain `cmake --install` has no
-    # package to document.
+    # package to document. A module's package documents what kv_front_module installed, so where
+    # it leaves the module out (a prefix its file manager does not load from) they stay out too;
+    # the module's install rules come first, in the order of the tree.
     include(GNUInstallDirs)
-    foreach(pair ${ARG_PACKAGES})
+    foreach(pair ${ARG_PACKAGES} ${ARG_MODULE_PACKAGES})
+        set(module_package FALSE)
+        if(pair IN_LIST ARG_MODULE_PACKAGES)
+            set(module_package TRUE)
+        endif()
         string(REPLACE "=" ";" pair "${pair}")
         list(GET pair 0 component)
         list(GET pair 1 package)
-        install(FILES ${out}/copyright ${out}/changelog.Debian.gz
-                DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component}
-                EXCLUDE_FROM_ALL)
-        install(FILES ${out}/lintian-overrides RENAME ${package}
-                DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides COMPONENT ${component}
-                EXCLUDE_FROM_ALL)
+        set(code "
+            include(\"${PROJECT_SOURCE_DIR}/cmake/install_time.cmake\")
+            kv_install_path(doc \"${CMAKE_INSTALL_DATADIR}/doc/${package}\")
+            kv_install_path(overrides \"${CMAKE_INSTALL_DATADIR}/lintian/overrides\")
+            file(INSTALL DESTINATION \"\${doc}\" TYPE FILE
+                 FILES \"${out}/copyright\" \"${out}/changelog.Debian.gz\")
+            file(INSTALL DESTINATION \"\${overrides}\" TYPE FILE
+                 FILES \"${out}/lintian-overrides\" RENAME ${package})
+            ")
+        if(module_package)
+            set(code "if(KV_INSTALLED_${component})${code}endif()\n")
+        endif()
+        install(CODE "${code}" COMPONENT ${component} EXCLUDE_FROM_ALL)
     endforeach()
 endfunction()

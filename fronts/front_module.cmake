@@ -53,6 +53,8 @@ function(kv_front_module target)
                     \"\$ENV{DESTDIR}\${destination}/$<TARGET_FILE_NAME:${target}>\"
                     COMMAND_ERROR_IS_FATAL ANY)
             endif()
+            # The package's documents follow the module (kv_package_documents).
+            set(KV_INSTALLED_${ARG_COMPONENT} TRUE)
         endif()
         " COMPONENT ${ARG_COMPONENT})
 endfunction()
