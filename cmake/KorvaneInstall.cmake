@@ -6,8 +6,14 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-# Manual pages, compressed as Debian keeps them.
+# Manual pages, compressed as Debian keeps them, and the bash completions; the settings
+# window's come with the window.
 set(kv_man_pages korvane-host.1 korvane-finder-sync.1 finder-menu-kit.1)
+set(kv_completions korvane-host korvane-finder-sync finder-menu-kit)
+if(TARGET korvane-settings)
+    list(APPEND kv_man_pages korvane-settings.1)
+    list(APPEND kv_completions korvane-settings)
+endif()
 set(kv_compressed_pages "")
 foreach(page ${kv_man_pages})
     set(source ${PROJECT_SOURCE_DIR}/docs/man/${page})
@@ -23,7 +29,8 @@ endforeach()
 add_custom_target(kv_man_pages ALL DEPENDS ${kv_compressed_pages})
 install(FILES ${kv_compressed_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT programs)
 
-install(FILES completions/korvane-host completions/korvane-finder-sync completions/finder-menu-kit
+list(TRANSFORM kv_completions PREPEND completions/)
+install(FILES ${kv_completions}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions COMPONENT programs)
 
 # The kit: `find_package(FinderMenuKit)` gives FinderMenuKit::finder_menu_kit, pkg-config
@@ -89,8 +96,12 @@ set_tests_properties(install_layout PROPERTIES LABELS "install" TIMEOUT 240
 add_test(NAME install_bash_completion
     COMMAND bash ${PROJECT_SOURCE_DIR}/completions/completion_test.sh
         ${PROJECT_SOURCE_DIR}/completions)
+set(kv_settings_program "")
+if(TARGET korvane-settings)
+    set(kv_settings_program $<TARGET_FILE:korvane-settings>)
+endif()
 add_test(NAME install_man_pages
     COMMAND bash ${PROJECT_SOURCE_DIR}/docs/man/man_pages_test.sh ${PROJECT_SOURCE_DIR}/docs/man
         $<TARGET_FILE:korvane-host> $<TARGET_FILE:korvane-finder-sync>
-        $<TARGET_FILE:finder-menu-kit>)
+        $<TARGET_FILE:finder-menu-kit> ${kv_settings_program})
 set_tests_properties(install_bash_completion install_man_pages PROPERTIES LABELS "install")

@@ -22,6 +22,8 @@ set(CPACK_COMPONENTS_ALL programs kit_dev)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# All of them are built from this one tree, whose changelog each carries.
+set(CPACK_DEBIAN_PACKAGE_SOURCE korvane)
 # Each description's first line is the package's summary; CPack indents the rest.
 # The libraries' packages as dpkg-shlibdeps finds them for the programs and the module.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
@@ -32,12 +34,12 @@ set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_RECOMMENDS "dbus-user-session | dbus-x11")
 set(CPACK_DEBIAN_PROGRAMS_DESCRIPTION
     "Host of the Korvane file manager menu, and its tools
-Korvane adds a configurable menu to the file manager: copy paths and names, hide
-and unhide items, open a folder in a terminal or an editor, create new files,
-jump to common folders and delete directly. korvane-host carries out the menu's
-actions; it starts at login. korvane-settings chooses what the menu offers.
-korvane-finder-sync runs the menu in a terminal and
-finder-menu-kit gives the kit's operations to scripts.")
+Korvane adds a configurable menu to the file manager: copy paths and names,
+hide and unhide items, open a folder in a terminal or an editor, create new
+files, jump to common folders and delete directly. korvane-host carries out
+the menu's actions; it starts at login. korvane-settings chooses what the menu
+offers. korvane-finder-sync runs the menu in a terminal and finder-menu-kit
+gives the kit's operations to scripts.")
 # The autostart entry is configuration: the user's changes to it outlive upgrades.
 file(WRITE ${CMAKE_BINARY_DIR}/packaging/programs/conffiles
      "/etc/xdg/autostart/com.velbrook.korvane.desktop\n")
@@ -70,7 +72,7 @@ set(kv_thunar_description "Korvane menu in Thunar
 The module that puts the Korvane menu into Thunar, the file manager of Xfce
 (Thunar 4.18 or later). Thunar loads it at its next start (thunar -q ends a
 running one).")
-set(kv_dolphin_section utils)
+set(kv_dolphin_section kde)
 set(kv_dolphin_depends "dolphin (>= 4:22.12), dolphin (<< 4:24)")
 set(kv_dolphin_description "Korvane menu in Dolphin
 The plugin that puts the Korvane menu into Dolphin, the file manager of KDE
@@ -78,6 +80,7 @@ The plugin that puts the Korvane menu into Dolphin, the file manager of KDE
 start, once its windows are closed; Configure Dolphin, Context Menu, switches
 it off and on.")
 set(kv_front_packages "")
+set(kv_front_components "")
 set(kv_packaged_targets korvane-host korvane-finder-sync finder-menu-kit korvane_catalogues
     kv_man_pages finder_menu_kit)
 foreach(front nautilus nemo caja thunar dolphin)
@@ -87,6 +90,7 @@ foreach(front nautilus nemo caja thunar dolphin)
     string(TOUPPER "${front}_module" component)
     list(APPEND CPACK_COMPONENTS_ALL ${front}_module)
     list(APPEND kv_front_packages ${front}-korvane)
+    list(APPEND kv_front_components ${front}_module=${front}-korvane)
     set(CPACK_DEBIAN_${component}_PACKAGE_NAME ${front}-korvane)
     set(CPACK_DEBIAN_${component}_PACKAGE_SECTION ${kv_${front}_section})
     # The module reads the catalogues of the korvane package and sends its clicks to its host.
@@ -113,10 +117,21 @@ the menu and the host, and the host's file helpers. A static library with its
 headers, a CMake package (find_package(FinderMenuKit) gives
 FinderMenuKit::finder_menu_kit) and a pkg-config file (finder-menu-kit).")
 
-# What the packages are made of, built without the tests and the benchmarks.
 if(TARGET korvane-settings)
     list(APPEND kv_packaged_targets korvane-settings)
 endif()
+
+# Every package carries the licence as its copyright file (the machine-readable format, made
+# from LICENSE) and a changelog, in its own /usr/share/doc folder.
+include(${CMAKE_CURRENT_LIST_DIR}/package_documents.cmake)
+kv_package_documents(
+    PACKAGES programs=korvane kit_dev=libfinder-menu-kit-dev
+    MODULE_PACKAGES ${kv_front_components}
+    VERSION ${kv_package_version}
+    MAINTAINER "${CPACK_PACKAGE_CONTACT}")
+list(APPEND kv_packaged_targets kv_package_documents)
+
+# What the packages are made of, built without the tests and the benchmarks.
 add_custom_target(kv_packaged_parts)
 add_dependencies(kv_packaged_parts ${kv_packaged_targets})
 

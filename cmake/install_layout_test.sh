@@ -72,11 +72,28 @@ for path in bin/korvane-host bin/korvane-finder-sync bin/finder-menu-kit \
     share/man/man1/finder-menu-kit.1.gz \
     share/bash-completion/completions/korvane-host \
     share/bash-completion/completions/korvane-finder-sync \
-    share/bash-completion/completions/finder-menu-kit; do
+    share/bash-completion/completions/finder-menu-kit \
+    share/doc/korvane/copyright share/doc/korvane/changelog.Debian.gz; do
     [ -e "$prefix/$path" ] || missing="$missing $path"
 done
+# The settings window is an optional part; where it is built, its page and completion come too.
+if [ -e "$prefix/bin/korvane-settings" ]; then
+    for path in share/man/man1/korvane-settings.1.gz \
+        share/bash-completion/completions/korvane-settings; do
+        [ -e "$prefix/$path" ] || missing="$missing $path"
+    done
+fi
 [ -z "$missing" ]
-check $? "the programs, entries, unit, icon, catalogues, manual pages and completions are there${missing:+ (missing:$missing)}"
+check $? "the programs, entries, unit, icon, catalogues, manual pages, completions and package documents are there${missing:+ (missing:$missing)}"
+
+# The copyright file holds the licence word for word, as the machine-readable format writes a
+# text: each line indented by a space, an empty line as a lone dot.
+copyright=$prefix/share/doc/korvane/copyright
+shipped=$(sed '1,/^License: /d; s/^ //; s/^\.$//' "$copyright" 2>/dev/null)
+licence=$(sed '1,/^Copyright (c) /d' "$source/LICENSE" | sed '/./,$!d')
+holders=$(sed -n 's/^Copyright (c) //p' "$source/LICENSE")
+[ -n "$licence" ] && [ "$shipped" = "$licence" ] && grep -qxF "Copyright: $holders" "$copyright"
+check $? "the copyright file carries LICENSE's holders and text unchanged"
 
 entry=$prefix/share/applications/com.velbrook.korvane.desktop
 autostart=$prefix/etc/xdg/autostart/com.velbrook.korvane.desktop

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The bash completions of the three programs: each case is a command line whose last word is
+# The bash completions of the four programs: each case is a command line whose last word is
 # being completed, and the words offered for it.
-#   completion_test.sh DIR   (DIR holds the three completion files)
+#   completion_test.sh DIR   (DIR holds the four completion files)
 set -uo pipefail
 dir=$1
 work=$(mktemp -d "${TMPDIR:-/tmp}/kv-completion.XXXXXX")
@@ -9,7 +9,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/docs" "$work/data"
 : >"$work/dump.json"
 
-for program in korvane-host korvane-finder-sync finder-menu-kit; do
+for program in korvane-host korvane-finder-sync finder-menu-kit korvane-settings; do
     # shellcheck source=/dev/null
     source "$dir/$program" || { echo "FAILED: $program does not source"; exit 1; }
 done
@@ -65,6 +65,13 @@ offers "--key" finder-menu-kit message verify --k
 offers "docx" finder-menu-kit template "do"
 offers "data docs" finder-menu-kit expand --selected /tmp/a --target d
 offers "--in" finder-menu-kit new-name --base notes --i
+
+offers "--page" korvane-settings --p
+offers "--help --page --version" korvane-settings ""
+offers "new-file" korvane-settings --page n
+offers "actions apps" korvane-settings --page a
+offers "" korvane-settings --page apps ""
+offers "" korvane-settings --help ""
 
 echo "completion: $passed passed, $failed failed"
 [ "$failed" = 0 ]

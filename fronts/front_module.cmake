@@ -46,6 +46,15 @@ function(kv_front_module target)
             file(INSTALL DESTINATION \"\${destination}\" TYPE MODULE
                  PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
                  FILES \"$<TARGET_FILE:${target}>\")
+            # What install(TARGETS) does for `cmake --install --strip` and for the packages
+            # (CPACK_STRIP_FILES); the build tree's module keeps its symbols for the tests.
+            if(CMAKE_INSTALL_DO_STRIP AND NOT \"${CMAKE_STRIP}\" STREQUAL \"\")
+                execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded
+                    \"\$ENV{DESTDIR}\${destination}/$<TARGET_FILE_NAME:${target}>\"
+                    COMMAND_ERROR_IS_FATAL ANY)
+            endif()
+            # The package's documents follow the module (kv_package_documents).
+            set(KV_INSTALLED_${ARG_COMPONENT} TRUE)
         endif()
         " COMPONENT ${ARG_COMPONENT})
 endfunction()

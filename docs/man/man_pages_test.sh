@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The manual pages render without a warning, have the sections a reader looks for, and name
 # every command and option that the programs' own --help lists.
-#   man_pages_test.sh DIR KORVANE-HOST KORVANE-FINDER-SYNC FINDER-MENU-KIT
+#   man_pages_test.sh DIR KORVANE-HOST KORVANE-FINDER-SYNC FINDER-MENU-KIT [KORVANE-SETTINGS]
+# (the settings window is an optional part of the build: its page is checked when it is built)
 set -uo pipefail
-dir=$1 host=$2 front=$3 tool=$4
+dir=$1 host=$2 front=$3 tool=$4 settings=${5:-}
 export LC_ALL=C.UTF-8 MANWIDTH=1000
 failed=0 passed=0
 
@@ -31,7 +32,9 @@ names_all() {
     [ -z "$missing" ]
 }
 
-for page in korvane-host korvane-finder-sync finder-menu-kit; do
+pages=(korvane-host korvane-finder-sync finder-menu-kit)
+[ -z "$settings" ] || pages+=(korvane-settings)
+for page in "${pages[@]}"; do
     warnings=$(man -l --warnings "$dir/$page.1" 2>&1 >/dev/null)
     [ -z "$warnings" ] || echo "$warnings"
     check "$([ -z "$warnings" ]; echo $?)" "$page.1 renders without warnings"
@@ -60,6 +63,13 @@ for command in $tool_words; do
 done
 names_all finder-menu-kit "$tool_words"
 check $? "finder-menu-kit.1 names every command and option of the program"
+
+if [ -n "$settings" ]; then
+    # The options and the names of the pages that --page takes.
+    settings_words=$("$settings" --help | grep -o -- '--[a-z-]*\|[a-z-]*|[a-z|-]*' | tr '|' ' ')
+    names_all korvane-settings "$settings_words"
+    check $? "korvane-settings.1 names every option and page of the program"
+fi
 
 echo "man pages: $passed passed, $failed failed"
 [ "$failed" = 0 ]
