@@ -101,7 +101,7 @@ GtkWidget* addMenu(const std::string& name, const std::vector<Way>& ways) {
     gtk_menu_button_set_menu_model(GTK_MENU_BUTTON(button), G_MENU_MODEL(menu));
     gtk_widget_set_valign(button, GTK_ALIGN_CENTER);
     gtk_widget_set_tooltip_text(button, name.c_str());
-    Signals::name(button, name);
+    Signals::nameMenuButton(GTK_MENU_BUTTON(button), name);
     gtk_widget_insert_action_group(button, "add", G_ACTION_GROUP(group));
     g_object_set_data_full(
         G_OBJECT(button), "kv-ways", context,

@@ -87,7 +87,7 @@ GtkWidget* SettingsWindow::primaryMenu() {
     gtk_menu_button_set_menu_model(GTK_MENU_BUTTON(button), G_MENU_MODEL(menu));
     gtk_menu_button_set_primary(GTK_MENU_BUTTON(button), TRUE);
     gtk_widget_set_tooltip_text(button, tr("主菜单"));
-    Signals::name(button, tr("主菜单"));
+    Signals::nameMenuButton(GTK_MENU_BUTTON(button), tr("主菜单"));
     g_object_unref(resetting);
     g_object_unref(about);
     g_object_unref(menu);
