@@ -1,6 +1,7 @@
 #include "settings/model/command_preview.h"
 
 #include "menu_kit/files/finder_placeholder.h"
+#include "settings/model/places.h"
 
 namespace KorvaneSettings {
 namespace {
@@ -24,15 +25,30 @@ std::string quoted(const std::string& text) {
     return result + "'";
 }
 
+// The home folder as "~" ahead of the quoted rest, which a shell reads back as the same path.
+std::string shown(const std::string& text, const std::string& home) {
+    const std::string relative = homeRelative(text, home);
+    if (relative == text) {
+        return quoted(text);
+    }
+    return relative == "~" ? relative : "~/" + quoted(relative.substr(2));
+}
+
 }  // namespace
 
-PreviewExample exampleUnder(const std::string& home) {
+PreviewExample exampleUnder(const std::string& home, const std::string& fileName) {
     const std::string folder = (home == "/" ? "" : home) + "/Documents";
-    return {folder + "/报告.txt", folder};
+    return {folder + "/" + fileName, folder, home};
 }
 
 std::string previewCommand(const std::string& program, const std::vector<std::string>& arguments,
                            bool passesDirectory, const PreviewExample& example) {
+    const std::string rest = previewArguments(arguments, passesDirectory, example);
+    return shown(program, example.home) + (rest.empty() ? "" : " " + rest);
+}
+
+std::string previewArguments(const std::vector<std::string>& arguments, bool passesDirectory,
+                             const PreviewExample& example) {
     FinderMenuKit::FinderPlaceholder::Input input;
     input.selectedPaths = {example.selectedFile};
     input.targetPath = example.targetFolder;
@@ -40,9 +56,9 @@ std::string previewCommand(const std::string& program, const std::vector<std::st
     input.isDirectory = [&example](const std::string& path) -> std::optional<bool> {
         return path != example.selectedFile;
     };
-    std::string line = quoted(program);
+    std::string line;
     for (const auto& argument : FinderMenuKit::FinderPlaceholder::expand(arguments, input)) {
-        line += " " + quoted(argument);
+        line += (line.empty() ? "" : " ") + shown(argument, example.home);
     }
     return line;
 }

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "menu_kit/config/common_directory.h"
 #include "menu_kit/testing/temporary_directory.h"
 #include "settings/model/command_preview.h"
+#include "settings/model/places.h"
 #include "settings/model/program_check.h"
 #include "settings/model/template_types.h"
 
@@ -36,23 +38,82 @@ TEST(TemplateTypesTest, EachRegularFileBecomesATypeNamedAfterIt) {
 }
 
 TEST(CommandPreviewTest, ShowsWhatAClickOnTheExampleFileStarts) {
-    const PreviewExample example = exampleUnder("/home/ada");
+    const PreviewExample example = exampleUnder("/home/ada", "Report.txt");
+    EXPECT_EQ(example.selectedFile, "/home/ada/Documents/Report.txt");
     struct Case {
         std::vector<std::string> arguments;
         bool passesDirectory;
         std::string expected;
     } cases[] = {
-        {{"{file}"}, false, "code /home/ada/Documents/报告.txt"},
-        {{"{file}"}, true, "code /home/ada/Documents"},
-        {{"--name={name}", "{dir}"}, false, "code --name=报告.txt /home/ada/Documents"},
-        {{"--cwd", "{folder}"}, false, "code --cwd /home/ada/Documents"},
-        {{"-e", "less {file}"}, false, "code -e 'less /home/ada/Documents/报告.txt'"},
+        {{"{file}"}, false, "code ~/Documents/Report.txt"},
+        {{"{file}"}, true, "code ~/Documents"},
+        {{"--name={name}", "{dir}"}, false, "code --name=Report.txt ~/Documents"},
+        {{"--cwd", "{folder}"}, false, "code --cwd ~/Documents"},
+        // Only a whole path is shortened; inside a longer argument it stays as the program gets it.
+        {{"-e", "less {file}"}, false, "code -e 'less /home/ada/Documents/Report.txt'"},
         {{}, false, "code"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(previewCommand("code", c.arguments, c.passesDirectory, example), c.expected);
     }
     EXPECT_EQ(previewCommand("/opt/my app/run", {}, false, example), "'/opt/my app/run'");
+    EXPECT_EQ(previewArguments({"{file}"}, true, example), "~/Documents");
+    EXPECT_EQ(previewArguments({}, false, example), "");
+
+    // What follows "~/" is quoted as a shell needs it, so the line still reads back the same.
+    const PreviewExample spaced = exampleUnder("/home/ada", "my report.txt");
+    EXPECT_EQ(previewCommand("/home/ada/bin/open", {"{file}"}, false, spaced),
+              "~/bin/open ~/'Documents/my report.txt'");
+    // Without a home folder to shorten, the paths are whole.
+    PreviewExample whole = example;
+    whole.home.clear();
+    EXPECT_EQ(previewCommand("code", {"{file}"}, false, whole),
+              "code /home/ada/Documents/Report.txt");
+}
+
+TEST(PlacesTest, PathsAreShownFromTheHomeFolderAndLongOnesShortened) {
+    struct Case {
+        std::string path;
+        std::string home;
+        std::string relative;
+        std::string place;
+    } cases[] = {
+        {"/home/ada/Documents", "/home/ada", "~/Documents", "~/Documents"},
+        {"/home/ada", "/home/ada/", "~", "~"},
+        // A neighbour whose name starts like the home folder is not inside it.
+        {"/home/adam/x", "/home/ada", "/home/adam/x", "/home/adam/x"},
+        {"/srv/a/b", "/", "/srv/a/b", "/srv/a/b"},
+        {"/home/ada/Library/Containers/c/Data/Korvane/finder-menu.json", "/home/ada",
+         "~/Library/Containers/c/Data/Korvane/finder-menu.json",
+         "~/Library/…/Korvane/finder-menu.json"},
+        {"/var/lib/one/two/three/file", "/home/ada", "/var/lib/one/two/three/file",
+         "/var/…/three/file"},
+        {"/home/ada/a/b/c", "/home/ada", "~/a/b/c", "~/a/b/c"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(homeRelative(c.path, c.home), c.relative) << c.path;
+        EXPECT_EQ(shortPlace(c.path, c.home), c.place) << c.path;
+    }
+}
+
+// The window's resets list the home folder by a name a person reads, not by the login name.
+TEST(PlacesTest, TheStandardFoldersNameTheHomeFolderByTheGivenName) {
+    TemporaryDirectory home;
+    home.makeDirectory("Documents");
+    const auto environment = [&home](const char* name) -> std::optional<std::string> {
+        if (std::string_view(name) == "HOME")
+            return home.path();
+        if (std::string_view(name) == "XDG_CONFIG_HOME")
+            return home / "config";
+        return std::nullopt;
+    };
+    SettingsFileManager files("Home", environment);
+    const auto directories = FinderMenuKit::standardDirectories(files);
+    ASSERT_EQ(directories.size(), 2u);
+    EXPECT_EQ(directories[0].name, "Documents");
+    EXPECT_EQ(directories[1].path, home.path());
+    EXPECT_EQ(directories[1].name, "Home");
+    EXPECT_EQ(files.displayName(home.path() + "/"), "Home");
 }
 
 TEST(CommandPreviewTest, TheArgumentLineSplitsLikeAShellAndJoinsBackUnchanged) {

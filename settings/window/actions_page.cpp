@@ -24,7 +24,7 @@ const char* descriptionOf(FinderActionID id) {
         case FinderActionID::commonDirectories:
             return tr("打开“常用目录”页中的一个文件夹");
         case FinderActionID::directDelete:
-            return tr("立即删除所选项目，不放入回收站，也无法撤销");
+            return tr("问过一次后删除所选项目：不放入回收站，也无法撤销");
     }
     return "";
 }

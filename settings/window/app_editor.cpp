@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "settings/model/command_preview.h"
+#include "settings/model/places.h"
 #include "settings/model/program_check.h"
 #include "settings/model/settings_text.h"
 #include "settings/window/gtk_signals.h"
@@ -24,7 +25,7 @@ struct Form {
     GtkSwitch* onToolbar = nullptr;
     GtkLabel* preview = nullptr;
     GtkLabel* problem = nullptr;
-    PreviewExample example = exampleUnder(g_get_home_dir());
+    PreviewExample example = exampleUnder(g_get_home_dir(), tr("报告.txt"));
 };
 
 std::string textOf(GtkWidget* entry) {
@@ -180,7 +181,8 @@ void editApp(GtkWindow* parent, const std::string& title, FinderMenuKit::Externa
            "{folder}：与 {dir} 相同；没有所选项目时是打开菜单的文件夹"));
     adw_preferences_page_add(ADW_PREFERENCES_PAGE(page), ADW_PREFERENCES_GROUP(help));
     GtkWidget* previewRow = adw_action_row_new();
-    gchar* example = g_strdup_printf(tr("点按“%s”时运行"), form->example.selectedFile.c_str());
+    gchar* example = g_strdup_printf(
+        tr("点按“%s”时运行"), homeRelative(form->example.selectedFile, g_get_home_dir()).c_str());
     adw_preferences_row_set_title(ADW_PREFERENCES_ROW(previewRow), example);
     g_free(example);
     form->preview = GTK_LABEL(gtk_label_new(""));

@@ -5,6 +5,7 @@
 
 #include "menu_kit/files/finder_placeholder.h"
 #include "settings/model/command_preview.h"
+#include "settings/model/places.h"
 #include "settings/model/settings_text.h"
 #include "settings/window/app_editor.h"
 #include "settings/window/chooser_dialog.h"
@@ -135,39 +136,60 @@ void addCustom(SettingsWindow& settings) {
             [&settings](ExternalApp edited) { return addApp(settings, std::move(edited)); });
 }
 
+const PreviewExample& example() {
+    static const PreviewExample shown = exampleUnder(g_get_home_dir(), tr("报告.txt"));
+    return shown;
+}
+
+// What the row says the app is and what a click gives it, in words: an entry by the name its
+// file gives, a program by its path; then the command for the example file.
 std::string subtitleOf(const ExternalApp& app) {
-    static const PreviewExample example = exampleUnder(g_get_home_dir());
-    // An entry file is known by its name; its folder says nothing the user chose.
-    const bool entry = app.path.ends_with(".desktop");
-    const std::string program =
-        entry ? FinderMenuKit::FinderPlaceholder::lastComponent(app.path) : app.path;
-    return previewCommand(program, app.arguments, app.passesDirectory, example);
+    const std::string selected = homeRelative(example().selectedFile, g_get_home_dir());
+    gchar* line = nullptr;
+    if (app.path.ends_with(".desktop")) {
+        GDesktopAppInfo* info = g_desktop_app_info_new_from_filename(app.path.c_str());
+        const std::string entry = FinderMenuKit::FinderPlaceholder::lastComponent(app.path);
+        const std::string shown = info ? g_app_info_get_display_name(G_APP_INFO(info)) : entry;
+        if (info)
+            g_object_unref(info);
+        const std::string given = previewArguments(app.arguments, app.passesDirectory, example());
+        gchar* what = g_strdup_printf(tr("应用“%s”（桌面项 %s）"), shown.c_str(), entry.c_str());
+        gchar* gets = given.empty() ? g_strdup(tr("启动时不带参数"))
+                                    : g_strdup_printf(tr("选中 %s 时传给它：%s"), selected.c_str(),
+                                                      given.c_str());
+        line = g_strconcat(what, "\n", gets, nullptr);
+        g_free(what);
+        g_free(gets);
+    } else {
+        const std::string command =
+            previewCommand(app.path, app.arguments, app.passesDirectory, example());
+        line = g_strdup_printf(tr("选中 %s 时运行：%s"), selected.c_str(), command.c_str());
+    }
+    std::string text = line;
+    g_free(line);
+    return text;
 }
 
 }  // namespace
 
 void addAppsPage(SettingsWindow& settings, AdwViewStack* stack) {
-    AdwPreferencesPage* page = ADW_PREFERENCES_PAGE(adw_preferences_page_new());
-    GtkWidget* buttons = Rows::buttonBox();
-    gtk_box_append(GTK_BOX(buttons),
-                   Rows::textButton(tr("添加常用应用…"), [&settings] { choosePreset(settings); }));
-    gtk_box_append(GTK_BOX(buttons), Rows::textButton(tr("添加已安装的应用…"),
-                                                      [&settings] { chooseInstalled(settings); }));
-    gtk_box_append(GTK_BOX(buttons),
-                   Rows::textButton(tr("添加自定义程序…"), [&settings] { addCustom(settings); }));
-    GtkWidget* addGroup = adw_preferences_group_new();
-    adw_preferences_group_add(ADW_PREFERENCES_GROUP(addGroup), buttons);
-    adw_preferences_page_add(page, ADW_PREFERENCES_GROUP(addGroup));
-    GtkListBox* list = Rows::groupWithList(
-        page, tr("在此打开"), tr("菜单按这个顺序列出应用；拖动或用箭头调整顺序。"), nullptr);
+    const std::vector<Rows::Way> ways = {
+        {tr("添加常用应用…"), [&settings] { choosePreset(settings); }},
+        {tr("添加已安装的应用…"), [&settings] { chooseInstalled(settings); }},
+        {tr("添加自定义程序…"), [&settings] { addCustom(settings); }},
+    };
+    const Rows::ListPage pages = Rows::listPage(Rows::emptyState(
+        "utilities-terminal-symbolic", tr("还没有应用"),
+        tr("添加一个终端或编辑器，就能在文件管理器中用它打开文件夹和文件。"), ways));
+    GtkListBox* list = Rows::groupWithList(pages.page, tr("在此打开"),
+                                           tr("菜单按这个顺序列出应用；拖动或用箭头调整顺序。"),
+                                           Rows::addMenu(tr("添加应用"), ways));
 
-    settings.addRefresh([&settings, list] {
+    settings.addRefresh([&settings, list, pages] {
         Rows::clear(list);
         const EditableConfig* editable = settings.editable();
-        if (editable == nullptr || editable->config().apps.empty()) {
-            Rows::addPlaceholder(
-                list,
-                tr("还没有应用。添加一个终端或编辑器，就能在文件管理器中用它打开文件夹和文件。"));
+        pages.showList(editable != nullptr && !editable->config().apps.empty());
+        if (editable == nullptr) {
             return;
         }
         const auto& apps = editable->config().apps;
@@ -178,7 +200,7 @@ void addAppsPage(SettingsWindow& settings, AdwViewStack* stack) {
             const ExternalApp& app = apps[i];
             const std::string name = menuText(app.name);
             AdwActionRow* row = Rows::addRow(list, name, subtitleOf(app));
-            adw_action_row_set_subtitle_lines(row, 2);
+            adw_action_row_set_subtitle_lines(row, 4);
             Rows::makeMovable(row, name, i, apps.size(), move);
             gchar* editLabel = g_strdup_printf(tr("编辑「%s」"), name.c_str());
             gchar* removeLabel = g_strdup_printf(tr("移除「%s」"), name.c_str());
@@ -201,7 +223,7 @@ void addAppsPage(SettingsWindow& settings, AdwViewStack* stack) {
     });
 
     AdwViewStackPage* stackPage =
-        adw_view_stack_add_titled(stack, GTK_WIDGET(page), "apps", tr("在此打开"));
+        adw_view_stack_add_titled(stack, GTK_WIDGET(pages.stack), "apps", tr("在此打开"));
     adw_view_stack_page_set_icon_name(stackPage, "utilities-terminal-symbolic");
 }
 

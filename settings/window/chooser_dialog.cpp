@@ -19,15 +19,19 @@ void chooseFrom(GtkWindow* parent, const std::string& title, const std::string& 
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     GtkWidget* header = adw_header_bar_new();
     gtk_box_append(GTK_BOX(box), header);
+    adw_window_set_content(ADW_WINDOW(dialog), box);
+    if (choices.empty()) {
+        GtkWidget* empty = Rows::emptyState("edit-find-symbolic", emptyText, "", {});
+        gtk_widget_set_vexpand(empty, TRUE);
+        gtk_box_append(GTK_BOX(box), empty);
+        gtk_window_present(GTK_WINDOW(dialog));
+        return;
+    }
     GtkWidget* page = adw_preferences_page_new();
     gtk_widget_set_vexpand(page, TRUE);
     gtk_box_append(GTK_BOX(box), page);
-    adw_window_set_content(ADW_WINDOW(dialog), box);
-
-    GtkListBox* list = Rows::groupWithList(ADW_PREFERENCES_PAGE(page), title, "", nullptr);
-    if (choices.empty()) {
-        Rows::addPlaceholder(list, emptyText);
-    }
+    // The window's title already says what the list is; the group needs no title of its own.
+    GtkListBox* list = Rows::groupWithList(ADW_PREFERENCES_PAGE(page), "", "", nullptr);
     auto shared = std::make_shared<std::function<void(std::size_t)>>(std::move(picked));
     for (std::size_t i = 0; i < choices.size(); ++i) {
         const Choice& choice = choices[i];

@@ -1,5 +1,6 @@
 #include "menu_kit/files/finder_placeholder.h"
 #include "menu_kit/text/posix_path.h"
+#include "settings/model/places.h"
 #include "settings/model/settings_text.h"
 #include "settings/window/gtk_signals.h"
 #include "settings/window/page_rows.h"
@@ -54,7 +55,8 @@ void chooseFolder(SettingsWindow& settings) {
 
 void rename(SettingsWindow& settings, std::size_t index, const CommonDirectory& directory) {
     GtkWidget* dialog =
-        adw_message_dialog_new(settings.window(), tr("重命名文件夹"), directory.path.c_str());
+        adw_message_dialog_new(settings.window(), tr("重命名文件夹"),
+                               homeRelative(directory.path, g_get_home_dir()).c_str());
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 6);
     GtkWidget* entry = gtk_entry_new();
     gtk_editable_set_text(GTK_EDITABLE(entry), directory.name.c_str());
@@ -108,31 +110,44 @@ void rename(SettingsWindow& settings, std::size_t index, const CommonDirectory& 
 }  // namespace
 
 void addFoldersPage(SettingsWindow& settings, AdwViewStack* stack) {
-    AdwPreferencesPage* page = ADW_PREFERENCES_PAGE(adw_preferences_page_new());
-    GtkWidget* buttons = Rows::buttonBox();
-    gtk_box_append(GTK_BOX(buttons),
-                   Rows::textButton(tr("添加文件夹…"), [&settings] { chooseFolder(settings); }));
-    gtk_box_append(GTK_BOX(buttons), Rows::textButton(tr("恢复标准文件夹"), [&settings] {
-                       settings.confirm(
-                           tr("恢复标准文件夹？"),
-                           tr("列表换成桌面、文档、下载和主文件夹；添加的文件夹不会保留。"),
-                           tr("恢复"), [&settings] {
-                               settings.change([&settings](EditableConfig& config) {
-                                   config.resetDirectories(settings.fileManager());
-                               });
-                           });
-                   }));
-    GtkWidget* addGroup = adw_preferences_group_new();
-    adw_preferences_group_add(ADW_PREFERENCES_GROUP(addGroup), buttons);
-    adw_preferences_page_add(page, ADW_PREFERENCES_GROUP(addGroup));
+    auto restore = [&settings] {
+        settings.confirm(tr("恢复标准文件夹？"),
+                         tr("列表换成桌面、文档、下载和主文件夹；添加的文件夹不会保留。"),
+                         tr("恢复"), [&settings] {
+                             settings.change([&settings](EditableConfig& config) {
+                                 config.resetDirectories(settings.fileManager());
+                             });
+                         });
+    };
+    const Rows::ListPage pages = Rows::listPage(Rows::emptyState(
+        "folder-symbolic", tr("还没有常用文件夹"), tr("菜单“常用目录”列出这里的文件夹。"),
+        {{tr("添加文件夹…"), [&settings] { chooseFolder(settings); }},
+         {tr("恢复标准文件夹"), restore}}));
+    GtkWidget* add = Signals::iconButton("list-add-symbolic", tr("添加文件夹…"),
+                                         [&settings] { chooseFolder(settings); });
+    gtk_widget_add_css_class(add, "flat");
+    gtk_widget_set_valign(add, GTK_ALIGN_CENTER);
     GtkListBox* list = Rows::groupWithList(
-        page, tr("常用目录"), tr("菜单按这个顺序列出文件夹；拖动或用箭头调整顺序。"), nullptr);
+        pages.page, tr("常用目录"), tr("菜单按这个顺序列出文件夹；拖动或用箭头调整顺序。"), add);
 
-    settings.addRefresh([&settings, list] {
+    // Putting the standard folders back replaces the list, so it sits apart from it.
+    GtkWidget* restoreGroup = adw_preferences_group_new();
+    GtkWidget* restoreRow = adw_action_row_new();
+    adw_preferences_row_set_title(ADW_PREFERENCES_ROW(restoreRow), tr("恢复标准文件夹"));
+    adw_action_row_set_subtitle(ADW_ACTION_ROW(restoreRow),
+                                tr("列表换成桌面、文档、下载和主文件夹"));
+    GtkWidget* restoreButton = Rows::textButton(tr("恢复…"), restore);
+    gtk_widget_set_valign(restoreButton, GTK_ALIGN_CENTER);
+    Signals::name(restoreButton, tr("恢复标准文件夹"));
+    adw_action_row_add_suffix(ADW_ACTION_ROW(restoreRow), restoreButton);
+    adw_preferences_group_add(ADW_PREFERENCES_GROUP(restoreGroup), restoreRow);
+    adw_preferences_page_add(pages.page, ADW_PREFERENCES_GROUP(restoreGroup));
+
+    settings.addRefresh([&settings, list, pages] {
         Rows::clear(list);
         const EditableConfig* editable = settings.editable();
-        if (editable == nullptr || editable->config().directories.empty()) {
-            Rows::addPlaceholder(list, tr("还没有常用文件夹"));
+        pages.showList(editable != nullptr && !editable->config().directories.empty());
+        if (editable == nullptr) {
             return;
         }
         const auto& directories = editable->config().directories;
@@ -141,7 +156,8 @@ void addFoldersPage(SettingsWindow& settings, AdwViewStack* stack) {
         };
         for (std::size_t i = 0; i < directories.size(); ++i) {
             const CommonDirectory& directory = directories[i];
-            AdwActionRow* row = Rows::addRow(list, directory.name, directory.path);
+            AdwActionRow* row =
+                Rows::addRow(list, directory.name, homeRelative(directory.path, g_get_home_dir()));
             Rows::makeMovable(row, directory.name, i, directories.size(), move);
             gchar* renameLabel = g_strdup_printf(tr("重命名「%s」"), directory.name.c_str());
             gchar* removeLabel = g_strdup_printf(tr("移除「%s」"), directory.name.c_str());
@@ -159,7 +175,7 @@ void addFoldersPage(SettingsWindow& settings, AdwViewStack* stack) {
     });
 
     AdwViewStackPage* stackPage =
-        adw_view_stack_add_titled(stack, GTK_WIDGET(page), "folders", tr("常用目录"));
+        adw_view_stack_add_titled(stack, GTK_WIDGET(pages.stack), "folders", tr("常用目录"));
     adw_view_stack_page_set_icon_name(stackPage, "folder-symbolic");
 }
 

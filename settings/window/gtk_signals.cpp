@@ -62,4 +62,9 @@ void name(GtkWidget* widget, const std::string& label) {
                                    label.c_str(), -1);
 }
 
+void nameMenuButton(GtkMenuButton* button, const std::string& label) {
+    GtkWidget* inner = gtk_widget_get_first_child(GTK_WIDGET(button));
+    name(inner != nullptr ? inner : GTK_WIDGET(button), label);
+}
+
 }  // namespace KorvaneSettings::Signals

@@ -23,4 +23,8 @@ GtkWidget* iconButton(const char* icon, const std::string& label, Action action)
 // Gives the widget an accessible name of its own.
 void name(GtkWidget* widget, const std::string& label);
 
+// Names the button inside a menu button, the one that offers the click; a name on the menu
+// button itself would also name a part that only lists the menu's actions.
+void nameMenuButton(GtkMenuButton* button, const std::string& label);
+
 }  // namespace KorvaneSettings::Signals

@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "settings/model/places.h"
 #include "settings/model/settings_text.h"
 #include "settings/model/template_types.h"
 #include "settings/window/chooser_dialog.h"
@@ -25,7 +26,8 @@ void chooseTemplate(SettingsWindow& settings) {
         choices.push_back({type.name, *type.templatePath, nullptr, true});
     }
     gchar* empty = folder.empty() ? g_strdup(tr("没有设置模板文件夹（xdg-user-dir TEMPLATES）"))
-                                  : g_strdup_printf(tr("模板文件夹“%s”中没有文件"), folder.c_str());
+                                  : g_strdup_printf(tr("模板文件夹“%s”中没有文件"),
+                                                    homeRelative(folder, g_get_home_dir()).c_str());
     chooseFrom(settings.window(), tr("从模板添加"), empty, choices,
                [&settings, types](std::size_t index) {
                    NewFileType type = (*types)[index];
@@ -93,24 +95,23 @@ void addCustomType(SettingsWindow& settings) {
 }  // namespace
 
 void addNewFilePage(SettingsWindow& settings, AdwViewStack* stack) {
-    AdwPreferencesPage* page = ADW_PREFERENCES_PAGE(adw_preferences_page_new());
-    GtkWidget* buttons = Rows::buttonBox();
-    gtk_box_append(GTK_BOX(buttons),
-                   Rows::textButton(tr("从模板添加…"), [&settings] { chooseTemplate(settings); }));
-    gtk_box_append(GTK_BOX(buttons), Rows::textButton(tr("添加自定义类型…"),
-                                                      [&settings] { addCustomType(settings); }));
-    GtkWidget* addGroup = adw_preferences_group_new();
-    adw_preferences_group_add(ADW_PREFERENCES_GROUP(addGroup), buttons);
-    adw_preferences_page_add(page, ADW_PREFERENCES_GROUP(addGroup));
-    GtkListBox* list = Rows::groupWithList(
-        page, tr("新建文件"), tr("菜单“新建文件”中提供的文件类型；关掉的类型不会出现在菜单中。"),
-        nullptr);
+    const std::vector<Rows::Way> ways = {
+        {tr("从模板添加…"), [&settings] { chooseTemplate(settings); }},
+        {tr("添加自定义类型…"), [&settings] { addCustomType(settings); }},
+    };
+    const Rows::ListPage pages =
+        Rows::listPage(Rows::emptyState("document-new-symbolic", tr("没有文件类型"),
+                                        tr("菜单“新建文件”提供这里列出的文件类型。"), ways));
+    GtkListBox* list =
+        Rows::groupWithList(pages.page, tr("新建文件"),
+                            tr("菜单“新建文件”中提供的文件类型；关掉的类型不会出现在菜单中。"),
+                            Rows::addMenu(tr("添加文件类型"), ways));
 
-    settings.addRefresh([&settings, list] {
+    settings.addRefresh([&settings, list, pages] {
         Rows::clear(list);
         const EditableConfig* editable = settings.editable();
-        if (editable == nullptr || editable->config().newFileTypes.empty()) {
-            Rows::addPlaceholder(list, tr("没有文件类型"));
+        pages.showList(editable != nullptr && !editable->config().newFileTypes.empty());
+        if (editable == nullptr) {
             return;
         }
         const auto& types = editable->config().newFileTypes;
@@ -120,7 +121,7 @@ void addNewFilePage(SettingsWindow& settings, AdwViewStack* stack) {
             std::string subtitle =
                 type.fileExtension.empty() ? tr("无扩展名") : "." + type.fileExtension;
             if (type.templatePath) {
-                subtitle += " · " + *type.templatePath;
+                subtitle += " · " + homeRelative(*type.templatePath, g_get_home_dir());
             }
             AdwActionRow* row = Rows::addRow(list, title, subtitle);
             GtkWidget* toggle = gtk_switch_new();
@@ -145,7 +146,7 @@ void addNewFilePage(SettingsWindow& settings, AdwViewStack* stack) {
     });
 
     AdwViewStackPage* stackPage =
-        adw_view_stack_add_titled(stack, GTK_WIDGET(page), "new-file", tr("新建文件"));
+        adw_view_stack_add_titled(stack, GTK_WIDGET(pages.stack), "new-file", tr("新建文件"));
     adw_view_stack_page_set_icon_name(stackPage, "document-new-symbolic");
 }
 

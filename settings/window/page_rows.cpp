@@ -8,7 +8,9 @@ namespace KorvaneSettings::Rows {
 GtkListBox* groupWithList(AdwPreferencesPage* page, const std::string& title,
                           const std::string& description, GtkWidget* headerSuffix) {
     GtkWidget* group = adw_preferences_group_new();
-    adw_preferences_group_set_title(ADW_PREFERENCES_GROUP(group), title.c_str());
+    if (!title.empty()) {
+        adw_preferences_group_set_title(ADW_PREFERENCES_GROUP(group), title.c_str());
+    }
     if (!description.empty()) {
         adw_preferences_group_set_description(ADW_PREFERENCES_GROUP(group), description.c_str());
     }
@@ -29,15 +31,84 @@ void clear(GtkListBox* list) {
     }
 }
 
-void addPlaceholder(GtkListBox* list, const std::string& text) {
-    GtkWidget* label = gtk_label_new(text.c_str());
-    gtk_widget_add_css_class(label, "dim-label");
-    gtk_widget_set_margin_top(label, 18);
-    gtk_widget_set_margin_bottom(label, 18);
-    gtk_label_set_wrap(GTK_LABEL(label), TRUE);
-    gtk_list_box_append(list, label);
-    gtk_list_box_row_set_activatable(GTK_LIST_BOX_ROW(gtk_widget_get_last_child(GTK_WIDGET(list))),
-                                     FALSE);
+GtkWidget* emptyState(const char* icon, const std::string& title, const std::string& description,
+                      const std::vector<Way>& ways) {
+    GtkWidget* status = adw_status_page_new();
+    adw_status_page_set_icon_name(ADW_STATUS_PAGE(status), icon);
+    adw_status_page_set_title(ADW_STATUS_PAGE(status), title.c_str());
+    if (!description.empty()) {
+        adw_status_page_set_description(ADW_STATUS_PAGE(status), description.c_str());
+    }
+    if (ways.empty()) {
+        return status;
+    }
+    GtkWidget* buttons = gtk_box_new(GTK_ORIENTATION_VERTICAL, 12);
+    gtk_widget_set_halign(buttons, GTK_ALIGN_CENTER);
+    for (std::size_t i = 0; i < ways.size(); ++i) {
+        GtkWidget* button = textButton(ways[i].label, ways[i].action);
+        gtk_widget_add_css_class(button, "pill");
+        if (i == 0) {
+            gtk_widget_add_css_class(button, "suggested-action");
+        }
+        gtk_box_append(GTK_BOX(buttons), button);
+    }
+    adw_status_page_set_child(ADW_STATUS_PAGE(status), buttons);
+    return status;
+}
+
+void ListPage::showList(bool hasRows) const {
+    gtk_stack_set_visible_child_name(stack, hasRows ? "list" : "empty");
+}
+
+ListPage listPage(GtkWidget* empty) {
+    GtkWidget* stack = gtk_stack_new();
+    GtkWidget* page = adw_preferences_page_new();
+    gtk_stack_add_named(GTK_STACK(stack), page, "list");
+    gtk_stack_add_named(GTK_STACK(stack), empty, "empty");
+    return {GTK_STACK(stack), ADW_PREFERENCES_PAGE(page)};
+}
+
+namespace {
+
+struct MenuContext {
+    std::vector<Way> ways;
+};
+
+}  // namespace
+
+GtkWidget* addMenu(const std::string& name, const std::vector<Way>& ways) {
+    // The menu's actions live on the button itself, so each page's menu is its own.
+    GSimpleActionGroup* group = g_simple_action_group_new();
+    GMenu* menu = g_menu_new();
+    auto* context = new MenuContext{ways};
+    for (std::size_t i = 0; i < ways.size(); ++i) {
+        const std::string action = "way" + std::to_string(i);
+        GSimpleAction* simple = g_simple_action_new(action.c_str(), nullptr);
+        g_signal_connect(simple, "activate",
+                         G_CALLBACK(+[](GSimpleAction* self, GVariant*, gpointer data) {
+                             const std::string named = g_action_get_name(G_ACTION(self));
+                             auto* ways = &static_cast<MenuContext*>(data)->ways;
+                             (*ways)[std::stoul(named.substr(3))].action();
+                         }),
+                         context);
+        g_action_map_add_action(G_ACTION_MAP(group), G_ACTION(simple));
+        g_object_unref(simple);
+        g_menu_append(menu, ways[i].label.c_str(), ("add." + action).c_str());
+    }
+    GtkWidget* button = gtk_menu_button_new();
+    gtk_menu_button_set_icon_name(GTK_MENU_BUTTON(button), "list-add-symbolic");
+    gtk_menu_button_set_has_frame(GTK_MENU_BUTTON(button), FALSE);
+    gtk_menu_button_set_menu_model(GTK_MENU_BUTTON(button), G_MENU_MODEL(menu));
+    gtk_widget_set_valign(button, GTK_ALIGN_CENTER);
+    gtk_widget_set_tooltip_text(button, name.c_str());
+    Signals::nameMenuButton(GTK_MENU_BUTTON(button), name);
+    gtk_widget_insert_action_group(button, "add", G_ACTION_GROUP(group));
+    g_object_set_data_full(
+        G_OBJECT(button), "kv-ways", context,
+        +[](gpointer data) { delete static_cast<MenuContext*>(data); });
+    g_object_unref(group);
+    g_object_unref(menu);
+    return button;
 }
 
 AdwActionRow* addRow(GtkListBox* list, const std::string& title, const std::string& subtitle) {
@@ -103,12 +174,6 @@ void makeMovable(AdwActionRow* row, const std::string& name, std::size_t index, 
         new DropContext{index, std::move(move)},
         +[](gpointer data, GClosure*) { delete static_cast<DropContext*>(data); }, GConnectFlags{});
     gtk_widget_add_controller(GTK_WIDGET(row), GTK_EVENT_CONTROLLER(target));
-}
-
-GtkWidget* buttonBox() {
-    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
-    gtk_widget_set_valign(box, GTK_ALIGN_CENTER);
-    return box;
 }
 
 GtkWidget* textButton(const std::string& label, std::function<void()> action) {

@@ -1,14 +1,19 @@
 #include "settings/window/settings_window.h"
 
+#include <utility>
+
+#include "menu_kit/text/posix_path.h"
+
 #include "settings/model/program_check.h"
 #include "settings/model/settings_text.h"
 #include "settings/window/gtk_signals.h"
+#include "settings/window/page_rows.h"
 
 namespace KorvaneSettings {
 
 SettingsWindow::SettingsWindow(AdwApplication* application, ConfigDocument document,
                                std::unique_ptr<PresetProvider> presets)
-    : document_(std::move(document)), presets_(std::move(presets)) {
+    : document_(std::move(document)), presets_(std::move(presets)), fileManager_(tr("主文件夹")) {
     build(application);
     reload();
 }
@@ -27,23 +32,19 @@ void SettingsWindow::build(AdwApplication* application) {
     adw_view_switcher_title_set_title(ADW_VIEW_SWITCHER_TITLE(switcher), tr("Korvane 设置"));
     adw_header_bar_set_title_widget(ADW_HEADER_BAR(header), switcher);
 
-    GtkWidget* reset = gtk_button_new_with_label(tr("恢复默认设置"));
-    gtk_widget_set_tooltip_text(reset, tr("所有设置回到初始状态"));
-    Signals::onClicked(GTK_BUTTON(reset), [this] {
-        if (!editable()) {
-            offerStartingOver();
-            return;
-        }
-        confirm(tr("恢复默认设置？"),
-                tr("所有操作、应用、文件类型和常用文件夹都会回到初始状态，当前的设置不会保留。"),
-                tr("恢复默认设置"),
-                [this] { change([this](EditableConfig& c) { c.resetToDefaults(fileManager_); }); });
-    });
-    adw_header_bar_pack_end(ADW_HEADER_BAR(header), reset);
+    adw_header_bar_pack_end(ADW_HEADER_BAR(header), primaryMenu());
 
     gtk_box_append(GTK_BOX(box), header);
     toasts_ = ADW_TOAST_OVERLAY(adw_toast_overlay_new());
-    adw_toast_overlay_set_child(toasts_, GTK_WIDGET(stack_));
+    content_ = GTK_STACK(gtk_stack_new());
+    gtk_stack_add_named(content_, GTK_WIDGET(stack_), "pages");
+    gtk_stack_add_named(
+        content_,
+        Rows::emptyState("dialog-warning-symbolic", tr("配置文件无法读取"),
+                         tr("修好这个文件或从默认设置开始之前，这里的设置不能修改。"),
+                         {{tr("从默认设置开始…"), [this] { offerStartingOver(); }}}),
+        "unreadable");
+    adw_toast_overlay_set_child(toasts_, GTK_WIDGET(content_));
     gtk_widget_set_vexpand(GTK_WIDGET(toasts_), TRUE);
     gtk_box_append(GTK_BOX(box), GTK_WIDGET(toasts_));
     adw_application_window_set_content(ADW_APPLICATION_WINDOW(window_), box);
@@ -52,6 +53,71 @@ void SettingsWindow::build(AdwApplication* application) {
     addAppsPage(*this, stack_);
     addNewFilePage(*this, stack_);
     addFoldersPage(*this, stack_);
+}
+
+GtkWidget* SettingsWindow::primaryMenu() {
+    struct Entry {
+        const char* name;
+        void (SettingsWindow::*run)();
+    };
+    using Bound = std::pair<SettingsWindow*, Entry>;
+    for (const Entry& entry : {Entry{"reset", &SettingsWindow::askToReset},
+                               Entry{"about", &SettingsWindow::showAbout}}) {
+        GSimpleAction* action = g_simple_action_new(entry.name, nullptr);
+        g_signal_connect_data(
+            action, "activate", G_CALLBACK(+[](GSimpleAction*, GVariant*, gpointer data) {
+                auto* bound = static_cast<Bound*>(data);
+                (bound->first->*bound->second.run)();
+            }),
+            new Bound(this, entry),
+            +[](gpointer data, GClosure*) { delete static_cast<Bound*>(data); }, GConnectFlags{});
+        g_action_map_add_action(G_ACTION_MAP(window_), G_ACTION(action));
+        g_object_unref(action);
+    }
+    // Resetting throws the user's settings away, so it sits in a section of its own.
+    GMenu* menu = g_menu_new();
+    GMenu* resetting = g_menu_new();
+    g_menu_append(resetting, tr("恢复默认设置…"), "win.reset");
+    g_menu_append_section(menu, nullptr, G_MENU_MODEL(resetting));
+    GMenu* about = g_menu_new();
+    g_menu_append(about, tr("关于 Korvane 设置"), "win.about");
+    g_menu_append_section(menu, nullptr, G_MENU_MODEL(about));
+    GtkWidget* button = gtk_menu_button_new();
+    gtk_menu_button_set_icon_name(GTK_MENU_BUTTON(button), "open-menu-symbolic");
+    gtk_menu_button_set_menu_model(GTK_MENU_BUTTON(button), G_MENU_MODEL(menu));
+    gtk_menu_button_set_primary(GTK_MENU_BUTTON(button), TRUE);
+    gtk_widget_set_tooltip_text(button, tr("主菜单"));
+    Signals::nameMenuButton(GTK_MENU_BUTTON(button), tr("主菜单"));
+    g_object_unref(resetting);
+    g_object_unref(about);
+    g_object_unref(menu);
+    return button;
+}
+
+void SettingsWindow::askToReset() {
+    if (!editable()) {
+        offerStartingOver();
+        return;
+    }
+    confirm(tr("恢复默认设置？"),
+            tr("所有操作、应用、文件类型和常用文件夹都会回到初始状态，当前的设置不会保留。"),
+            tr("恢复默认设置"),
+            [this] { change([this](EditableConfig& c) { c.resetToDefaults(fileManager_); }); });
+}
+
+void SettingsWindow::showAbout() {
+    GtkWidget* about = adw_about_window_new();
+    AdwAboutWindow* window = ADW_ABOUT_WINDOW(about);
+    gtk_window_set_transient_for(GTK_WINDOW(about), window_);
+    gtk_window_set_modal(GTK_WINDOW(about), TRUE);
+    adw_about_window_set_application_name(window, tr("Korvane 设置"));
+    adw_about_window_set_application_icon(window, "com.velbrook.korvane");
+    adw_about_window_set_version(window, KV_VERSION);
+    adw_about_window_set_developer_name(window, tr("Korvane 菜单的作者们"));
+    adw_about_window_set_comments(window, tr("决定文件管理器的右键菜单中有哪些 Korvane 的项目。"));
+    adw_about_window_set_copyright(window, "© 2026 The Korvane finder menu authors");
+    adw_about_window_set_license_type(window, GTK_LICENSE_MIT_X11);
+    gtk_window_present(GTK_WINDOW(about));
 }
 
 void SettingsWindow::showPage(const std::string& name) {
@@ -65,7 +131,7 @@ void SettingsWindow::reload() {
     } else {
         editable_.reset();
     }
-    gtk_widget_set_sensitive(GTK_WIDGET(stack_), editable_.has_value());
+    gtk_stack_set_visible_child_name(content_, editable_ ? "pages" : "unreadable");
     refreshSoon();
     if (!editable_) {
         // Shown once the window is up, so the dialog has a parent to sit on.
@@ -78,7 +144,7 @@ void SettingsWindow::offerStartingOver() {
     GtkWidget* dialog = adw_message_dialog_new(window_, tr("配置文件无法读取"), nullptr);
     gchar* body = g_strdup_printf(
         tr("文件“%s”无法读取，窗口不会改动它。可以从默认设置开始：原文件会以新名字保留在旁边。"),
-        document_.path().c_str());
+        shortPlace(document_.path(), g_get_home_dir()).c_str());
     adw_message_dialog_set_body(ADW_MESSAGE_DIALOG(dialog), body);
     g_free(body);
     adw_message_dialog_add_responses(ADW_MESSAGE_DIALOG(dialog), "close", tr("关闭"), "defaults",
@@ -96,7 +162,9 @@ void SettingsWindow::offerStartingOver() {
         }
         reload();
         if (recovery.keptCopy) {
-            gchar* text = g_strdup_printf(tr("原文件保留为“%s”"), recovery.keptCopy->c_str());
+            gchar* text = g_strdup_printf(
+                tr("原文件保留为“%s”"),
+                std::string(FinderMenuKit::PosixPath::lastComponent(*recovery.keptCopy)).c_str());
             toast(text);
             g_free(text);
         }

@@ -11,6 +11,7 @@
 #include "menu_kit/config/linux_file_manager.h"
 #include "settings/model/config_document.h"
 #include "settings/model/editable_config.h"
+#include "settings/model/places.h"
 #include "settings/model/preset_provider.h"
 
 namespace KorvaneSettings {
@@ -49,14 +50,18 @@ class SettingsWindow {
     void build(AdwApplication* application);
     void reload();
     void offerStartingOver();
+    void askToReset();
+    void showAbout();
+    GtkWidget* primaryMenu();
 
     ConfigDocument document_;
     std::unique_ptr<PresetProvider> presets_;
-    FinderMenuKit::LinuxFileManager fileManager_;
+    SettingsFileManager fileManager_;
     std::optional<EditableConfig> editable_;
     std::vector<std::function<void()>> refreshes_;
     GtkWindow* window_ = nullptr;
     AdwViewStack* stack_ = nullptr;
+    GtkStack* content_ = nullptr;  // the pages, or what to do while the file does not read
     AdwToastOverlay* toasts_ = nullptr;
     guint refreshSource_ = 0;
 };
