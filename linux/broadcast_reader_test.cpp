@@ -56,7 +56,7 @@ TEST(BroadcastReaderTest, HearsEveryPostOfItsNameOnItsOwnThreadFromTheMomentItSt
     Inbox inbox;
     std::string problem;
     auto reader = BroadcastReader::start(
-        bus.address(), kName, [&inbox](auto object) { inbox.add(object); }, problem);
+        bus.address(), kName, [&inbox](auto object, auto&) { inbox.add(object); }, problem);
     ASSERT_TRUE(reader) << problem;
 
     // No wait after start: the bus has the subscription already.
@@ -75,10 +75,48 @@ TEST(BroadcastReaderTest, HearsEveryPostOfItsNameOnItsOwnThreadFromTheMomentItSt
     EXPECT_NE(inbox.thread, std::this_thread::get_id());
 }
 
+// The handler answers each request from the reader's thread; an observer elsewhere hears the
+// answers as it hears any other center's posts, and a text the bus cannot carry is not sent.
+TEST(BroadcastReaderTest, AHandlerAnswersOnTheReadersOwnConnection) {
+    auto& bus = Testing::PrivateSessionBus::shared();
+    constexpr std::string_view kAnswer = "com.velbrook.korvane.findermenu.event";
+    GMainContext* context = g_main_context_new();
+    const GLibHandles::Object<GDBusConnection> other(bus.connect());
+    Received heard;
+    std::vector<bool> sent;
+    {
+        DBusDistributedCenter center(other.get(), context);
+        const auto token = center.addObserver(
+            kAnswer,
+            [&heard](const std::optional<std::string>& object) { heard.push_back(object); });
+        std::mutex mutex;
+        std::string problem;
+        auto reader = BroadcastReader::start(
+            bus.address(), kName,
+            [&](std::optional<std::string_view> object, BroadcastReader::Answerer& answer) {
+                const std::string text(object.value_or(""));
+                const bool ok = answer.post(kAnswer, text == "bad" ? "\xff" : "re: " + text);
+                std::lock_guard lock(mutex);
+                sent.push_back(ok);
+            },
+            problem);
+        ASSERT_TRUE(reader) << problem;
+        for (const char* text : {"one", "bad", "two"})
+            center.post(kName, text);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (heard.size() < 2 && std::chrono::steady_clock::now() < deadline)
+            g_main_context_iteration(context, FALSE);
+        reader.reset();
+    }
+    g_main_context_unref(context);
+    EXPECT_EQ(heard, (Received{"re: one", "re: two"}));
+    EXPECT_EQ(sent, (std::vector<bool>{true, false, true}));
+}
+
 TEST(BroadcastReaderTest, ABusThatCannotBeReachedIsReported) {
     std::string problem;
     auto reader = BroadcastReader::start(
-        "unix:path=/nonexistent/bus", kName, [](auto) {}, problem);
+        "unix:path=/nonexistent/bus", kName, [](auto, auto&) {}, problem);
     EXPECT_FALSE(reader);
     EXPECT_FALSE(problem.empty());
 }
