@@ -67,6 +67,23 @@ TEST_F(HiddenItemsScanTest, ReadsUpToTheFirstHiddenEntryAndNoFurther) {
     }
 }
 
+// Only the folder's own menu offers its hidden items: a menu with a selection (GNOME Files asks
+// for one on every selection change) and a menu while the host is away read nothing of it.
+TEST_F(HiddenItemsScanTest, OnlyAMenuOfTheFolderItselfWithTheHostThereReadsIt) {
+    makeFolder("/w", 100, 99);
+    sim.finderController->setTarget(folder("/w"));
+    const auto entriesReadFor = [&](std::vector<FileURL> selection, bool hostRuns) {
+        setHostRunning(hostRuns);
+        select(selection);
+        const auto read = sim.fileSystem->scannedEntryCount();
+        delegate->makeContext(1, delegate->currentSelection());
+        return sim.fileSystem->scannedEntryCount() - read;
+    };
+    EXPECT_EQ(entriesReadFor({Testing::file("/w/f1")}, true), 0u);
+    EXPECT_EQ(entriesReadFor({}, false), 0u);
+    EXPECT_EQ(entriesReadFor({}, true), 101u);
+}
+
 // A folder's answer is kept while its stamps stay the same, but only once they are older than a
 // tick: two changes within one tick share their stamps, so a folder changed in the tick of its
 // scan is scanned again until its stamps have aged.

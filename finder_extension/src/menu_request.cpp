@@ -96,7 +96,11 @@ FinderMenuContext FinderSyncDelegate::makeContext(MenuKind menuKind, const Selec
             break;
         }
     }
-    context.containerHasHiddenItems = target && folderHasHiddenItems(*target);
+    // Only a menu of the folder itself, with the host there to act, offers to show the folder's
+    // hidden items: for any other the scan would be thrown away, and GNOME Files asks for the
+    // items menu on every selection change.
+    context.containerHasHiddenItems =
+        selection.urls.empty() && context.hostIsRunning && target && folderHasHiddenItems(*target);
     context.surface = surfaceFor(menuKind);
     return context;
 }

@@ -124,7 +124,8 @@ class HiddenItemsOnLinuxTest : public ::testing::Test {
     };
 
     // Every menu kind on `folder`, with nothing and with `selected` selected, gives exactly the
-    // context these flags describe; the scan agrees with the listing it replaced.
+    // context these flags describe (the container's only without a selection); the scan agrees
+    // with the listing it replaced.
     void expectContexts(const std::string& folder, const std::optional<std::string>& selected,
                         Expected expected) {
         const FileURL target = FileURL::fromPath(folder, true);
@@ -155,7 +156,9 @@ class HiddenItemsOnLinuxTest : public ::testing::Test {
                 want.hostIsRunning = true;
                 want.holdsOption = false;
                 want.selectionContainsHidden = path && expected.selectionHidden;
-                want.containerHasHiddenItems = expected.containerHidden;
+                // A menu with a selection never offers the folder's hidden items, so it does
+                // not look for them.
+                want.containerHasHiddenItems = !path && expected.containerHidden;
                 EXPECT_EQ(context, want);
             }
         }
