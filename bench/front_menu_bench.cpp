@@ -79,6 +79,25 @@ GList* fileItems(GObject* provider, GList* files) {
 GList* backgroundItems(GObject* provider, FileInfo* folder) {
     return caja_menu_provider_get_background_items(CAJA_MENU_PROVIDER(provider), nullptr, folder);
 }
+#elif defined(KV_FRONT_THUNAR)
+#include <thunarx/thunarx.h>
+#define KV_FRONT_NAME "thunar"
+#define KV_FRONT_TITLE "Thunar"
+#define KV_MODULE_PREFIX "thunar_extension"
+#define KV_NO_IS_GONE
+using FileInfo = ThunarxFileInfo;
+using FileInfoIface = ThunarxFileInfoIface;
+#define KV_FILE_INFO_TYPE THUNARX_TYPE_FILE_INFO
+// The library's calls insist on a window, which needs a display; the module's callbacks, called
+// through the interface as those calls do, ignore it.
+GList* fileItems(GObject* provider, GList* files) {
+    return THUNARX_MENU_PROVIDER_GET_IFACE(provider)->get_file_menu_items(
+        THUNARX_MENU_PROVIDER(provider), nullptr, files);
+}
+GList* backgroundItems(GObject* provider, FileInfo* folder) {
+    return THUNARX_MENU_PROVIDER_GET_IFACE(provider)->get_folder_menu_items(
+        THUNARX_MENU_PROVIDER(provider), nullptr, folder);
+}
 #else
 #error "which front?"
 #endif
@@ -124,7 +143,11 @@ void initFileInfo(gpointer iface, gpointer) {
     info->get_uri = standInUri;
     info->get_name = standInName;
     info->get_uri_scheme = standInScheme;
+#if defined(KV_NO_IS_GONE)
+    static_cast<void>(standInIsGone);
+#else
     info->is_gone = standInIsGone;
+#endif
 }
 
 void finalizeStandIn(GObject* object) {
@@ -165,9 +188,52 @@ GType benchModuleType() {
         info.class_init = [](gpointer klass, gpointer) {
             G_TYPE_MODULE_CLASS(klass)->load = [](GTypeModule*) -> gboolean { return TRUE; };
             G_TYPE_MODULE_CLASS(klass)->unload = [](GTypeModule*) {};
+#if defined(KV_FRONT_THUNAR)
+            G_OBJECT_CLASS(klass)->get_property = [](GObject*, guint, GValue* value, GParamSpec*) {
+                g_value_set_boolean(value, TRUE);
+            };
+            G_OBJECT_CLASS(klass)->set_property = [](GObject*, guint, const GValue*, GParamSpec*) {
+            };
+            g_object_class_override_property(G_OBJECT_CLASS(klass), 1, "resident");
+#endif
         };
         info.instance_size = sizeof(GTypeModule);
-        return g_type_register_static(G_TYPE_TYPE_MODULE, "KvBenchTypeModule", &info, GTypeFlags{});
+        const GType made =
+            g_type_register_static(G_TYPE_TYPE_MODULE, "KvBenchTypeModule", &info, GTypeFlags{});
+#if defined(KV_FRONT_THUNAR)
+        // Thunar hands its modules a plugin: its own type module behind an interface.
+        GInterfaceInfo plugin{};
+        plugin.interface_init = [](gpointer iface, gpointer) {
+            auto* calls = static_cast<ThunarxProviderPluginIface*>(iface);
+            calls->get_resident = [](const ThunarxProviderPlugin*) -> gboolean { return TRUE; };
+            calls->set_resident = [](ThunarxProviderPlugin*, gboolean) {};
+            calls->register_type = [](ThunarxProviderPlugin* self, GType parent, const gchar* name,
+                                      const GTypeInfo* typeInfo, GTypeFlags flags) {
+                return g_type_module_register_type(G_TYPE_MODULE(self), parent, name, typeInfo,
+                                                   flags);
+            };
+            calls->add_interface = [](ThunarxProviderPlugin* self, GType instance, GType interface,
+                                      const GInterfaceInfo* interfaceInfo) {
+                g_type_module_add_interface(G_TYPE_MODULE(self), instance, interface,
+                                            interfaceInfo);
+            };
+            calls->register_enum = [](ThunarxProviderPlugin* self, const gchar* name,
+                                      const GEnumValue* values) {
+                return g_type_module_register_enum(G_TYPE_MODULE(self), name, values);
+            };
+            calls->register_flags = [](ThunarxProviderPlugin* self, const gchar* name,
+                                       const GFlagsValue* values) {
+                return g_type_module_register_flags(G_TYPE_MODULE(self), name, values);
+            };
+        };
+        // Its header declares the type's function without C linkage, so it is looked up.
+        auto* pluginType = reinterpret_cast<GType (*)()>(
+            ::dlsym(RTLD_DEFAULT, "thunarx_provider_plugin_get_type"));
+        if (pluginType == nullptr)
+            throw std::runtime_error("no ThunarxProviderPlugin type");
+        g_type_add_interface_static(made, pluginType(), &plugin);
+#endif
+        return made;
     }();
     return type;
 }
@@ -252,8 +318,8 @@ struct World {
         void* module = ::dlopen(KV_FRONT_MODULE, RTLD_NOW | RTLD_LOCAL);
         if (module == nullptr)
             throw std::runtime_error(std::string("cannot load the module: ") + ::dlerror());
-        auto* initialize = reinterpret_cast<void (*)(GTypeModule*)>(
-            ::dlsym(module, KV_MODULE_PREFIX "_initialize"));
+        auto* initialize =
+            reinterpret_cast<void (*)(gpointer)>(::dlsym(module, KV_MODULE_PREFIX "_initialize"));
         auto* listTypes = reinterpret_cast<void (*)(const GType**, int*)>(
             ::dlsym(module, KV_MODULE_PREFIX "_list_types"));
         if (initialize == nullptr || listTypes == nullptr)
