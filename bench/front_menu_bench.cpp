@@ -394,29 +394,36 @@ double residentBytes() {
 // What loading the module, starting it and asking it for menus adds to the process, beside the
 // same process doing the floor's reads instead. Each runs once, before any other row loads the
 // module, so the memory row must come first.
+// The module loads once, so each is measured in the first repetition and reported in every one.
 void memoryOfModule(benchmark::State& state) {
-    bareWorld();
-    const double before = residentBytes();
+    static double added = -1;
     for (auto _ : state) {
-        if (bareWorld().provider == nullptr) {
+        if (added < 0) {
+            bareWorld();
+            const double before = residentBytes();
             world();
             for (int i = 0; i < 20; ++i) {
                 timeCall({false, 10000});
                 timeCall({true, 10000});
             }
+            added = residentBytes() - before;
         }
     }
-    state.counters["resident_bytes"] = residentBytes() - before;
+    state.counters["resident_bytes"] = added;
 }
 
 void memoryOfFloor(benchmark::State& state) {
-    bareWorld();
-    const double before = residentBytes();
+    static double added = -1;
     for (auto _ : state) {
-        for (int i = 0; i < 20; ++i)
-            benchmark::DoNotOptimize(readFolderAndList(bareWorld().folderOf(10000)));
+        if (added < 0) {
+            bareWorld();
+            const double before = residentBytes();
+            for (int i = 0; i < 20; ++i)
+                benchmark::DoNotOptimize(readFolderAndList(bareWorld().folderOf(10000)));
+            added = residentBytes() - before;
+        }
     }
-    state.counters["resident_bytes"] = residentBytes() - before;
+    state.counters["resident_bytes"] = added;
 }
 
 void changeFolder(int size, int& turn) {
@@ -503,19 +510,25 @@ std::string sizeText(int size) {
 void registerAll() {
     const std::string front = KV_FRONT_NAME;
     const std::string title = KV_FRONT_TITLE;
+    // A first menu's floor reads the whole folder, untimed by the row's own clock, so those rows
+    // run a fixed number of times rather than until the menus alone add up to the minimum time.
     const auto add = [](const std::string& name, std::function<void(benchmark::State&)> run,
-                        std::vector<int> sizes) {
+                        std::vector<int> sizes, int iterations = 0) {
         auto* bench = benchmark::RegisterBenchmark(name.c_str(), run);
         for (const int size : sizes)
             bench->Arg(size);
+        if (iterations > 0)
+            bench->Iterations(iterations);
         KvBench::addMinimum(bench)->UseManualTime()->Unit(benchmark::kMicrosecond);
     };
     benchmark::RegisterBenchmark((front + "/memory/floor").c_str(), memoryOfFloor)->Iterations(1);
     benchmark::RegisterBenchmark((front + "/memory/module").c_str(), memoryOfModule)->Iterations(1);
     for (const bool background : {false, true}) {
         const std::string kind = background ? "background" : "items";
-        add(front + "/" + kind + "/first",
-            [background](benchmark::State& s) { firstBesideRead(s, background); }, {10000, 100000});
+        add(
+            front + "/" + kind + "/first",
+            [background](benchmark::State& s) { firstBesideRead(s, background); }, {10000, 100000},
+            20);
         add(front + "/" + kind + "/repeated",
             [background](benchmark::State& s) { repeatedBesideEmpty(s, {background}); },
             {10000, 100000});
@@ -526,7 +539,7 @@ void registerAll() {
             repeatedBesideEmpty(s, {false, true});
         },
         {100000});
-    add(front + "/openFolder", openFolderBesideRead, {100000});
+    add(front + "/openFolder", openFolderBesideRead, {100000}, 10);
 #endif
 
     for (const int size : {10000, 100000}) {

@@ -353,6 +353,9 @@ void registerAll() {
         });
         for (const int size : kSizes)
             bench->Arg(size);
+        // The floor, untimed by the row's own clock, reads the whole folder: an items menu,
+        // which does not, would otherwise run until its own time alone adds up.
+        bench->Iterations(20);
         KvBench::addMinimum(bench)->UseManualTime()->Unit(benchmark::kMicrosecond);
     }
 
