@@ -8,6 +8,10 @@
 // - menu/items/N: one item of the folder selected, the folder targeted (a right-click on a file);
 // - menu/container/N: nothing selected (a right-click on the folder's background), the host
 //   running, so the plan reads whether the folder holds hidden items;
+//   both as first menus: the folder changes (untimed) before every request, so each one scans it;
+// - menu/repeated/{items,container}/N: the same request again on a folder that has not changed,
+//   beside the same request on an empty folder: what is remembered of the folder must make its
+//   size cost nothing;
 // - .../memory: the same with the host's running state answered from memory instead of by a
 //   bus call, which shows what the request itself costs.
 // The folder's ".hidden" names only entries that are not there, so every scan reads the whole
@@ -146,6 +150,10 @@ void makeEntries(const std::string& folder, int count) {
             throw std::runtime_error("cannot link " + path);
         }
     }
+    if (const int dot =
+            ::open((folder + "/.changed-a").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        dot >= 0)
+        ::close(dot);
     const std::string list = folder + "/.hidden";
     const int fd = ::open(list.c_str(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
     const std::string names = "ghost-1\nghost-2\nnot-here.txt\n";
@@ -190,6 +198,7 @@ struct World {
         ::setenv("KORVANE_HOME", (root + "/home").c_str(), 1);
         for (const int size : kSizes)
             makeEntries(folderOf(size), size);
+        makeEntries(folderOf(0), 0);
 
         bus = &KorvaneLinux::Testing::PrivateSessionBus::shared();
         connection = bus->connect();
@@ -260,7 +269,13 @@ void menuBesideFloor(benchmark::State& state, MenuKind kind, bool hostStateFromM
     Clock::duration menuTime{};
     Clock::duration floorTime{};
     long long peak = 0;
+    // A dot-file renamed back and forth, untimed, changes the folder before every request, so
+    // that each one scans it as a first menu would; a repeated menu is measured apart.
+    const std::string dotFile[] = {folder + "/.changed-a", folder + "/.changed-b"};
+    int turn = 0;
     for (auto _ : state) {
+        ::rename(dotFile[turn].c_str(), dotFile[1 - turn].c_str());
+        turn = 1 - turn;
         const auto floorStart = Clock::now();
         benchmark::DoNotOptimize(readFolderAndList(folder));
         const auto menuStart = Clock::now();
@@ -281,6 +296,45 @@ void menuBesideFloor(benchmark::State& state, MenuKind kind, bool hostStateFromM
     state.counters["peak_heap_bytes"] = static_cast<double>(peak);
 }
 
+// A repeated request on the folder of `state.range(0)` entries, timed in turn with the same
+// request on an empty folder; neither folder changes, so both are answered from memory.
+void repeatedBesideEmpty(benchmark::State& state, MenuKind kind) {
+    World& w = world();
+    const std::string folder = w.folderOf(static_cast<int>(state.range(0)));
+    const std::string empty = w.folderOf(0);
+    const auto point = [&](const std::string& at) {
+        w.controller->target = FileURL::fromPath(at, true);
+        w.controller->selection.clear();
+        if (kind == 0)
+            w.controller->selection.push_back(FileURL::fromPath(at + "/entry-0", false));
+    };
+    FinderSyncDelegate& delegate = *w.fromMemory;
+    for (const std::string* at : {&folder, &empty}) {
+        point(*at);
+        if (!delegate.menu(kind))
+            throw std::runtime_error("no menu");
+    }
+    Clock::duration menuTime{};
+    Clock::duration floorTime{};
+    for (auto _ : state) {
+        point(empty);
+        const auto floorStart = Clock::now();
+        benchmark::DoNotOptimize(delegate.menu(kind));
+        const auto floorEnd = Clock::now();
+        point(folder);
+        const auto menuStart = Clock::now();
+        benchmark::DoNotOptimize(delegate.menu(kind));
+        const auto end = Clock::now();
+        floorTime += floorEnd - floorStart;
+        menuTime += end - menuStart;
+        state.SetIterationTime(std::chrono::duration<double>(end - menuStart).count());
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    const double floorSeconds = std::chrono::duration<double>(floorTime).count();
+    state.counters["floor_seconds"] = floorSeconds / iterations;
+    state.counters["ratio"] = std::chrono::duration<double>(menuTime).count() / floorSeconds;
+}
+
 std::string sizeText(int size) {
     return size >= 1000 ? std::to_string(size / 1000) + "k" : std::to_string(size);
 }
@@ -299,19 +353,40 @@ void registerAll() {
         });
         for (const int size : kSizes)
             bench->Arg(size);
+        // The floor, untimed by the row's own clock, reads the whole folder: an items menu,
+        // which does not, would otherwise run until its own time alone adds up.
+        bench->Iterations(20);
+        KvBench::addMinimum(bench)->UseManualTime()->Unit(benchmark::kMicrosecond);
+    }
+
+    for (const auto& [name, kind] : {std::pair{"menu/repeated/items", MenuKind{0}},
+                                     std::pair{"menu/repeated/container", MenuKind{1}}}) {
+        auto* bench = benchmark::RegisterBenchmark(
+            name, [kind = kind](benchmark::State& state) { repeatedBesideEmpty(state, kind); });
+        for (const int size : {10000, 100000})
+            bench->Arg(size);
         KvBench::addMinimum(bench)->UseManualTime()->Unit(benchmark::kMicrosecond);
     }
 
     const std::string floor = "readdir + .hidden read";
     for (const int size : kSizes) {
         KvBench::addRow({"menu/items/" + std::to_string(size),
-                         "items menu, 1 selected, " + sizeText(size) + "-entry folder", floor,
+                         "first items menu, 1 selected, " + sizeText(size) + "-entry folder", floor,
                          "≤ 1.2×"});
     }
     for (const int size : kSizes) {
         KvBench::addRow({"menu/container/" + std::to_string(size),
-                         "folder-background menu, " + sizeText(size) + " entries (full scan)",
+                         "first folder-background menu, " + sizeText(size) + " entries (full scan)",
                          floor, "≤ 1.3×"});
+    }
+    for (const int size : {10000, 100000}) {
+        KvBench::addRow({"menu/repeated/items/" + std::to_string(size),
+                         "items menu again, folder unchanged, " + sizeText(size) + " entries",
+                         "the same on an empty folder", "≤ 50 µs at any size"});
+        KvBench::addRow(
+            {"menu/repeated/container/" + std::to_string(size),
+             "folder-background menu again, folder unchanged, " + sizeText(size) + " entries",
+             "the same on an empty folder", "≤ 50 µs at any size"});
     }
     KvBench::addBytesRow(
         {"menu/container/100000", "peak heap of a folder-background menu request, 100k entries",

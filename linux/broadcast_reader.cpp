@@ -14,19 +14,21 @@
 
 namespace KorvaneLinux {
 
-struct BroadcastReader::Connection {
+struct BroadcastReader::Connection final : BroadcastReader::Answerer {
     DBusConnection* bus = nullptr;
     std::string name;
     Handler handler;
     FileDescriptor stop;
     std::thread thread;
 
-    ~Connection() {
+    ~Connection() override {
         if (bus != nullptr) {
             dbus_connection_close(bus);
             dbus_connection_unref(bus);
         }
     }
+
+    bool post(std::string_view postName, std::string_view object) override;
 };
 
 namespace {
@@ -81,7 +83,7 @@ bool deliverQueued(BroadcastReader::Connection& connection) {
         const bool disconnected =
             dbus_message_is_signal(message, DBUS_INTERFACE_LOCAL, "Disconnected");
         if (!disconnected && isPostOf(message, connection.name, object)) {
-            connection.handler(object);
+            connection.handler(object, connection);
         }
         dbus_message_unref(message);
         if (disconnected) {
@@ -115,6 +117,41 @@ void readUntilStopped(BroadcastReader::Connection& connection) {
 }
 
 }  // namespace
+
+// The same signal as DBusDistributedCenter::post sends, so that its observers cannot tell the
+// two apart.
+bool BroadcastReader::Connection::post(std::string_view postName, std::string_view object) {
+    if (!Center::isText(postName) || !Center::isText(object)) {
+        return false;
+    }
+    static const std::string interface(Center::interfaceName);
+    static const std::string member(Center::memberName);
+    static const std::string path(Center::objectPath);
+    DBusMessage* message = dbus_message_new_signal(path.c_str(), interface.c_str(), member.c_str());
+    if (message == nullptr) {
+        return false;
+    }
+    const std::string nameText(postName);
+    const std::string objectText(object);
+    const char* nameValue = nameText.c_str();
+    const char* objectValue = objectText.c_str();
+    DBusMessageIter arguments;
+    DBusMessageIter variant;
+    dbus_message_iter_init_append(message, &arguments);
+    bool built = dbus_message_iter_append_basic(&arguments, DBUS_TYPE_STRING, &nameValue) &&
+                 dbus_message_iter_open_container(&arguments, DBUS_TYPE_VARIANT,
+                                                  DBUS_TYPE_STRING_AS_STRING, &variant);
+    if (built) {
+        built = dbus_message_iter_append_basic(&variant, DBUS_TYPE_STRING, &objectValue);
+        built = dbus_message_iter_close_container(&arguments, &variant) && built;
+    }
+    const bool sent = built && dbus_connection_send(bus, message, nullptr);
+    dbus_message_unref(message);
+    if (sent) {
+        dbus_connection_flush(bus);
+    }
+    return sent;
+}
 
 Result<std::unique_ptr<BroadcastReader>> BroadcastReader::start(const std::string& busAddress,
                                                                 std::string_view name,

@@ -18,9 +18,19 @@ namespace KorvaneLinux {
 // routes, so the queue stays in the posters' own connections.
 class BroadcastReader {
   public:
+    // Posts from the reader's thread on the reader's own connection, written to the bus before
+    // post() returns: an answer leaves without a hand-over to another thread. Valid only during
+    // the handler's call.
+    class Answerer {
+      public:
+        virtual ~Answerer() = default;
+        // False when the post could not be written (no memory, or the bus has gone).
+        virtual bool post(std::string_view name, std::string_view object) = 0;
+    };
+
     // Runs on the reader's thread for every post of the name, with its object; an object that is
     // no string arrives as nothing. The text lives only for the call.
-    using Handler = std::function<void(std::optional<std::string_view> object)>;
+    using Handler = std::function<void(std::optional<std::string_view> object, Answerer& answer)>;
 
     // Connected, subscribed and reading when it returns: the bus routes every post made after
     // this to the handler. A failure when the bus cannot be reached.

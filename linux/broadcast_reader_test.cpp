@@ -54,8 +54,8 @@ TEST(BroadcastReaderTest, HearsEveryPostOfItsNameOnItsOwnThreadFromTheMomentItSt
     const GLibHandles::Object<GDBusConnection> poster(bus.connect());
     DBusDistributedCenter center(poster.get(), nullptr);
     Inbox inbox;
-    auto started =
-        BroadcastReader::start(bus.address(), kName, [&inbox](auto object) { inbox.add(object); });
+    auto started = BroadcastReader::start(bus.address(), kName,
+                                          [&inbox](auto object, auto&) { inbox.add(object); });
     ASSERT_TRUE(started) << started.reason();
     auto reader = std::move(started).value();
 
@@ -75,8 +75,46 @@ TEST(BroadcastReaderTest, HearsEveryPostOfItsNameOnItsOwnThreadFromTheMomentItSt
     EXPECT_NE(inbox.thread, std::this_thread::get_id());
 }
 
+// The handler answers each request from the reader's thread; an observer elsewhere hears the
+// answers as it hears any other center's posts, and a text the bus cannot carry is not sent.
+TEST(BroadcastReaderTest, AHandlerAnswersOnTheReadersOwnConnection) {
+    auto& bus = Testing::PrivateSessionBus::shared();
+    constexpr std::string_view kAnswer = "com.velbrook.korvane.findermenu.event";
+    GMainContext* context = g_main_context_new();
+    const GLibHandles::Object<GDBusConnection> other(bus.connect());
+    Received heard;
+    std::vector<bool> sent;
+    {
+        DBusDistributedCenter center(other.get(), context);
+        const auto token = center.addObserver(
+            kAnswer,
+            [&heard](const std::optional<std::string>& object) { heard.push_back(object); });
+        std::mutex mutex;
+        auto started = BroadcastReader::start(
+            bus.address(), kName,
+            [&](std::optional<std::string_view> object, BroadcastReader::Answerer& answer) {
+                const std::string text(object.value_or(""));
+                const bool ok = answer.post(kAnswer, text == "bad" ? "\xff" : "re: " + text);
+                std::lock_guard lock(mutex);
+                sent.push_back(ok);
+            });
+        ASSERT_TRUE(started) << started.reason();
+        auto reader = std::move(started).value();
+        for (const char* text : {"one", "bad", "two"})
+            center.post(kName, text);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (heard.size() < 2 && std::chrono::steady_clock::now() < deadline)
+            g_main_context_iteration(context, FALSE);
+        reader.reset();
+    }
+    g_main_context_unref(context);
+    EXPECT_EQ(heard, (Received{"re: one", "re: two"}));
+    EXPECT_EQ(sent, (std::vector<bool>{true, false, true}));
+}
+
 TEST(BroadcastReaderTest, ABusThatCannotBeReachedIsReported) {
-    const auto reader = BroadcastReader::start("unix:path=/nonexistent/bus", kName, [](auto) {});
+    const auto reader =
+        BroadcastReader::start("unix:path=/nonexistent/bus", kName, [](auto, auto&) {});
     ASSERT_FALSE(reader);
     EXPECT_FALSE(reader.reason().empty());
 }

@@ -24,10 +24,6 @@ struct DBusDistributedCenter::Subscriptions {
 
 namespace {
 
-bool isText(std::string_view text) {
-    return g_utf8_validate_len(text.data(), text.size(), nullptr);
-}
-
 // The object of a post: a variant holding a string; anything else arrives as none.
 std::optional<std::string> objectOf(GVariant* parameters) {
     if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(sv)")))
@@ -104,6 +100,10 @@ void DBusDistributedCenter::post(std::string_view name, const std::string& objec
     // "At once": hand the message to the bus before returning, so that a program that posts
     // and exits does not lose it.
     g_dbus_connection_flush_sync(connection, nullptr, nullptr);
+}
+
+bool DBusDistributedCenter::isText(std::string_view text) {
+    return g_utf8_validate_len(text.data(), text.size(), nullptr);
 }
 
 std::string DBusDistributedCenter::matchRule(std::string_view name) {

@@ -44,6 +44,9 @@ class DBusDistributedCenter final {
     // cannot travel on the bus and is not posted.
     void post(std::string_view name, const std::string& object);
 
+    // Whether a name or object can travel on the bus: valid UTF-8 without a NUL.
+    static bool isText(std::string_view text);
+
     // The match rule an observer of `name` subscribes with.
     static std::string matchRule(std::string_view name);
 

@@ -8,6 +8,7 @@
 
 #include "finder_extension/platform/file_identity.h"
 #include "finder_extension/platform/file_url.h"
+#include "finder_extension/platform/folder_stamps.h"
 
 namespace KorvaneFinderSync {
 
@@ -39,6 +40,9 @@ class FileSystem {
     virtual std::optional<std::string> readFile(const std::string& path) = 0;
     // The identity of the file at the path now, or nothing when there is none to examine.
     virtual std::optional<FileIdentity> fileIdentity(const std::string& path) = 0;
+    // The folder's stamps now (a couple of examinations, nothing read), or nothing when the
+    // folder cannot be examined.
+    virtual std::optional<FolderStamps> folderStamps(const FileURL& folder) = 0;
 };
 
 }  // namespace KorvaneFinderSync

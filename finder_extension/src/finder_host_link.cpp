@@ -112,17 +112,16 @@ void FinderHostLink::logReload() const {
 
 void FinderHostLink::start(const FinderConfigStore& store) {
     std::weak_ptr<FinderHostLink> weakSelf = weak_from_this();
-    auto mainQueue = mainQueue_;
-    observers_.push_back(center_->addObserver(
-        Contract::eventNotificationName,
-        [weakSelf, mainQueue, store](const std::optional<std::string>& object) {
-            if (!object)
-                return;
-            mainQueue->post([weakSelf, store, text = *object] {
-                if (auto self = weakSelf.lock())
-                    self->handleEvent(text, store);
-            });
-        }));
+    // The center calls on the main thread already: a click's answer is taken at once, not after
+    // another turn of the main queue.
+    observers_.push_back(
+        center_->addObserver(Contract::eventNotificationName,
+                             [weakSelf, store](const std::optional<std::string>& object) {
+                                 if (!object)
+                                     return;
+                                 if (auto self = weakSelf.lock())
+                                     self->handleEvent(*object, store);
+                             }));
 }
 
 void FinderHostLink::handleEvent(const std::string& text, const FinderConfigStore& store) {
@@ -229,11 +228,12 @@ void FinderHostLink::sendClick(const FinderClickPayload& payload) {
         report(ClickOutcome::nothingToDo);
         return;
     }
+    // The line is written once the request is on its way: a log write is a system call.
+    center_->post(Contract::requestNotificationName, text);
+    startAckTimer(message.id);
     log_.info("发送点击 %{public}s 选中 %ld 项",
               {std::string(rawValue(payload.action)),
                static_cast<std::int64_t>(payload.selectedPaths.size())});
-    center_->post(Contract::requestNotificationName, text);
-    startAckTimer(message.id);
 }
 
 void FinderHostLink::startAckTimer(const std::string& id) {

@@ -14,6 +14,7 @@
 #include "finder_extension/src/extension_logger.h"
 #include "finder_extension/src/finder_config_store.h"
 #include "finder_extension/src/finder_host_link.h"
+#include "finder_extension/src/folder_answers.h"
 #include "finder_extension/src/localized_text.h"
 #include "finder_extension/src/rendered_menu.h"
 #include "finder_extension/src/volume_root_watcher.h"
@@ -85,6 +86,7 @@ class FinderSyncDelegate {
     const FinderConfigStore& store() const { return store_; }
     const std::shared_ptr<FinderHostLink>& link() const { return link_; }
     const std::shared_ptr<VolumeRootWatcher>& volumes() const { return volumes_; }
+    const FolderAnswers& folderAnswers() const { return folderAnswers_; }
 
   private:
     using Registry = std::map<std::int64_t, FinderMenuKit::FinderMenuItemSpec>;
@@ -114,6 +116,7 @@ class FinderSyncDelegate {
     // Menus are rendered on whichever thread asks, so the cache needs its own lock and the
     // once-only flag must be atomic.
     FinderMenuKit::Guarded<std::map<std::string, ImageRef>> iconCache_;
+    FolderAnswers folderAnswers_;
     std::atomic<bool> hasLoggedListingFailure_{false};
 };
 

@@ -96,29 +96,39 @@ FinderMenuContext FinderSyncDelegate::makeContext(MenuKind menuKind, const Selec
             break;
         }
     }
-    context.containerHasHiddenItems = target && folderHasHiddenItems(*target);
+    // Only a menu of the folder itself, with the host there to act, offers to show the folder's
+    // hidden items: for any other the scan would be thrown away, and GNOME Files asks for the
+    // items menu on every selection change.
+    context.containerHasHiddenItems =
+        selection.urls.empty() && context.hostIsRunning && target && folderHasHiddenItems(*target);
     context.surface = surfaceFor(menuKind);
     return context;
 }
 
 bool FinderSyncDelegate::folderHasHiddenItems(const FileURL& folder) {
-    // One pass as the entries are read, ending at the first hidden one: a large folder costs
-    // about what reading it costs, and nothing of its listing is kept.
-    bool found = false;
-    const bool listed = platform_.fileSystem->scanDirectory(
-        folder, [&found](std::string_view name, ResourceFlag hidden) {
-            if (name.starts_with("."))
-                return true;  // dot-files do not count here
-            found = hidden == ResourceFlag::yes;
-            return !found;
+    const auto answer =
+        folderAnswers_.answer(*platform_.fileSystem, folder, [&]() -> std::optional<FolderAnswer> {
+            // One pass as the entries are read, ending at the first hidden one: a large folder
+            // costs about what reading it costs, and nothing of its listing is kept.
+            bool found = false;
+            const bool listed = platform_.fileSystem->scanDirectory(
+                folder, [&found](std::string_view name, ResourceFlag hidden) {
+                    if (name.starts_with("."))
+                        return true;  // dot-files do not count here
+                    found = hidden == ResourceFlag::yes;
+                    return !found;
+                });
+            if (!listed)
+                return std::nullopt;
+            return FolderAnswer{found};
         });
-    if (!listed) {
+    if (!answer) {
         // A folder the sandbox will not list may well hold hidden items; offering the action
         // costs less than hiding it when it would have worked.
         noteListingFailure(folder);
         return true;
     }
-    return found;
+    return answer->hasHiddenItems;
 }
 
 void FinderSyncDelegate::noteListingFailure(const FileURL& folder) {

@@ -30,6 +30,10 @@ RequestHandler::RequestHandler(std::string key, Hooks hooks)
     : key_(std::move(key)), hooks_(std::move(hooks)) {}
 
 void RequestHandler::handle(const std::optional<std::string>& object) {
+    handle(object ? std::optional<std::string_view>(*object) : std::nullopt, hooks_.postEvent);
+}
+
+void RequestHandler::handle(std::optional<std::string_view> object, const PostEvent& postEvent) {
     if (!object) {
         hooks_.refuse(Refusal::noText);
         return;
@@ -51,7 +55,10 @@ void RequestHandler::handle(const std::optional<std::string>& object) {
         hooks_.refuse(refusalOf(*failure));
         return;
     }
-    if (!guard_.admitStamped(message->id, message->timestampMs, now, Signing::windowMs)) {
+    const bool firstSeen = guard_.update([&](FinderMenuKit::FinderReplayGuard& guard) {
+        return guard.admitStamped(message->id, message->timestampMs, now, Signing::windowMs);
+    });
+    if (!firstSeen) {
         hooks_.refuse(Refusal::seenBefore);
         return;
     }
@@ -61,7 +68,7 @@ void RequestHandler::handle(const std::optional<std::string>& object) {
     }
     // The extension gives up after three seconds, so the answer goes out before any work.
     if (auto ack = sealedEvent(FinderMessage::Kind::ack, key_, hooks_.nowMs(), message->id)) {
-        hooks_.postEvent(*ack);
+        postEvent(*ack);
     }
     if (!message->payload) {
         hooks_.log("a click without payload asks for nothing: " + message->id);

@@ -4,16 +4,19 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/src/refusal_summary.h"
 #include "menu_kit/messaging/finder_click_payload.h"
 #include "menu_kit/messaging/finder_replay_guard.h"
+#include "menu_kit/support/guarded.h"
 
 namespace KorvaneHost {
 
 // Takes the extension's click requests: only authentic, fresh, first-seen clicks are
 // acknowledged and passed on; every other request is reported as a refusal, never logged on its
-// own. Runs on one thread, which owns the replay guard.
+// own. Requests may come on several threads at once (each hook must allow that); the replay
+// guard is shared between them, so a click is admitted once whichever thread sees it.
 class RequestHandler {
   public:
     struct Hooks {
@@ -26,13 +29,17 @@ class RequestHandler {
 
     RequestHandler(std::string key, Hooks hooks);
 
+    using PostEvent = std::function<void(const std::string& eventText)>;
+
     // One request broadcast; an object that is no string arrives as nothing.
     void handle(const std::optional<std::string>& object);
+    // The same, with the acknowledgement posted through `postEvent` instead of the hook.
+    void handle(std::optional<std::string_view> object, const PostEvent& postEvent);
 
   private:
-    std::string key_;
-    Hooks hooks_;
-    FinderMenuKit::FinderReplayGuard guard_;
+    const std::string key_;
+    const Hooks hooks_;
+    FinderMenuKit::Guarded<FinderMenuKit::FinderReplayGuard> guard_;
 };
 
 }  // namespace KorvaneHost

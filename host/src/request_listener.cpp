@@ -1,6 +1,7 @@
 #include "host/src/request_listener.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <string_view>
@@ -44,10 +45,12 @@ class UnprovenAllowance {
 // Made on the main thread before the reader starts, and gone only after it has stopped.
 struct RequestListener::State {
     std::string key;
+    Answer answer;
     Deliver deliver;
     std::shared_ptr<RefusalSummary> refusals;
     RequestInbox inbox{sealedLimits, unprovenLimits};
     UnprovenAllowance unproven;  // the reader's own
+    std::atomic<bool> answering{false};
     // Attached for the listener's life and made ready by the reader when it has something. The
     // reader hands over nothing through it: what it carries goes through the inbox's lock.
     GSource* taker = nullptr;
@@ -95,7 +98,8 @@ void wakeTaker(const State& state) {
 }
 
 // On the reader's thread.
-void sortIn(const std::shared_ptr<State>& state, std::optional<std::string_view> text) {
+void sortIn(const std::shared_ptr<State>& state, std::optional<std::string_view> text,
+            KorvaneLinux::BroadcastReader::Answerer& answerer) {
     if (!text) {
         state->refusals->note(Refusal::noText);
         return;
@@ -107,6 +111,10 @@ void sortIn(const std::shared_ptr<State>& state, std::optional<std::string_view>
     const Lane lane = SealPrecheck::check(*text, state->key) == SealPrecheck::Verdict::sealed
                           ? Lane::sealed
                           : Lane::unproven;
+    if (lane == Lane::sealed && state->answering.load()) {
+        state->answer(*text, answerer);
+        return;
+    }
     if (lane == Lane::unproven && !state->unproven.take()) {
         state->refusals->note(Refusal::unchecked);
         return;
@@ -122,17 +130,21 @@ void sortIn(const std::shared_ptr<State>& state, std::optional<std::string_view>
 }  // namespace
 
 KorvaneLinux::Result<std::unique_ptr<RequestListener>> RequestListener::start(
-    const std::string& busAddress, GMainContext* mainContext, std::string key, Deliver deliver,
-    std::shared_ptr<RefusalSummary> refusals) {
+    const std::string& busAddress, GMainContext* mainContext, std::string key, Answer answer,
+    Deliver deliver, std::shared_ptr<RefusalSummary> refusals) {
     auto state = std::make_shared<State>();
     state->key = std::move(key);
+    state->answer = std::move(answer);
     state->deliver = std::move(deliver);
     state->refusals = std::move(refusals);
     state->taker = newTaker(*state, mainContext);
     std::unique_ptr<RequestListener> listener(new RequestListener(state));
     auto reader = KorvaneLinux::BroadcastReader::start(
         busAddress, FinderMenuKit::FinderMenuContract::requestNotificationName,
-        [state](std::optional<std::string_view> text) { sortIn(state, text); });
+        [state](std::optional<std::string_view> text,
+                KorvaneLinux::BroadcastReader::Answerer& answerer) {
+            sortIn(state, text, answerer);
+        });
     if (!reader) {
         return KorvaneLinux::Failure{reader.reason()};
     }
@@ -146,6 +158,10 @@ RequestListener::~RequestListener() {
     reader_.reset();
     g_source_destroy(state_->taker);
     g_source_unref(state_->taker);
+}
+
+void RequestListener::answerOnReader() {
+    state_->answering.store(true);
 }
 
 RequestInbox::Load RequestListener::peak(Lane lane) const {

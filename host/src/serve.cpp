@@ -85,6 +85,11 @@ void deleteFunction(gpointer function) {
     delete static_cast<std::function<void()>*>(function);
 }
 
+gboolean runOnce(gpointer function) {
+    (*static_cast<std::function<void()>*>(function))();
+    return G_SOURCE_REMOVE;
+}
+
 std::string describePeaks(const RequestListener& listener) {
     const auto describe = [&listener](RequestInbox::Lane lane, std::string_view name) {
         const RequestInbox::Load peak = listener.peak(lane);
@@ -130,6 +135,12 @@ int stepAside(GioDesktop& desktop) {
         GioDesktop::waitForDialogs();
     }
     return kExitAlreadyRunning;
+}
+
+// Runs `work` on the next turn of the main loop, from any thread.
+void onMainLoop(std::function<void()> work) {
+    g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, runOnce, new std::function<void()>(std::move(work)),
+                    deleteFunction);
 }
 
 }  // namespace
@@ -197,6 +208,11 @@ int runServe() {
         auto post = [&center](const std::string& text) {
             center.post(Contract::eventNotificationName, text);
         };
+        // Called on the reader's thread as well as the main thread: the lines wait for the main
+        // loop, so that writing them never holds up the next request.
+        const auto logLater = [&desktop](const std::string& line) {
+            onMainLoop([&desktop, line] { desktop.log(line); });
+        };
         RequestHandler handler(
             *key.key, {post,
                        [&worker, &performer](FinderMenuKit::FinderClickPayload payload) {
@@ -204,16 +220,23 @@ int runServe() {
                                performer.perform(std::move(payload));
                            });
                        },
-                       [&desktop](const std::string& line) { desktop.log(line); },
-                       [&refusals](Refusal refusal) { refusals->note(refusal); },
+                       logLater, [&refusals](Refusal refusal) { refusals->note(refusal); },
                        FinderMenuKit::currentTimeMs});
+        // A sealed click is acknowledged on the reader's own connection, from its thread, before
+        // anything else happens to it.
+        const auto answer = [&handler](std::string_view text,
+                                       KorvaneLinux::BroadcastReader::Answerer& answerer) {
+            handler.handle(text, [&answerer](const std::string& event) {
+                answerer.post(Contract::eventNotificationName, event);
+            });
+        };
         // Listening before the name is claimed: an extension that sees the name appear may send
         // a click at once. The requests wait in the inbox until the loop runs, which a host that
         // loses the claim never reaches.
         const auto address = KorvaneLinux::SessionBus::address();
         auto listening =
             address ? RequestListener::start(
-                          *address, nullptr, *key.key,
+                          *address, nullptr, *key.key, answer,
                           [&handler](const std::string& text) { handler.handle(text); }, refusals)
                     : KorvaneLinux::Failure{address.reason()};
         if (!listening) {
@@ -265,6 +288,7 @@ int runServe() {
         guint term = g_unix_signal_add(SIGTERM, quitLoop, loop.get());
         guint interrupt = g_unix_signal_add(SIGINT, quitLoop, loop.get());
         gulong closed = g_signal_connect(bus.get(), "closed", G_CALLBACK(quitOnClose), loop.get());
+        listener->answerOnReader();
         g_main_loop_run(loop.get());
         g_source_remove(summary);
         g_source_remove(term);

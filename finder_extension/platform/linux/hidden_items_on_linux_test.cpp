@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "finder_extension/platform/linux/linux_file_system.h"
+#include "finder_extension/platform/linux/testing/settled_stamps.h"
 #include "finder_extension/platform/sim/sim_platform.h"
 #include "finder_extension/src/finder_sync_delegate.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
@@ -61,6 +64,9 @@ class LinuxFoldersSimulatedHome final : public FileSystem {
     }
     std::optional<FileIdentity> fileIdentity(const std::string& path) override {
         return sim_->fileIdentity(path);
+    }
+    std::optional<FolderStamps> folderStamps(const FileURL& folder) override {
+        return linux_.folderStamps(folder);
     }
 
   private:
@@ -118,7 +124,8 @@ class HiddenItemsOnLinuxTest : public ::testing::Test {
     };
 
     // Every menu kind on `folder`, with nothing and with `selected` selected, gives exactly the
-    // context these flags describe; the scan agrees with the listing it replaced.
+    // context these flags describe (the container's only without a selection); the scan agrees
+    // with the listing it replaced.
     void expectContexts(const std::string& folder, const std::optional<std::string>& selected,
                         Expected expected) {
         const FileURL target = FileURL::fromPath(folder, true);
@@ -149,7 +156,9 @@ class HiddenItemsOnLinuxTest : public ::testing::Test {
                 want.hostIsRunning = true;
                 want.holdsOption = false;
                 want.selectionContainsHidden = path && expected.selectionHidden;
-                want.containerHasHiddenItems = expected.containerHidden;
+                // A menu with a selection never offers the folder's hidden items, so it does
+                // not look for them.
+                want.containerHasHiddenItems = !path && expected.containerHidden;
                 EXPECT_EQ(context, want);
             }
         }
@@ -222,6 +231,95 @@ TEST_F(HiddenItemsOnLinuxTest, AFolderThatCannotBeReadMayHoldHiddenItems) {
             ::testing::ExitedWithCode(0), "");
     }
     ::chmod((dir_ / "sealed").c_str(), 0755);
+}
+
+// The answer a menu remembers for a folder against a fresh scan by a file system that has seen
+// nothing before, after every kind of change. Each case starts from a folder whose stamps are
+// settled, asks once (which is remembered), changes the folder and asks again; the "within a
+// tick" cases ask between two changes made at once, when the stamps cannot yet be trusted.
+TEST_F(HiddenItemsOnLinuxTest, ARememberedAnswerAlwaysEqualsAFreshScan) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        const char* hiddenList;  // nullptr for none
+        std::function<void(const std::string& folder)> change;
+        // A second change made right after the question that follows the first.
+        std::function<void(const std::string& folder)> thenAtOnce;
+    };
+    const auto write = [](const std::string& path, const std::string& text) {
+        std::ofstream(path, std::ios::trunc) << text;
+    };
+    const Case cases[] = {
+        {"dot-file added", "ghost\n", [&](auto& f) { write(f + "/.new", ""); }, nullptr},
+        {"dot-file removed", "a\n", [](auto& f) { fs::remove(f + "/.dot"); }, nullptr},
+        {"dot-file renamed to a listed name", "x\n",
+         [](auto& f) { fs::rename(f + "/.dot", f + "/x"); }, nullptr},
+        {"entry added under a listed name", "x\n", [&](auto& f) { write(f + "/x", ""); }, nullptr},
+        {"listed entry removed", "a\n", [](auto& f) { fs::remove(f + "/a"); }, nullptr},
+        {"listed entry renamed", "a\n", [](auto& f) { fs::rename(f + "/a", f + "/c"); }, nullptr},
+        {"list edited in place, as many bytes", "x\n",
+         [&](auto& f) { write(f + "/.hidden", "a\n"); }, nullptr},
+        {"list replaced", "x\n",
+         [&](auto& f) {
+             write(f + "/.hidden.new", "b\n");
+             fs::rename(f + "/.hidden.new", f + "/.hidden");
+         },
+         nullptr},
+        {"list removed", "a\n", [](auto& f) { fs::remove(f + "/.hidden"); }, nullptr},
+        {"list made", nullptr, [&](auto& f) { write(f + "/.hidden", "b\n"); }, nullptr},
+        {"list edited twice within a tick", "x\n", [&](auto& f) { write(f + "/.hidden", "a\n"); },
+         [&](auto& f) { write(f + "/.hidden", "x\n"); }},
+        {"entry added and removed within a tick", "x\n", [&](auto& f) { write(f + "/x", ""); },
+         [](auto& f) { fs::remove(f + "/x"); }},
+        {"entry renamed twice within a tick", "a\n",
+         [](auto& f) { fs::rename(f + "/a", f + "/c"); },
+         [](auto& f) { fs::rename(f + "/c", f + "/a"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = dir_.makeDirectory(c.name);
+        for (const char* entry : {"a", "b", ".dot"})
+            write(folder + "/" + entry, "");
+        if (c.hiddenList)
+            write(folder + "/.hidden", c.hiddenList);
+        Testing::waitUntilSettled({folder, folder + "/.hidden"});
+
+        const FileURL url = FileURL::fromPath(folder, true);
+        const auto fresh = [&] {
+            LinuxFileSystem files;
+            return listedThenAskedHasHiddenItems(files, url);
+        };
+        EXPECT_EQ(delegate_->folderHasHiddenItems(url), fresh());
+        const std::size_t scans = delegate_->folderAnswers().scanCount();
+        EXPECT_EQ(delegate_->folderHasHiddenItems(url), fresh());
+        EXPECT_EQ(delegate_->folderAnswers().scanCount(), scans) << "a settled folder is kept";
+
+        c.change(folder);
+        EXPECT_EQ(delegate_->folderHasHiddenItems(url), fresh());
+        if (c.thenAtOnce) {
+            c.thenAtOnce(folder);
+            EXPECT_EQ(delegate_->folderHasHiddenItems(url), fresh());
+        }
+        Testing::waitUntilSettled({folder, folder + "/.hidden"});
+        EXPECT_EQ(delegate_->folderHasHiddenItems(url), fresh());
+    }
+}
+
+// More folders than the answers are kept for: each is still answered right.
+TEST_F(HiddenItemsOnLinuxTest, AnswersStayRightPastTheNumberOfFoldersKept) {
+    constexpr int kFolders = 80;
+    for (int i = 0; i < kFolders; ++i) {
+        dir_.write("f" + std::to_string(i) + "/a", "");
+        dir_.write("f" + std::to_string(i) + "/.hidden", i % 2 == 0 ? "a\n" : "ghost\n");
+    }
+    Testing::waitUntilSettled({dir_ / "f79", dir_ / "f79/.hidden"});
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < kFolders; ++i) {
+            const std::string folder = dir_ / ("f" + std::to_string(i));
+            EXPECT_EQ(delegate_->folderHasHiddenItems(FileURL::fromPath(folder, true)), i % 2 == 0)
+                << folder;
+        }
+    }
 }
 
 // A hundred thousand entries, the list naming none of them and then the last one made: the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "finder_extension/platform/linux/file_clock.h"
 #include "menu_kit/text/posix_path.h"
 
 namespace KorvaneFinderSync {
@@ -20,14 +21,16 @@ HiddenNamesCache::Names HiddenNamesCache::parse(const std::string& text) {
 std::shared_ptr<const HiddenNamesCache::Names> HiddenNamesCache::namesIn(
     std::string_view folderPath) {
     const std::string path = FinderMenuKit::PosixPath::joined(folderPath, HiddenFile::fileName);
+    const std::int64_t lookedAtNs = FileClock::nowNs();
     const HiddenFile::Look look = HiddenFile::look(path);
     {
         std::lock_guard lock(mutex_);
         ++checkCount_;
         if (look.presence != HiddenFile::Presence::regularFile)
             return none_;
-        if (const auto found = entries_.find(folderPath);
-            found != entries_.end() && found->second.identity == look.identity) {
+        if (const auto found = entries_.find(folderPath); found != entries_.end() &&
+                                                          found->second.settled &&
+                                                          found->second.identity == look.identity) {
             found->second.lastUse = ++uses_;
             return found->second.names;
         }
@@ -46,6 +49,11 @@ std::shared_ptr<const HiddenNamesCache::Names> HiddenNamesCache::namesIn(
         entry.names = none_;
         entry.identity = look.identity;
     }
+    // Rewritten in place with as many bytes within the tick of its last change, the file would
+    // keep its identity: such a file is read again next time until its stamp is old enough.
+    const std::int64_t changed = entry.identity.changedNs;
+    entry.settled = FileClock::settled(changed, lookedAtNs,
+                                       FileClock::tickNs(FileClock::isWholeSecond(changed)));
     const auto names = entry.names;
     std::lock_guard lock(mutex_);
     if (read.status == HiddenFile::ReadStatus::ok)

@@ -16,7 +16,8 @@ namespace KorvaneFinderSync {
 //
 // Every call looks at the file afresh (one stat, no read) and compares its identity, size and
 // change time with the version it parsed, so a hide or unhide is seen by the very next menu; only
-// a changed file is read again. A ".hidden" that is no regular file (a pipe, a device, a link to
+// a changed file, or one changed within a tick of the clock before it was looked at, is read
+// again. A ".hidden" that is no regular file (a pipe, a device, a link to
 // one) or that is larger than the limit lists nothing and is never opened or read.
 class HiddenNamesCache {
   public:
@@ -44,6 +45,7 @@ class HiddenNamesCache {
         std::shared_ptr<const Names> names;
         KorvaneLinux::HiddenFile::Identity identity;
         std::size_t bytes = 0;  // of the text its names were parsed from
+        bool settled = false;   // its stamp was older than a tick when it was looked at
         std::uint64_t lastUse = 0;
     };
 

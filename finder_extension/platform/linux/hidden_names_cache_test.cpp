@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "finder_extension/platform/linux/testing/settled_stamps.h"
 #include "menu_kit/testing/temporary_directory.h"
 
 namespace KorvaneFinderSync {
@@ -20,6 +21,7 @@ TEST(HiddenNamesCacheTest, ReadsAgainOnlyWhenTheFileChanged) {
 
     EXPECT_EQ(*cache.namesIn(dir.path()), Names{});
     dir.write(".hidden", "a\n");
+    Testing::waitUntilSettled({dir.path() + "/.hidden"});
     EXPECT_EQ(*cache.namesIn(dir.path()), Names{"a"});
     EXPECT_EQ(*cache.namesIn(dir.path()), Names{"a"});
     EXPECT_EQ(cache.readCount(), 1u);
@@ -29,6 +31,13 @@ TEST(HiddenNamesCacheTest, ReadsAgainOnlyWhenTheFileChanged) {
     std::filesystem::rename(dir.path() + "/.hidden.new", dir.path() + "/.hidden");
     EXPECT_EQ(*cache.namesIn(dir.path()), Names{"b"});
     EXPECT_EQ(cache.readCount(), 2u);
+
+    // Rewritten in place with as many bytes at once, within the tick of the stamp it was read
+    // at: the stamp cannot tell, so a file that fresh is read again.
+    dir.write(".hidden", "c\n");
+    EXPECT_EQ(*cache.namesIn(dir.path()), Names{"c"});
+    dir.write(".hidden", "d\n");
+    EXPECT_EQ(*cache.namesIn(dir.path()), Names{"d"});
 
     std::filesystem::remove(dir.path() + "/.hidden");
     EXPECT_EQ(*cache.namesIn(dir.path()), Names{});
@@ -88,6 +97,7 @@ TEST(HiddenNamesCacheTest, KeepsAnswersRightWhenTheListsOutgrowItsBudget) {
     HiddenNamesCache cache(64, 12);
     for (const auto* name : {"one", "two"})
         dir.write(std::string(name) + "/.hidden", std::string(name) + "-name\n");
+    Testing::waitUntilSettled({dir.path() + "/one/.hidden", dir.path() + "/two/.hidden"});
     for (int round = 0; round < 2; ++round) {
         for (const std::string name : {"one", "two"})
             EXPECT_EQ(*cache.namesIn(dir.path() + "/" + name), Names{name + "-name"});

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "finder_extension/platform/linux/displayed_mounts.h"
+#include "finder_extension/platform/linux/file_clock.h"
 #include "linux/file_descriptor.h"
 #include "linux/glib_handles.h"
 #include "linux/linux_homes.h"
@@ -26,6 +27,16 @@ bool isDirectoryEntry(DIR* directory, const dirent& entry) {
     struct stat status {};
     return fstatat(dirfd(directory), entry.d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
            S_ISDIR(status.st_mode);
+}
+
+constexpr std::int64_t kNsPerSecond = 1'000'000'000;
+
+FileIdentity identityOf(const struct stat& facts) {
+    return FileIdentity{static_cast<std::uint64_t>(facts.st_dev),
+                        static_cast<std::uint64_t>(facts.st_ino),
+                        static_cast<std::int64_t>(facts.st_size),
+                        facts.st_ctim.tv_sec * kNsPerSecond + facts.st_ctim.tv_nsec,
+                        facts.st_mtim.tv_sec * kNsPerSecond + facts.st_mtim.tv_nsec};
 }
 
 }  // namespace
@@ -131,12 +142,31 @@ std::optional<FileIdentity> LinuxFileSystem::fileIdentity(const std::string& pat
     struct stat facts {};
     if (::stat(path.c_str(), &facts) != 0)
         return std::nullopt;
-    constexpr std::int64_t kNsPerSecond = 1'000'000'000;
-    return FileIdentity{static_cast<std::uint64_t>(facts.st_dev),
-                        static_cast<std::uint64_t>(facts.st_ino),
-                        static_cast<std::int64_t>(facts.st_size),
-                        facts.st_ctim.tv_sec * kNsPerSecond + facts.st_ctim.tv_nsec,
-                        facts.st_mtim.tv_sec * kNsPerSecond + facts.st_mtim.tv_nsec};
+    return identityOf(facts);
+}
+
+std::optional<FolderStamps> LinuxFileSystem::folderStamps(const FileURL& folder) {
+    FolderStamps stamps;
+    // Read first: a change after this moment gets a stamp no older than a tick before it.
+    stamps.takenAtNs = FileClock::nowNs();
+    struct stat facts {};
+    if (::stat(folder.path().c_str(), &facts) != 0 || !S_ISDIR(facts.st_mode))
+        return std::nullopt;
+    stamps.folder = identityOf(facts);
+    const std::string list =
+        FinderMenuKit::PosixPath::joined(folder.path(), KorvaneLinux::HiddenFile::fileName);
+    if (::stat(list.c_str(), &facts) == 0) {
+        stamps.hiddenList = identityOf(facts);
+    } else if (errno != ENOENT) {
+        return std::nullopt;  // there may be a list that cannot be examined
+    }
+    const auto wholeSeconds = [](const FileIdentity& identity) {
+        return FileClock::isWholeSecond(identity.changeTimeNs) &&
+               FileClock::isWholeSecond(identity.modificationTimeNs);
+    };
+    stamps.tickNs = FileClock::tickNs(wholeSeconds(stamps.folder) &&
+                                      (!stamps.hiddenList || wholeSeconds(*stamps.hiddenList)));
+    return stamps;
 }
 
 }  // namespace KorvaneFinderSync

@@ -37,6 +37,8 @@ class LinuxFileSystem final : public FileSystem {
     std::string homeDirectory() override;
     std::optional<std::string> readFile(const std::string& path) override;
     std::optional<FileIdentity> fileIdentity(const std::string& path) override;
+    // Two stat calls, the clock read before them.
+    std::optional<FolderStamps> folderStamps(const FileURL& folder) override;
 
     const HiddenNamesCache& hiddenNames() const { return *hiddenNames_; }
 

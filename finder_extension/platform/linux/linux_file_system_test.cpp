@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <set>
 
+#include "finder_extension/platform/linux/testing/settled_stamps.h"
 #include "linux/glib_handles.h"
 #include "menu_kit/testing/temporary_directory.h"
 
@@ -119,6 +120,7 @@ TEST_F(LinuxFileSystemTest, ReadFileGivesTheExactBytesOrNothing) {
 }
 
 TEST_F(LinuxFileSystemTest, ASelectionOfAThousandItemsReadsTheirHiddenFileOnce) {
+    Testing::waitUntilSettled({dir_.path() + "/.hidden"});
     for (int i = 0; i < 1000; ++i)
         files_.isHidden(fileAt(dir_.path() + "/item" + std::to_string(i)));
     EXPECT_EQ(files_.hiddenNames().readCount(), 1u);

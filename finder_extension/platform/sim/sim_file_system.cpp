@@ -147,6 +147,27 @@ std::optional<FileIdentity> SimFileSystem::fileIdentity(const std::string& path)
                         static_cast<std::int64_t>(node->second.contents.size()), version, version};
 }
 
+std::optional<FolderStamps> SimFileSystem::folderStamps(const FileURL& folder) {
+    std::lock_guard lock(mutex_);
+    const auto node = nodes_.find(folder.path());
+    if (node == nodes_.end() || !node->second.isDirectory)
+        return std::nullopt;
+    // Whatever changed anywhere stamps every folder: a test that makes a query fail or an entry
+    // hidden expects the next menu to see it. Changes within one tick share their stamp.
+    return FolderStamps{FileIdentity{1, node->second.order, 0, changedAtNs_, changedAtNs_},
+                        std::nullopt, nowNs_, tickNs};
+}
+
+void SimFileSystem::passTime(std::int64_t ns) {
+    std::lock_guard lock(mutex_);
+    nowNs_ += ns;
+}
+
+void SimFileSystem::changed() {
+    ++nextVersion_;
+    changedAtNs_ = nowNs_ - nowNs_ % tickNs;
+}
+
 void SimFileSystem::addParents(const std::string& path) {
     std::vector<std::string> missing;
     for (std::string parent = parentOf(path); parent != "/" && nodes_.count(parent) == 0;
@@ -160,7 +181,8 @@ void SimFileSystem::put(const std::string& path, Node node) {
     addParents(path);
     const auto existing = nodes_.find(path);
     node.order = existing != nodes_.end() ? existing->second.order : nextOrder_++;
-    node.version = ++nextVersion_;
+    changed();
+    node.version = nextVersion_;
     nodes_[path] = std::move(node);
 }
 
@@ -177,6 +199,7 @@ void SimFileSystem::addDirectory(const std::string& path, bool hiddenFlag) {
 void SimFileSystem::remove(const std::string& path) {
     std::lock_guard lock(mutex_);
     nodes_.erase(path);
+    changed();
 }
 
 void SimFileSystem::setFailing(Query query, const std::string& path, bool failing) {
@@ -186,11 +209,13 @@ void SimFileSystem::setFailing(Query query, const std::string& path, bool failin
     } else {
         failing_[query].erase(path);
     }
+    changed();
 }
 
 void SimFileSystem::setAbsent(Query query, const std::string& path) {
     std::lock_guard lock(mutex_);
     absent_[query].insert(path);
+    changed();
 }
 
 void SimFileSystem::addVolume(const FileURL& root, bool hidden) {

@@ -28,6 +28,11 @@ class SimFileSystem : public FileSystem {
     std::optional<std::string> readFile(const std::string& path) override;
     // Every write gives the file a new identity, as a real write changes its times.
     std::optional<FileIdentity> fileIdentity(const std::string& path) override;
+    // Every folder is stamped with the tick of the latest change to the simulated tree (a
+    // failure or absence set included). The simulated clock stands still until passTime().
+    std::optional<FolderStamps> folderStamps(const FileURL& folder) override;
+    static constexpr std::int64_t tickNs = 1'000'000;
+    void passTime(std::int64_t ns);
 
     // Adds or replaces an entry; missing parent folders are added too. Listings keep the order
     // in which entries were first added.
@@ -59,6 +64,7 @@ class SimFileSystem : public FileSystem {
         std::uint64_t version = 0;  // one more with every write
     };
     void addParents(const std::string& path);
+    void changed();  // under the lock
     void put(const std::string& path, Node node);
     // The children of a listable folder in listing order, or nothing.
     std::optional<std::vector<std::pair<std::string, const Node*>>> childrenOf(
@@ -78,6 +84,8 @@ class SimFileSystem : public FileSystem {
     std::size_t isHiddenQueries_ = 0;
     std::size_t scannedEntries_ = 0;
     std::uint64_t nextVersion_ = 0;
+    std::int64_t nowNs_ = 1'000'000'000'000'000'000;
+    std::int64_t changedAtNs_ = 0;
     std::map<std::string, std::size_t> reads_;
 };
 
