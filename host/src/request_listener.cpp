@@ -51,6 +51,8 @@ struct RequestListener::State {
     RequestInbox inbox{sealedLimits, unprovenLimits};
     UnprovenAllowance unproven;  // the reader's own
     std::atomic<bool> answering{false};
+    // Sealed requests answered at once on the reader's thread, ahead of every unproven one.
+    std::atomic<std::size_t> answeredOnReader{0};
     // Attached for the listener's life and made ready by the reader when it has something. The
     // reader hands over nothing through it: what it carries goes through the inbox's lock.
     GSource* taker = nullptr;
@@ -113,6 +115,7 @@ void sortIn(const std::shared_ptr<State>& state, std::optional<std::string_view>
                           : Lane::unproven;
     if (lane == Lane::sealed && state->answering.load()) {
         state->answer(*text, answerer);
+        ++state->answeredOnReader;
         return;
     }
     if (lane == Lane::unproven && !state->unproven.take()) {
@@ -169,7 +172,9 @@ RequestInbox::Load RequestListener::peak(Lane lane) const {
 }
 
 RequestInbox::Precedence RequestListener::precedence() const {
-    return state_->inbox.precedence();
+    RequestInbox::Precedence precedence = state_->inbox.precedence();
+    precedence.sealedTaken += state_->answeredOnReader.load();
+    return precedence;
 }
 
 }  // namespace KorvaneHost

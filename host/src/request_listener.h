@@ -52,6 +52,8 @@ class RequestListener {
     void answerOnReader();
 
     RequestInbox::Load peak(RequestInbox::Lane lane) const;
+    // The inbox's precedence, with the sealed requests answered on the reader counted as taken
+    // ahead of every unproven one.
     RequestInbox::Precedence precedence() const;
 
     struct State;
