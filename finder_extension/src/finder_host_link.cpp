@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "finder_extension/src/displayable_text.h"
 #include "menu_kit/config/config_file.h"
@@ -46,17 +47,45 @@ bool FinderHostLink::readSharedFiles(const FinderConfigStore& store, bool all) {
     const bool readConfig = all || configNow != configRead_;
     if (readKey) {
         // A key file that has gone away leaves the empty key, so clicks no longer go out.
-        keyLock_.set(fileSystem_->readFile(keyPath).value_or(""));
+        auto key = fileSystem_->readFile(keyPath);
+        if (!key && keyNow)
+            log_.error("共享文件 %{public}s 读不了（不是普通文件，或超过大小上限），不用它",
+                       {keyPath});
+        keyLock_.set(std::move(key).value_or(""));
         keyRead_ = std::move(keyNow);
     }
     if (readConfig) {
         if (auto text = fileSystem_->readFile(configPath)) {
             if (auto config = FinderMenuKit::ConfigFile::tryRead(*text))
                 store.replace(std::move(*config));
+        } else if (configNow) {
+            log_.error(
+                "共享文件 %{public}s 读不了（不是普通文件，或超过大小上限），沿用上次读到的配置",
+                {configPath});
         }
         configRead_ = std::move(configNow);
     }
     return readKey || readConfig;
+}
+
+void FinderHostLink::recheckSharedFiles(const FinderConfigStore& store) {
+    if (rereadCooling_) {
+        rereadWanted_ = true;
+        return;
+    }
+    if (!readSharedFiles(store, false))
+        return;
+    logReload();
+    rereadCooling_ = true;
+    std::weak_ptr<FinderHostLink> weakSelf = weak_from_this();
+    mainQueue_->postAfter(rereadInterval, [weakSelf, store] {
+        auto self = weakSelf.lock();
+        if (!self)
+            return;
+        self->rereadCooling_ = false;
+        if (std::exchange(self->rereadWanted_, false))
+            self->recheckSharedFiles(store);
+    });
 }
 
 void FinderHostLink::logReload() const {
@@ -85,14 +114,13 @@ void FinderHostLink::handleEvent(const std::string& text, const FinderConfigStor
         handleAck(*message, store);
         return;
     }
-    // The host writes its files before it posts, so every message is a cue to look at them:
-    // the two that announce new files have both read again, any other text only those that
-    // changed since they were read.
-    const bool announcesFiles = message && (message->kind == FinderMessage::Kind::hostReady ||
-                                            message->kind == FinderMessage::Kind::configChanged);
-    readSharedFiles(store, announcesFiles);
-    logReload();
-    // A valid message of these kinds asks for nothing beyond the reread.
+    // The host writes its files before it posts, so every message is a cue to look at them.
+    // Anyone on the bus can post one, unsigned, as fast as the bus goes: a look examines the
+    // files, and only a file whose identity changed since it was read is read again, at most
+    // once per rereadInterval. A new file from the host always has a new identity, since it is
+    // renamed into place.
+    recheckSharedFiles(store);
+    // A valid message of these kinds asks for nothing beyond the look.
     if (!message || !validates(*message))
         refuseMessage();
 }
@@ -130,11 +158,27 @@ bool FinderHostLink::validates(const FinderMessage& message) const {
     return !Signing::validate(message, key, nowMs(), Signing::windowMs);
 }
 
-void FinderHostLink::refuseMessage() const {
+void FinderHostLink::refuseMessage() {
     // Without a key every message fails; that is the normal state before the host first runs,
     // not worth a line.
-    if (keyLock_.read([](const std::string& key) { return !key.empty(); }))
-        log_.error("丢弃一条验签不过的消息");
+    if (!keyLock_.read([](const std::string& key) { return !key.empty(); }))
+        return;
+    // A flood of forgeries would otherwise be a flood of log writes on the main thread.
+    if (refusalsQuiet_) {
+        ++refusalsUnlogged_;
+        return;
+    }
+    log_.error("丢弃一条验签不过的消息");
+    refusalsQuiet_ = true;
+    std::weak_ptr<FinderHostLink> weakSelf = weak_from_this();
+    mainQueue_->postAfter(refusalLogInterval, [weakSelf] {
+        auto self = weakSelf.lock();
+        if (!self)
+            return;
+        self->refusalsQuiet_ = false;
+        if (const auto unlogged = std::exchange(self->refusalsUnlogged_, 0); unlogged > 0)
+            self->log_.error("另有 %ld 条验签不过的消息已丢弃，未逐条记录", {unlogged});
+    });
 }
 
 void FinderHostLink::sendClick(const FinderClickPayload& payload) {

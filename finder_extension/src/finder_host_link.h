@@ -26,6 +26,11 @@ namespace KorvaneFinderSync {
 class FinderHostLink : public std::enable_shared_from_this<FinderHostLink> {
   public:
     static constexpr std::chrono::milliseconds ackTimeout{3000};
+    // After the files were read because of a message, the next read waits this long: messages
+    // anyone on the bus may post then cost two examinations of the files each, never a read.
+    static constexpr std::chrono::milliseconds rereadInterval{100};
+    // At most one line for refused messages in this time; the rest are counted in one line.
+    static constexpr std::chrono::milliseconds refusalLogInterval{1000};
 
     // Reads no file and registers nothing.
     explicit FinderHostLink(const Platform& platform);
@@ -60,8 +65,10 @@ class FinderHostLink : public std::enable_shared_from_this<FinderHostLink> {
     // Reads the shared files again: every one when `all`, else those whose identity changed
     // since they were last read. True when one was read.
     bool readSharedFiles(const FinderConfigStore& store, bool all);
+    // Reads what changed, now or, within rereadInterval of the last such read, once it ends.
+    void recheckSharedFiles(const FinderConfigStore& store);
     void logReload() const;
-    void refuseMessage() const;
+    void refuseMessage();
     void startAckTimer(const std::string& id);
     // Ends the wait for an acknowledgement; true when one was running.
     bool cancelPendingAck();
@@ -82,6 +89,14 @@ class FinderHostLink : public std::enable_shared_from_this<FinderHostLink> {
     // main thread once the link has started.
     std::optional<FileIdentity> keyRead_;
     std::optional<FileIdentity> configRead_;
+    // Main thread: whether a read because of a message was made within rereadInterval, and
+    // whether a message has asked for another since.
+    bool rereadCooling_ = false;
+    bool rereadWanted_ = false;
+    // Main thread: whether a refusal was logged within refusalLogInterval, and how many were
+    // not logged since.
+    bool refusalsQuiet_ = false;
+    std::int64_t refusalsUnlogged_ = 0;
 
     std::shared_ptr<MainQueue> mainQueue_;
     std::shared_ptr<Workspace> workspace_;
