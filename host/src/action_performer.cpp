@@ -1,6 +1,9 @@
 #include "host/src/action_performer.h"
 
+#include <time.h>
+
 #include <algorithm>
+#include <cstdint>
 
 #include "host/shared_state/shared_files.h"
 #include "host/src/hidden_list.h"
@@ -48,12 +51,27 @@ void ActionPerformer::tell(std::string_view titleKey, std::string body) {
 }
 
 const FinderMenuKit::FinderMenuConfig& ActionPerformer::currentConfig() {
+    // The file's stamp is taken before it is read: a file replaced in between is read again at
+    // the next click, never missed.
+    const auto stamp = configStamp(places_.sharedDirectory);
+    if (configKnown_ && stamp == configRead_) {
+        return config_;
+    }
+    // A file changed again within the clock tick of its last change keeps its change time (and
+    // perhaps its size): only a stamp from before this read began can be trusted to show the
+    // next change.
+    timespec readStart{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &readStart);
+    const std::int64_t readStartNs =
+        readStart.tv_sec * std::int64_t{1'000'000'000} + readStart.tv_nsec;
     ConfigOutcome outcome = loadConfig(places_.sharedDirectory);
     if (outcome.config) {
         config_ = std::move(*outcome.config);
     } else if (outcome.status == ConfigStatus::unreadable) {
         desktop_.log("keeping the last configuration: " + outcome.problem);
     }
+    configKnown_ = !stamp || stamp->changeTimeNs < readStartNs;
+    configRead_ = stamp;
     return config_;
 }
 
