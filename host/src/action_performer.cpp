@@ -176,20 +176,34 @@ void ActionPerformer::openDirectory(const FinderClickPayload& payload) {
 }
 
 void ActionPerformer::changeHidden(const FinderClickPayload& payload, bool hide) {
+    std::size_t refused = 0;
+    std::string refusals;
     if (hide) {
-        for (const std::string& path : HiddenList::unlistable(payload.selectedPaths)) {
+        const auto unlistable = HiddenList::unlistable(payload.selectedPaths);
+        for (const std::string& path : unlistable) {
             tell("隐藏列表没有更改",
                  HostText::format("未隐藏 %s：名称中有换行符，列入隐藏列表会隐藏别的项目。",
                                   {path}));
+        }
+        if (!unlistable.empty()) {
+            refused += unlistable.size();
+            refusals +=
+                "; refused " + std::to_string(unlistable.size()) + " whose name holds a line break";
         }
     }
     for (const auto& failure : HiddenList::change(payload.selectedPaths, hide)) {
         tell("隐藏列表没有更改",
              HostText::format("无法更改 %s 中的隐藏列表：%s", {failure.folder, failure.reason}));
+        refused += failure.items;
+        refusals += "; refused " + std::to_string(failure.items) + " in " + failure.folder + ": " +
+                    failure.reason;
     }
     ViewRefresh::markChanged(payload.selectedPaths);
-    desktop_.log(std::string(hide ? "hid " : "unhid ") +
-                 std::to_string(payload.selectedPaths.size()) + " items");
+    // What the log says is what happened: a refused item was not hidden.
+    const std::size_t changed =
+        payload.selectedPaths.size() - std::min(refused, payload.selectedPaths.size());
+    desktop_.log(std::string(hide ? "hid " : "unhid ") + std::to_string(changed) + " of " +
+                 std::to_string(payload.selectedPaths.size()) + " items" + refusals);
 }
 
 void ActionPerformer::showHiddenItems() {
