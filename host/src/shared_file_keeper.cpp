@@ -1,5 +1,8 @@
 #include "host/src/shared_file_keeper.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "host/shared_state/private_files.h"
 #include "host/shared_state/shared_files.h"
 #include "menu_kit/config/config_file.h"
@@ -80,7 +83,22 @@ void SharedFileKeeper::keepConfig(const KorvaneLinux::FileDescriptor& directory,
         return;
     }
     if (file.status == ReadStatus::failed) {
-        outcome.problems.push_back(file.reason);
+        // A FIFO, socket or device is nobody's configuration: no one will finish writing it, and
+        // every reader refuses it. A link or a regular file too large may be the user's doing,
+        // and stays.
+        struct stat entry {};
+        const bool nobodys =
+            configText_ &&
+            ::fstatat(directory.get(), kConfigName.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
+            !S_ISREG(entry.st_mode) && !S_ISLNK(entry.st_mode) && !S_ISDIR(entry.st_mode);
+        if (!nobodys) {
+            outcome.problems.push_back(file.reason);
+        } else if (auto failure = PrivateFiles::replaceAt(directory, kConfigName, *configText_,
+                                                          kPrivateMode, path)) {
+            outcome.problems.push_back(failure->reason);
+        } else {
+            outcome.restoredConfig = true;
+        }
         return;
     }
     if (!configText_) {
