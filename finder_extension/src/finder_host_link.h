@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "finder_extension/src/localized_text.h"
 #include "menu_kit/messaging/finder_click_payload.h"
 #include "menu_kit/messaging/finder_message.h"
+#include "menu_kit/messaging/finder_replay_guard.h"
 #include "menu_kit/support/guarded.h"
 
 namespace KorvaneFinderSync {
@@ -78,12 +80,26 @@ class FinderHostLink : public std::enable_shared_from_this<FinderHostLink> {
     void report(ClickOutcome outcome);
     void presentAlert(const std::string& title, const std::string& message);
     std::int64_t nowMs() const;
+    static std::int64_t nowMsOf(Clock& clock);
+
+    // What the screen of incoming messages keeps, on whichever thread the center screens.
+    struct Screening {
+        // A message that is no answer waits in the main queue; others are turned away meanwhile.
+        std::atomic<bool> lookQueued{false};
+        // Refused messages turned away, for the next summary line.
+        std::atomic<std::int64_t> refusalsTurnedAway{0};
+        // An answer is let through once: a copy replayed by another program costs nothing.
+        FinderMenuKit::Guarded<FinderMenuKit::FinderReplayGuard> seenAcks;
+    };
 
     std::shared_ptr<DistributedCenter> center_;
     std::vector<ObserverToken> observers_;
     std::optional<PendingAck> pendingAck_;
     std::function<void(ClickOutcome)> outcomeObserver_;
-    FinderMenuKit::Guarded<std::string> keyLock_;
+    // Shared with the screen of incoming messages, which may run on the center's own thread.
+    std::shared_ptr<FinderMenuKit::Guarded<std::string>> keyLock_ =
+        std::make_shared<FinderMenuKit::Guarded<std::string>>();
+    std::shared_ptr<Screening> screening_ = std::make_shared<Screening>();
     std::string sharedDirectory_;
     // The files as they were when last read; touched where the files are read, which is the
     // main thread once the link has started.

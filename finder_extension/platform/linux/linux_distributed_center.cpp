@@ -15,11 +15,56 @@ bool isText(std::string_view text) {
 LinuxDistributedCenter::LinuxDistributedCenter(GDBusConnection* connection,
                                                GMainContext* mainContext)
     : connection_(connection != nullptr ? G_DBUS_CONNECTION(g_object_ref(connection)) : nullptr),
+      mainContext_(mainContext != nullptr ? g_main_context_ref(mainContext) : nullptr),
       bus_(connection, mainContext) {}
 
 LinuxDistributedCenter::~LinuxDistributedCenter() {
+    readers_.clear();
+    if (mainContext_ != nullptr)
+        g_main_context_unref(mainContext_);
     if (connection_ != nullptr)
         g_object_unref(connection_);
+}
+
+ObserverToken LinuxDistributedCenter::addScreenedObserver(
+    std::string_view name, Screen screen,
+    std::function<void(const std::optional<std::string>&)> handler) {
+    std::string problem;
+    const char* address = g_getenv("DBUS_SESSION_BUS_ADDRESS");
+    std::unique_ptr<KorvaneLinux::BroadcastReader> reader;
+    if (connection_ != nullptr && address != nullptr) {
+        using Handler = std::function<void(const std::optional<std::string>&)>;
+        auto shared = std::make_shared<const Handler>(std::move(handler));
+        reader = KorvaneLinux::BroadcastReader::start(
+            address, name,
+            [screen, shared, context = mainContext_](std::optional<std::string_view> text) {
+                std::optional<std::string> object;
+                if (text)
+                    object.emplace(*text);
+                if (!screen(object))
+                    return;
+                struct Job {
+                    std::shared_ptr<const Handler> handler;
+                    std::optional<std::string> object;
+                };
+                g_main_context_invoke_full(
+                    context, G_PRIORITY_DEFAULT,
+                    [](gpointer data) {
+                        auto* job = static_cast<Job*>(data);
+                        (*job->handler)(job->object);
+                        return G_SOURCE_REMOVE;
+                    },
+                    new Job{shared, std::move(object)},
+                    [](gpointer data) { delete static_cast<Job*>(data); });
+            },
+            problem);
+        if (reader) {
+            readers_.push_back(std::move(reader));
+            return std::make_shared<int>(0);
+        }
+        handler = *shared;
+    }
+    return DistributedCenter::addScreenedObserver(name, std::move(screen), std::move(handler));
 }
 
 void LinuxDistributedCenter::post(std::string_view name, const std::string& object) {
