@@ -287,6 +287,15 @@ const HostileCase kCases[] = {
          EXPECT_TRUE(t.waitUntil([&] {
              return t.hostLog().find("a shared file may hold") != std::string::npos;
          })) << t.hostLog();
+         // The command line says so too, and changes nothing.
+         const auto show = t.program({KV_HOST_PATH, "config", "show"}, {});
+         EXPECT_EQ(show.status, 1);
+         EXPECT_NE(show.err.find("more than the 67108864 a shared file may hold"),
+                   std::string::npos)
+             << show.err;
+         const auto add = t.program({KV_HOST_PATH, "config", "add-dir", t.temp / "work"}, {});
+         EXPECT_EQ(add.status, 1);
+         EXPECT_EQ(::access(t.configPath().c_str(), F_OK), 0);
      }},
     // The directory swapped for a link to another folder of the user's: nothing lands there.
     {"the shared directory a link to another folder",

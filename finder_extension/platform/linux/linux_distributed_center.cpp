@@ -1,5 +1,7 @@
 #include "finder_extension/platform/linux/linux_distributed_center.h"
 
+#include "linux/session_bus.h"
+
 namespace KorvaneFinderSync {
 
 namespace {
@@ -30,13 +32,14 @@ ObserverToken LinuxDistributedCenter::addScreenedObserver(
     std::string_view name, Screen screen,
     std::function<void(const std::optional<std::string>&)> handler) {
     std::string problem;
-    const char* address = g_getenv("DBUS_SESSION_BUS_ADDRESS");
+    const auto address =
+        connection_ != nullptr ? KorvaneLinux::SessionBus::address(problem) : std::nullopt;
     std::unique_ptr<KorvaneLinux::BroadcastReader> reader;
-    if (connection_ != nullptr && address != nullptr) {
+    if (address) {
         using Handler = std::function<void(const std::optional<std::string>&)>;
         auto shared = std::make_shared<const Handler>(std::move(handler));
         reader = KorvaneLinux::BroadcastReader::start(
-            address, name,
+            *address, name,
             [screen, shared, context = mainContext_](std::optional<std::string_view> text) {
                 std::optional<std::string> object;
                 if (text)

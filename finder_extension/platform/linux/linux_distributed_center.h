@@ -39,8 +39,8 @@ class LinuxDistributedCenter final : public DistributedCenter {
     void post(std::string_view name, const std::string& object) override;
     // Screened on a bus connection and thread of their own (KorvaneLinux::BroadcastReader),
     // which read as fast as the bus routes: a flood of posts that the screen turns away neither
-    // waits in the main queue nor holds up GDBus's reading of the posts that matter. Without the
-    // session bus's address, screened where the other observers run.
+    // waits in the main queue nor holds up GDBus's reading of the posts that matter. Without a
+    // session bus to reach that way, screened where the other observers run.
     ObserverToken addScreenedObserver(
         std::string_view name, Screen screen,
         std::function<void(const std::optional<std::string>&)> handler) override;
