@@ -13,7 +13,7 @@ namespace Contract = FinderMenuKit::FinderMenuContract;
 
 // Long enough to take in the rest of a burst, short enough that the next click finds the files.
 constexpr guint kSettleMs = 100;
-constexpr int kMostLooksInARow = 20;
+constexpr int kMostLooksInARow = 5;
 
 bool isWatchedName(GFile* file) {
     if (file == nullptr) {
