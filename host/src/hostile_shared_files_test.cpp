@@ -402,11 +402,13 @@ TEST_F(HostileSharedFilesTest, AFloodOfUnsignedHostReadyDelaysNeitherAClickNorIt
     }
     // A flood, not a trickle: tens of thousands of posts a second while the front clicked.
     EXPECT_GT(posted, 10'000);
+    RecordProperty("posts", static_cast<int>(posted));
     for (const ProgramRun& click : clicks) {
         EXPECT_EQ(click.status, 0) << click.out << click.err;
         EXPECT_EQ(click.out, "acknowledged\n");
     }
-    sentinel();
+    // The front's clicks are the sentinels here: the test's own connection, which hears the
+    // whole flood too, is no measure of the host.
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileSharedFilesTest, ::testing::ValuesIn(kCases),

@@ -17,13 +17,10 @@ bool isText(std::string_view text) {
 LinuxDistributedCenter::LinuxDistributedCenter(GDBusConnection* connection,
                                                GMainContext* mainContext)
     : connection_(connection != nullptr ? G_DBUS_CONNECTION(g_object_ref(connection)) : nullptr),
-      mainContext_(mainContext != nullptr ? g_main_context_ref(mainContext) : nullptr),
       bus_(connection, mainContext) {}
 
 LinuxDistributedCenter::~LinuxDistributedCenter() {
     readers_.clear();
-    if (mainContext_ != nullptr)
-        g_main_context_unref(mainContext_);
     if (connection_ != nullptr)
         g_object_unref(connection_);
 }
@@ -36,36 +33,20 @@ ObserverToken LinuxDistributedCenter::addScreenedObserver(
         connection_ != nullptr ? KorvaneLinux::SessionBus::address(problem) : std::nullopt;
     std::unique_ptr<KorvaneLinux::BroadcastReader> reader;
     if (address) {
-        using Handler = std::function<void(const std::optional<std::string>&)>;
-        auto shared = std::make_shared<const Handler>(std::move(handler));
         reader = KorvaneLinux::BroadcastReader::start(
             *address, name,
-            [screen, shared, context = mainContext_](std::optional<std::string_view> text) {
+            [screen, handler](std::optional<std::string_view> text) {
                 std::optional<std::string> object;
                 if (text)
                     object.emplace(*text);
-                if (!screen(object))
-                    return;
-                struct Job {
-                    std::shared_ptr<const Handler> handler;
-                    std::optional<std::string> object;
-                };
-                g_main_context_invoke_full(
-                    context, G_PRIORITY_DEFAULT,
-                    [](gpointer data) {
-                        auto* job = static_cast<Job*>(data);
-                        (*job->handler)(job->object);
-                        return G_SOURCE_REMOVE;
-                    },
-                    new Job{shared, std::move(object)},
-                    [](gpointer data) { delete static_cast<Job*>(data); });
+                if (screen(object))
+                    handler(object);
             },
             problem);
         if (reader) {
             readers_.push_back(std::move(reader));
             return std::make_shared<int>(0);
         }
-        handler = *shared;
     }
     return DistributedCenter::addScreenedObserver(name, std::move(screen), std::move(handler));
 }

@@ -47,7 +47,6 @@ class LinuxDistributedCenter final : public DistributedCenter {
 
   private:
     GDBusConnection* connection_;  // referenced
-    GMainContext* mainContext_;    // referenced
     KorvaneLinux::DBusDistributedCenter bus_;
     // Declared last: each stops its thread before anything it hands work to goes.
     std::vector<std::unique_ptr<KorvaneLinux::BroadcastReader>> readers_;
