@@ -1,7 +1,8 @@
 # What an install adds beyond the programs' own rules: the manual pages, the bash completions,
 # the kit for other C++ hosts (headers, library, CMake package and pkg-config file), and the
 # `uninstall` target. Components: `programs` (the host and the tools, their data and
-# translations), `nautilus_module` (the GNOME Files module) and `kit_dev` (the kit).
+# translations), `<front>_module` for each front's module (`nautilus_module`, `nemo_module`,
+# `caja_module`, `thunar_module`, `dolphin_module`: kv_front_module) and `kit_dev` (the kit).
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 

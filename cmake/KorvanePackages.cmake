@@ -2,7 +2,8 @@
 # `cpack -G DEB` in a tree configured for /usr:
 #   korvane                 the host, the settings window and the tools, their entries, unit,
 #                           icon, manual pages, completions and translations
-#   nautilus-korvane        the GNOME Files module
+#   <front>-korvane         one file manager's module, for each front in the build:
+#                           nautilus-, nemo-, caja-, thunar- and dolphin-korvane
 #   libfinder-menu-kit-dev  the kit for other C++ hosts
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME korvane)
@@ -18,9 +19,6 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL programs kit_dev)
-if(TARGET korvane_nautilus)
-    list(APPEND CPACK_COMPONENTS_ALL nautilus_module)
-endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -31,7 +29,7 @@ set(kv_package_version "${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE}")
 
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME korvane)
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_PROGRAMS_PACKAGE_RECOMMENDS "nautilus-korvane, dbus-user-session | dbus-x11")
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_RECOMMENDS "dbus-user-session | dbus-x11")
 set(CPACK_DEBIAN_PROGRAMS_DESCRIPTION
     "Host of the Korvane file manager menu, and its tools
 Korvane adds a configurable menu to the file manager: copy paths and names, hide
@@ -45,15 +43,62 @@ file(WRITE ${CMAKE_BINARY_DIR}/packaging/programs/conffiles
      "/etc/xdg/autostart/com.velbrook.korvane.desktop\n")
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/packaging/programs/conffiles)
 
-set(CPACK_DEBIAN_NAUTILUS_MODULE_PACKAGE_NAME nautilus-korvane)
-set(CPACK_DEBIAN_NAUTILUS_MODULE_PACKAGE_SECTION gnome)
-# The module reads the catalogues of the korvane package and sends its clicks to its host.
-set(CPACK_DEBIAN_NAUTILUS_MODULE_PACKAGE_DEPENDS "korvane (= ${kv_package_version}), nautilus (>= 43)")
-set(CPACK_DEBIAN_NAUTILUS_MODULE_PACKAGE_ENHANCES nautilus)
-set(CPACK_DEBIAN_NAUTILUS_MODULE_DESCRIPTION
-    "Korvane menu in GNOME Files
+# One package per front, from the component <front>_module that kv_front_module installs into:
+# the section and the dependency of the file manager it goes into, and what it is. The versions
+# are the ones it is built and tested against (Debian 12's); Dolphin 24 and later run on KDE
+# Frameworks 6 and do not load a KDE Frameworks 5 plugin.
+set(kv_nautilus_section gnome)
+set(kv_nautilus_depends "nautilus (>= 43)")
+set(kv_nautilus_description "Korvane menu in GNOME Files
 The module that puts the Korvane menu into GNOME Files (Nautilus 43 or later).
 GNOME Files loads it at its next start (nautilus -q ends a running one).")
+set(kv_nemo_section misc)
+set(kv_nemo_depends "nemo (>= 5.6)")
+set(kv_nemo_description "Korvane menu in Nemo
+The module that puts the Korvane menu into Nemo, the file manager of
+Cinnamon (Nemo 5.6 or later). Nemo loads it at its next start (nemo -q ends
+a running one).")
+set(kv_caja_section utils)
+set(kv_caja_depends "caja (>= 1.26)")
+set(kv_caja_description "Korvane menu in Caja
+The module that puts the Korvane menu into Caja, the file manager of MATE
+(Caja 1.26 or later). Caja loads it at its next start (caja -q ends a running
+one).")
+set(kv_thunar_section xfce)
+set(kv_thunar_depends "thunar (>= 4.18)")
+set(kv_thunar_description "Korvane menu in Thunar
+The module that puts the Korvane menu into Thunar, the file manager of Xfce
+(Thunar 4.18 or later). Thunar loads it at its next start (thunar -q ends a
+running one).")
+set(kv_dolphin_section utils)
+set(kv_dolphin_depends "dolphin (>= 4:22.12), dolphin (<< 4:24)")
+set(kv_dolphin_description "Korvane menu in Dolphin
+The plugin that puts the Korvane menu into Dolphin, the file manager of KDE
+(Dolphin 22.12 to 23.08, on KDE Frameworks 5). Dolphin loads it at its next
+start, once its windows are closed; Configure Dolphin, Context Menu, switches
+it off and on.")
+set(kv_front_packages "")
+set(kv_packaged_targets korvane-host korvane-finder-sync finder-menu-kit korvane_catalogues
+    kv_man_pages finder_menu_kit)
+foreach(front nautilus nemo caja thunar dolphin)
+    if(NOT TARGET korvane_${front})
+        continue()
+    endif()
+    string(TOUPPER "${front}_module" component)
+    list(APPEND CPACK_COMPONENTS_ALL ${front}_module)
+    list(APPEND kv_front_packages ${front}-korvane)
+    set(CPACK_DEBIAN_${component}_PACKAGE_NAME ${front}-korvane)
+    set(CPACK_DEBIAN_${component}_PACKAGE_SECTION ${kv_${front}_section})
+    # The module reads the catalogues of the korvane package and sends its clicks to its host.
+    set(CPACK_DEBIAN_${component}_PACKAGE_DEPENDS
+        "korvane (= ${kv_package_version}), ${kv_${front}_depends}")
+    set(CPACK_DEBIAN_${component}_PACKAGE_ENHANCES ${front})
+    set(CPACK_DEBIAN_${component}_DESCRIPTION "${kv_${front}_description}")
+    list(APPEND kv_packaged_targets korvane_${front})
+endforeach()
+# The menu comes with the package of one's own file manager, which brings korvane with it; a
+# recommendation would pull in GNOME Files wherever none of them is installed yet.
+string(REPLACE ";" ", " CPACK_DEBIAN_PROGRAMS_PACKAGE_SUGGESTS "${kv_front_packages}")
 
 set(CPACK_DEBIAN_KIT_DEV_PACKAGE_NAME libfinder-menu-kit-dev)
 set(CPACK_DEBIAN_KIT_DEV_PACKAGE_SECTION libdevel)
@@ -69,11 +114,6 @@ headers, a CMake package (find_package(FinderMenuKit) gives
 FinderMenuKit::finder_menu_kit) and a pkg-config file (finder-menu-kit).")
 
 # What the packages are made of, built without the tests and the benchmarks.
-set(kv_packaged_targets korvane-host korvane-finder-sync finder-menu-kit korvane_catalogues
-    kv_man_pages finder_menu_kit)
-if(TARGET korvane_nautilus)
-    list(APPEND kv_packaged_targets korvane_nautilus)
-endif()
 if(TARGET korvane-settings)
     list(APPEND kv_packaged_targets korvane-settings)
 endif()

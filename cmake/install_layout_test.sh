@@ -66,6 +66,8 @@ for path in bin/korvane-host bin/korvane-finder-sync bin/finder-menu-kit \
     share/icons/hicolor/scalable/apps/com.velbrook.korvane.svg \
     share/locale/en/LC_MESSAGES/korvane-finder-sync.mo \
     share/locale/en/LC_MESSAGES/korvane-host.mo \
+    share/locale/de/LC_MESSAGES/korvane-finder-sync.mo \
+    share/locale/pt_BR/LC_MESSAGES/korvane-host.mo \
     share/man/man1/korvane-host.1.gz share/man/man1/korvane-finder-sync.1.gz \
     share/man/man1/finder-menu-kit.1.gz \
     share/bash-completion/completions/korvane-host \
@@ -105,15 +107,19 @@ fi
 [ "$("$prefix/bin/korvane-host" --version)" = "$("$build/host/korvane-host" --version)" ]
 check $? "the installed host runs"
 
-# The installed menu finds the catalogue installed with it: English under LANGUAGE=en.
+# The installed menu finds the catalogues installed with it, in the language of the locale.
 mkdir -p "$work/folder"
-menu=$(env LANGUAGE=en LC_ALL=C.UTF-8 KORVANE_HOME="$work/korvane" XDG_DATA_HOME="$work/data" \
-    XDG_DATA_DIRS="$work/none" GIO_USE_VFS=local GIO_USE_VOLUME_MONITOR=unix \
-    GSETTINGS_BACKEND=memory \
-    dbus-run-session --config-file="$source/host/e2e/bus.conf" -- \
-    "$prefix/bin/korvane-finder-sync" menu --kind container --target "$work/folder" 2>/dev/null)
-[ "$menu" = "[1] Launch Korvane" ]
-check $? "the installed menu speaks English with LANGUAGE=en (it said: $menu)"
+for expected in "en_US.UTF-8=[1] Launch Korvane" "de_DE.UTF-8=[1] Korvane starten"; do
+    locale=${expected%%=*}
+    menu=$(env -u LANGUAGE LC_ALL="$locale" KORVANE_HOME="$work/korvane" \
+        XDG_DATA_HOME="$work/data" XDG_DATA_DIRS="$work/none" GIO_USE_VFS=local \
+        GIO_USE_VOLUME_MONITOR=unix GSETTINGS_BACKEND=memory \
+        dbus-run-session --config-file="$source/host/e2e/bus.conf" -- \
+        "$prefix/bin/korvane-finder-sync" menu --kind container --target "$work/folder" \
+        2>/dev/null)
+    [ "$menu" = "${expected#*=}" ]
+    check $? "the installed menu speaks the language of $locale (it said: $menu)"
+done
 
 # --- the GNOME Files module -----------------------------------------------------------------
 if [ -n "$module" ]; then
@@ -174,7 +180,7 @@ done
 cmake -DKV_MANIFEST="$manifest" -P "$source/cmake/uninstall.cmake" >"$work/uninstall.log" 2>&1
 status=$?
 left=$(find "$prefix" ! -type d)
-[ $status = 0 ] && [ -z "$left" ] || cat "$work/uninstall.log"
+{ [ $status = 0 ] && [ -z "$left" ]; } || cat "$work/uninstall.log"
 [ $status = 0 ] && [ -z "$left" ]
 check $? "the uninstall removes every installed file${left:+ (left: $left)}"
 

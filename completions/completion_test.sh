@@ -43,7 +43,7 @@ offers "add-app add-dir" korvane-host config add-
 offers "directDelete" korvane-host config enable dir
 offers "--passes-directory --path --preset" korvane-host config add-app --p
 offers "--passes-directory --path" korvane-host config add-app --name X --pa
-offers "docs" korvane-host config add-app --path do
+offers "docs" korvane-host config add-app --path "do"
 offers "data docs" korvane-host config add-dir d
 offers "" korvane-host serve ""
 
@@ -53,7 +53,7 @@ offers "--tag --target --title" korvane-finder-sync click --t
 offers "--target" korvane-finder-sync menu --t
 offers "data docs" korvane-finder-sync menu --target d
 offers "data docs dump.json" korvane-finder-sync menu d
-offers "docs" korvane-finder-sync click --title "Copy Path" -- do
+offers "docs" korvane-finder-sync click --title "Copy Path" -- "do"
 offers "" korvane-finder-sync frobnicate ""
 
 offers "new-name" finder-menu-kit new
@@ -62,7 +62,7 @@ offers "copyFileName copyPath" finder-menu-kit config disable copy
 offers "dump.json" finder-menu-kit plan --config du
 offers "seal" finder-menu-kit message s
 offers "--key" finder-menu-kit message verify --k
-offers "docx" finder-menu-kit template do
+offers "docx" finder-menu-kit template "do"
 offers "data docs" finder-menu-kit expand --selected /tmp/a --target d
 offers "--in" finder-menu-kit new-name --base notes --i
 

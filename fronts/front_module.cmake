@@ -1,47 +1,5 @@
-# Helpers for the file managers' fronts: their AUTO/ON/OFF build options, and installing a
-# module into the folder its file manager loads modules from.
+# Installing a file manager's module into the folder its file manager loads modules from.
 include(GNUInstallDirs)
-
-# Declares the cache variable `var` (AUTO, ON or OFF) and normalises its value.
-function(kv_front_option var description)
-    set(${var} AUTO CACHE STRING
-        "Build ${description}: AUTO when its packages are found, ON (required) or OFF")
-    set_property(CACHE ${var} PROPERTY STRINGS AUTO ON OFF)
-    string(TOUPPER "${${var}}" value)
-    if(value MATCHES "^(1|YES|TRUE|Y)$")
-        set(value ON)
-    elseif(value MATCHES "^(0|NO|FALSE|N)$")
-        set(value OFF)
-    endif()
-    if(NOT value MATCHES "^(AUTO|ON|OFF)$")
-        message(FATAL_ERROR "${var} is \"${${var}}\"; it takes AUTO, ON or OFF")
-    endif()
-    set(${var} ${value} PARENT_SCOPE)
-endfunction()
-
-# Returns from the calling CMakeLists when the front named by `var` is not to be built: OFF, or
-# AUTO with one of the `found` variables false. With ON a missing piece fails the configuration,
-# naming the Debian packages that bring it.
-macro(kv_front_requires var what packages)
-    if(${var} STREQUAL "OFF")
-        message(STATUS "${what}: not built (${var}=OFF)")
-        return()
-    endif()
-    set(kv_front_missing FALSE)
-    foreach(kv_found ${ARGN})
-        if(NOT ${kv_found})
-            set(kv_front_missing TRUE)
-        endif()
-    endforeach()
-    if(kv_front_missing)
-        if(${var} STREQUAL "ON")
-            message(FATAL_ERROR "${what}: ${var}=ON but its packages are missing (${packages}; "
-                "bash scripts/install-deps)")
-        endif()
-        message(STATUS "${what}: not built, its packages are missing (${packages})")
-        return()
-    endif()
-endmacro()
 
 # Makes `target` a module loaded by a file manager, installed into `default_dir` (the folder the
 # file manager loads from) when the prefix installed to is the one of PACKAGE (pkg-config's

@@ -26,7 +26,7 @@ const char* const kUsage =
 
 int main(int argc, char** argv) {
     g_set_prgname("korvane-host");
-    // Before any thread: choosing the language may set $LANGUAGE.
+    // Before any thread: setlocale is the process's.
     KorvaneLinux::MessageLanguage::adoptUserLocale();
     KorvaneHost::HostText::catalogue();
     std::vector<std::string> args(argv + 1, argv + argc);

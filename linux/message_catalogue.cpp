@@ -1,72 +1,49 @@
 #include "linux/message_catalogue.h"
 
-#include <libintl.h>
-#include <locale.h>
-
-#include <cstdlib>
-
-#include "linux/message_language.h"
-
 namespace KorvaneLinux {
-namespace {
 
-// Makes `locale` the calling thread's for the scope of one lookup.
-class ThreadLocaleScope {
-  public:
-    explicit ThreadLocaleScope(void* locale)
-        : previous_(locale != nullptr ? uselocale(static_cast<locale_t>(locale)) : nullptr) {}
-    ~ThreadLocaleScope() {
-        if (previous_ != nullptr)
-            uselocale(previous_);
-    }
-    ThreadLocaleScope(const ThreadLocaleScope&) = delete;
-    ThreadLocaleScope& operator=(const ThreadLocaleScope&) = delete;
-
-  private:
-    locale_t previous_;
-};
-
-}  // namespace
-
-MessageCatalogue::MessageCatalogue(std::string domain, const std::string& localeDirectory)
+MessageCatalogue::MessageCatalogue(std::string domain, const std::string& localeDirectory,
+                                   const MessageLanguage::Lookup& environment)
     : domain_(std::move(domain)) {
-    bindtextdomain(domain_.c_str(), localeDirectory.c_str());
-    bind_textdomain_codeset(domain_.c_str(), "UTF-8");
-    const auto requested = MessageLanguage::requestedLanguages();
-    language_ = MessageLanguage::choose(requested, [&](const std::string& language) {
-        return MessageLanguage::hasCatalogue(localeDirectory, domain_, language);
-    });
+    language_ = MessageLanguage::choose(
+        MessageLanguage::requestedLanguages(environment), [&](const std::string& language) {
+            return MessageLanguage::hasCatalogue(localeDirectory, domain_, language);
+        });
     if (!language_)
         return;
-    const std::string variable = MessageLanguage::languageVariable(requested, *language_);
-    const char* current = std::getenv("LANGUAGE");
-    if (current == nullptr || variable != current)
-        setenv("LANGUAGE", variable.c_str(), 1);
-    messagesLocale_ = newlocale(LC_MESSAGES_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    // A chosen catalogue that does not read (damaged, or gone since it was found) gives way to
+    // English, as a language without one does.
+    for (const std::string& language : {*language_, std::string("en")}) {
+        const auto file = MessageLanguage::catalogueFile(localeDirectory, domain_, language);
+        auto read = file ? CompiledCatalogue::read(*file) : Result<CompiledCatalogue>::failure("");
+        if (read) {
+            language_ = language;
+            catalogue_.emplace(std::move(read).value());
+            return;
+        }
+    }
+    language_.reset();
 }
 
-MessageCatalogue::~MessageCatalogue() {
-    if (messagesLocale_ != nullptr)
-        freelocale(static_cast<locale_t>(messagesLocale_));
+const std::string* MessageCatalogue::find(std::string_view key) const {
+    // The empty key is the catalogue's header, never a text.
+    if (!catalogue_ || key.empty())
+        return nullptr;
+    return catalogue_->find(key);
 }
 
 std::string MessageCatalogue::text(std::string_view key) const {
-    // gettext answers the empty msgid with the catalogue's header.
-    if (!language_ || key.empty())
-        return std::string(key);
-    const std::string msgid(key);
-    const ThreadLocaleScope scope(messagesLocale_);
-    return dgettext(domain_.c_str(), msgid.c_str());
+    const std::string* found = find(key);
+    return found != nullptr ? *found : std::string(key);
 }
 
 std::string MessageCatalogue::plural(std::string_view singular, std::string_view plural,
                                      unsigned long count) const {
-    if (!language_ || singular.empty())
-        return std::string(count == 1 ? singular : plural);
-    const std::string one(singular);
-    const std::string many(plural);
-    const ThreadLocaleScope scope(messagesLocale_);
-    return dngettext(domain_.c_str(), one.c_str(), many.c_str(), count);
+    const std::string* found =
+        catalogue_ && !singular.empty() ? catalogue_->findPlural(singular, count) : nullptr;
+    if (found != nullptr)
+        return *found;
+    return std::string(count == 1 ? singular : plural);
 }
 
 }  // namespace KorvaneLinux

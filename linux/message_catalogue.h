@@ -4,22 +4,24 @@
 #include <string>
 #include <string_view>
 
+#include "linux/compiled_catalogue.h"
+#include "linux/message_language.h"
+
 namespace KorvaneLinux {
 
-// The texts of one gettext domain in the language that MessageLanguage chooses. A key without a
+// The texts of one domain in the language that MessageLanguage chooses. A key without a
 // translation, and every key when the source texts are chosen, comes back unchanged.
 class MessageCatalogue {
   public:
-    // Binds `domain` to `localeDirectory` and chooses the language from the user's settings.
-    // When a catalogue language is chosen, $LANGUAGE is set so that gettext arrives at it (see
-    // MessageLanguage::languageVariable); so the first catalogue is made before any thread that
-    // reads the environment starts.
-    MessageCatalogue(std::string domain, const std::string& localeDirectory);
-    ~MessageCatalogue();
-    MessageCatalogue(const MessageCatalogue&) = delete;
-    MessageCatalogue& operator=(const MessageCatalogue&) = delete;
+    // Chooses the language from `environment` and reads that catalogue of `domain` from
+    // `localeDirectory`. Nothing of the process changes, so a catalogue may be made at any time.
+    MessageCatalogue(
+        std::string domain, const std::string& localeDirectory,
+        const MessageLanguage::Lookup& environment = MessageLanguage::processEnvironment);
 
     std::string text(std::string_view key) const;
+    // The translation of `key`, or none; it lives as long as the catalogue.
+    const std::string* find(std::string_view key) const;
     // The form for `count` of a text that shows a count.
     std::string plural(std::string_view singular, std::string_view plural,
                        unsigned long count) const;
@@ -31,9 +33,8 @@ class MessageCatalogue {
   private:
     std::string domain_;
     std::optional<std::string> language_;
-    // A messages locale other than "C", for the lookups alone, so that $LANGUAGE counts even
-    // when the process runs in the C locale (one that names a locale that is not installed).
-    void* messagesLocale_ = nullptr;
+    // None when the source texts are shown.
+    std::optional<CompiledCatalogue> catalogue_;
 };
 
 }  // namespace KorvaneLinux

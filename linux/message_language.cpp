@@ -4,7 +4,6 @@
 
 #include <clocale>
 #include <cstdlib>
-#include <cstring>
 
 #include "linux/glib_handles.h"
 
@@ -18,7 +17,8 @@ std::string_view languageCode(std::string_view name) {
     return name.substr(0, name.find_first_of("_.@"));
 }
 
-bool isSourceLocale(std::string_view name) {
+// C and POSIX in any encoding, C.UTF-8 included: the locales of no language.
+bool isPlainLocale(std::string_view name) {
     const std::string_view code = languageCode(name);
     return code == "C" || code == "POSIX";
 }
@@ -29,11 +29,24 @@ bool isChinese(std::string_view name) {
 
 }  // namespace
 
+const char* processEnvironment(const char* name) {
+    return std::getenv(name);
+}
+
 std::vector<std::string> requestedLanguages(const Lookup& environment) {
     auto value = [&environment](const char* name) -> std::string_view {
         const char* text = environment(name);
         return text != nullptr ? text : "";
     };
+    std::string locale = "C";
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        if (!value(name).empty()) {
+            locale = value(name);
+            break;
+        }
+    }
+    if (isPlainLocale(locale))
+        return {locale};
     std::vector<std::string> languages;
     std::string_view list = value("LANGUAGE");
     while (!list.empty()) {
@@ -44,57 +57,45 @@ std::vector<std::string> requestedLanguages(const Lookup& environment) {
             break;
         list.remove_prefix(colon + 1);
     }
-    if (!languages.empty())
-        return languages;
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        if (!value(name).empty())
-            return {std::string(value(name))};
-    }
-    return {};
-}
-
-std::vector<std::string> requestedLanguages() {
-    return requestedLanguages([](const char* name) { return std::getenv(name); });
+    if (languages.empty())
+        languages.push_back(locale);
+    return languages;
 }
 
 std::optional<std::string> choose(const std::vector<std::string>& requested,
                                   const std::function<bool(const std::string&)>& hasCatalogue) {
-    if (requested.empty())
+    const auto english = [&hasCatalogue]() -> std::optional<std::string> {
+        if (hasCatalogue("en"))
+            return std::string("en");
         return std::nullopt;
+    };
     for (const std::string& language : requested) {
-        if (isSourceLocale(language) || isChinese(language))
+        if (isPlainLocale(language))
+            return english();
+        if (isChinese(language))
             return std::nullopt;
         if (hasCatalogue(language))
             return language;
     }
-    if (hasCatalogue("en"))
-        return std::string("en");
-    return std::nullopt;
+    return english();
 }
 
-bool hasCatalogue(const std::string& localeDirectory, std::string_view domain,
-                  const std::string& language) {
+std::optional<std::string> catalogueFile(const std::string& localeDirectory,
+                                         std::string_view domain, const std::string& language) {
     const std::string file = std::string(domain) + ".mo";
     const GLibHandles::Strv variants(g_get_locale_variants(language.c_str()));
     for (gchar** variant = variants.get(); *variant != nullptr; ++variant) {
         const GLibHandles::Chars path(g_build_filename(localeDirectory.c_str(), *variant,
                                                        "LC_MESSAGES", file.c_str(), nullptr));
         if (g_file_test(path.get(), G_FILE_TEST_IS_REGULAR))
-            return true;
+            return std::string(path.get());
     }
-    return false;
+    return std::nullopt;
 }
 
-std::string languageVariable(const std::vector<std::string>& requested, const std::string& chosen) {
-    std::string value;
-    bool listed = false;
-    for (const std::string& language : requested) {
-        value += (value.empty() ? "" : ":") + language;
-        listed = listed || language == chosen;
-    }
-    if (!listed)
-        value += (value.empty() ? "" : ":") + chosen;
-    return value;
+bool hasCatalogue(const std::string& localeDirectory, std::string_view domain,
+                  const std::string& language) {
+    return catalogueFile(localeDirectory, domain, language).has_value();
 }
 
 std::optional<std::string> catalogueDirectoryBeside(const std::string& file,
@@ -121,12 +122,9 @@ std::string programLocaleDirectory(std::string_view domain) {
 
 void adoptUserLocale() {
     std::setlocale(LC_ALL, "");
-    const char* messages = std::setlocale(LC_MESSAGES, nullptr);
-    if (messages == nullptr || std::strcmp(messages, "C") == 0 ||
-        std::strcmp(messages, "POSIX") == 0) {
-        std::setlocale(LC_MESSAGES, "C.UTF-8");
+    const char* type = std::setlocale(LC_CTYPE, nullptr);
+    if (type == nullptr || isPlainLocale(type))
         std::setlocale(LC_CTYPE, "C.UTF-8");
-    }
 }
 
 }  // namespace KorvaneLinux::MessageLanguage

@@ -20,64 +20,71 @@ std::vector<std::string> requested(const Variables& variables) {
     });
 }
 
-TEST(MessageLanguageTest, TheUsersLanguagesComeFromLanguageElseFromTheFirstLocaleSet) {
+TEST(MessageLanguageTest, TheUsersLanguagesFollowGettextsPrecedence) {
     struct Case {
         Variables variables;
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {{}, {}},
+        // Nothing set is the C locale.
+        {{}, {"C"}},
         {{{"LANG", "de_DE.UTF-8"}}, {"de_DE.UTF-8"}},
         {{{"LANG", "de_DE.UTF-8"}, {"LC_MESSAGES", "fr_FR.UTF-8"}}, {"fr_FR.UTF-8"}},
         {{{"LC_ALL", "pt_BR.UTF-8"}, {"LC_MESSAGES", "fr_FR.UTF-8"}}, {"pt_BR.UTF-8"}},
+        {{{"LANG", ""}, {"LC_MESSAGES", "it_IT.UTF-8"}}, {"it_IT.UTF-8"}},
         {{{"LANGUAGE", "de:fr::en"}, {"LANG", "zh_CN.UTF-8"}}, {"de", "fr", "en"}},
         // An empty LANGUAGE is no list, as gettext reads it.
-        {{{"LANGUAGE", ""}, {"LC_ALL", "C.UTF-8"}}, {"C.UTF-8"}},
+        {{{"LANGUAGE", ""}, {"LANG", "ja_JP.UTF-8"}}, {"ja_JP.UTF-8"}},
+        // In the C locale, C.UTF-8 and POSIX included, gettext ignores LANGUAGE (the C library
+        // of Debian 13 does so for C.UTF-8 too; Debian 12's did not, and the rule may not
+        // depend on which is installed).
+        {{{"LANGUAGE", "de"}}, {"C"}},
+        {{{"LANGUAGE", "de"}, {"LC_ALL", "C.UTF-8"}}, {"C.UTF-8"}},
+        {{{"LANGUAGE", "de"}, {"LANG", "POSIX"}}, {"POSIX"}},
+        {{{"LANGUAGE", "de"}, {"LC_ALL", "C"}, {"LANG", "fr_FR.UTF-8"}}, {"C"}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(requested(c.variables), c.expected)
-            << (c.expected.empty() ? "(none)" : c.expected.front());
+        EXPECT_EQ(requested(c.variables), c.expected) << c.expected.front();
     }
 }
 
-TEST(MessageLanguageTest, EveryLanguageWithoutACatalogueThatIsNotChineseFallsBackToEnglish) {
-    const std::set<std::string> catalogues = {"en", "de"};
+TEST(MessageLanguageTest, ALanguageWithACatalogueGetsItChineseTheSourceTextsAndTheRestEnglish) {
+    const std::set<std::string> catalogues = {"en", "de", "pt_BR"};
     auto has = [&catalogues](const std::string& language) {
-        // As gettext would: de_AT.UTF-8 is served by de.
+        // As the catalogue lookup does: de_AT.UTF-8 is served by de, pt_BR.UTF-8 by pt_BR.
         const std::string code = language.substr(0, language.find_first_of("_.@"));
-        return catalogues.contains(language) || catalogues.contains(code);
+        const std::string region = language.substr(0, language.find_first_of(".@"));
+        return catalogues.contains(region) || catalogues.contains(code);
     };
     struct Case {
         std::vector<std::string> requested;
         std::optional<std::string> expected;
     };
     const Case cases[] = {
-        {{"fr_FR.UTF-8"}, "en"},
-        {{"ja", "fr"}, "en"},
         {{"de_AT.UTF-8"}, "de_AT.UTF-8"},
+        {{"pt_BR.UTF-8"}, "pt_BR.UTF-8"},
         {{"fr", "de", "en"}, "de"},
         {{"en_GB.UTF-8"}, "en_GB.UTF-8"},
-        // Chinese and the C locale keep the source texts, whatever comes after them.
+        // No catalogue: English, not the Chinese keys.
+        {{"fr_FR.UTF-8"}, "en"},
+        {{"pt_PT.UTF-8"}, "en"},
+        {{"ko", "fr"}, "en"},
+        // The C locale speaks English, as every untranslated program does there; so does a "C"
+        // in LANGUAGE, where gettext stops looking.
+        {{"C"}, "en"},
+        {{"C.UTF-8"}, "en"},
+        {{"POSIX"}, "en"},
+        {{"fr", "C", "de"}, "en"},
+        // Chinese keeps the source texts, whatever comes after it.
         {{"zh_CN.UTF-8"}, std::nullopt},
-        {{"fr", "zh_TW", "en"}, std::nullopt},
-        {{"C"}, std::nullopt},
-        {{"C.UTF-8"}, std::nullopt},
-        {{"POSIX"}, std::nullopt},
-        {{}, std::nullopt},
+        {{"fr", "zh_TW", "de"}, std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(MessageLanguage::choose(c.requested, has), c.expected)
-            << (c.requested.empty() ? "(none)" : c.requested.front());
+        EXPECT_EQ(MessageLanguage::choose(c.requested, has), c.expected) << c.requested.front();
     }
-    // Without an English catalogue there is nothing to fall back to.
-    EXPECT_EQ(MessageLanguage::choose({"fr"}, [](const std::string&) { return false; }),
+    // Without an English catalogue there is nothing to fall back to but the keys.
+    EXPECT_EQ(MessageLanguage::choose({"C"}, [](const std::string&) { return false; }),
               std::nullopt);
-}
-
-TEST(MessageLanguageTest, TheLanguageVariableKeepsTheUsersListAndAddsTheFallback) {
-    EXPECT_EQ(MessageLanguage::languageVariable({"de_DE.UTF-8"}, "en"), "de_DE.UTF-8:en");
-    EXPECT_EQ(MessageLanguage::languageVariable({"fr", "de"}, "de"), "fr:de");
-    EXPECT_EQ(MessageLanguage::languageVariable({}, "en"), "en");
 }
 
 TEST(MessageLanguageTest, ACatalogueServesTheLocaleNamesThatGettextFallsBackFrom) {

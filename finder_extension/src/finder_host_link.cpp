@@ -1,11 +1,12 @@
 #include "finder_extension/src/finder_host_link.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <utility>
 
+#include "finder_extension/src/config_file_read.h"
 #include "finder_extension/src/displayable_text.h"
-#include "menu_kit/config/config_file.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
 #include "menu_kit/messaging/finder_message.h"
 #include "menu_kit/messaging/finder_message_codec.h"
@@ -19,6 +20,23 @@ using FinderMenuKit::FinderMessage;
 namespace Codec = FinderMenuKit::FinderMessageCodec;
 namespace Contract = FinderMenuKit::FinderMenuContract;
 namespace Signing = FinderMenuKit::FinderMessageSigning;
+
+namespace {
+
+// `text` with each "%s" in turn replaced by the next of `values`.
+std::string filledIn(std::string text, std::initializer_list<std::string> values) {
+    std::size_t from = 0;
+    for (const std::string& value : values) {
+        const std::size_t at = text.find("%s", from);
+        if (at == std::string::npos)
+            break;
+        text.replace(at, 2, value);
+        from = at + value.size();
+    }
+    return text;
+}
+
+}  // namespace
 
 FinderHostLink::FinderHostLink(const Platform& platform)
     : center_(platform.distributedCenter),
@@ -55,14 +73,11 @@ bool FinderHostLink::readSharedFiles(const FinderConfigStore& store, bool all) {
         keyRead_ = std::move(keyNow);
     }
     if (readConfig) {
-        if (auto text = fileSystem_->readFile(configPath)) {
-            if (auto config = FinderMenuKit::ConfigFile::tryRead(*text))
-                store.replace(std::move(*config));
-        } else if (configNow) {
-            log_.error(
-                "共享文件 %{public}s 读不了（不是普通文件，或超过大小上限），沿用上次读到的配置",
-                {configPath});
-        }
+        ConfigFileRead read =
+            configFromFileText(fileSystem_->readFile(configPath), configNow.has_value());
+        if (read.config)
+            store.replace(std::move(*read.config));
+        noteConfigRead(configPath, configNow, read);
         configRead_ = std::move(configNow);
     }
     return readKey || readConfig;
@@ -85,6 +100,33 @@ void FinderHostLink::recheckSharedFiles(const FinderConfigStore& store) {
         self->rereadCooling_ = false;
         if (std::exchange(self->rereadWanted_, false))
             self->recheckSharedFiles(store);
+    });
+}
+
+void FinderHostLink::noteConfigRead(const std::string& path,
+                                    const std::optional<FileIdentity>& identity,
+                                    const ConfigFileRead& read) {
+    if (read.outcome != ConfigFileRead::Outcome::doesNotRead) {
+        configToldAbout_.reset();
+        return;
+    }
+    // Once for each version of the file: it is reread on every message of the host, and the
+    // user can do nothing more about the same file.
+    if (identity && configToldAbout_ == identity)
+        return;
+    configToldAbout_ = identity;
+    log_.error("配置文件无法读取：%{public}s", {read.reason});
+    AlertSpec alert;
+    alert.messageText = displayableText(l_("配置文件无法读取"));
+    alert.informativeText = displayableText(
+        filledIn(l_("%s 无法读取：%s"), {path, read.reason}) + "\n\n" +
+        l_("修复之前，菜单用的是上次读到的设置或默认设置。请打开“Korvane 设置”修复或重置它。"));
+    alert.isWarning = true;
+    alert.buttons = {displayableText(l_("好"))};
+    // Not within the read: that may be the extension's start, or the handling of a message.
+    mainQueue_->post([alerts = alerts_, alert] {
+        alerts->activateIgnoringOtherApps();
+        alerts->runModal(alert);
     });
 }
 

@@ -10,6 +10,7 @@
 
 #include "finder_extension/platform/platform.h"
 #include "finder_extension/src/click_outcome.h"
+#include "finder_extension/src/config_file_read.h"
 #include "finder_extension/src/extension_logger.h"
 #include "finder_extension/src/finder_config_store.h"
 #include "finder_extension/src/localized_text.h"
@@ -69,6 +70,9 @@ class FinderHostLink : public std::enable_shared_from_this<FinderHostLink> {
     bool readSharedFiles(const FinderConfigStore& store, bool all);
     // Reads what changed, now or, within rereadInterval of the last such read, once it ends.
     void recheckSharedFiles(const FinderConfigStore& store);
+    // Tells the user, once for each version of the file, that the configuration does not read.
+    void noteConfigRead(const std::string& path, const std::optional<FileIdentity>& identity,
+                        const ConfigFileRead& read);
     void logReload() const;
     void refuseMessage();
     void startAckTimer(const std::string& id);
@@ -113,6 +117,8 @@ class FinderHostLink : public std::enable_shared_from_this<FinderHostLink> {
     // not logged since.
     bool refusalsQuiet_ = false;
     std::int64_t refusalsUnlogged_ = 0;
+    // The version of the configuration file the user was last told does not read.
+    std::optional<FileIdentity> configToldAbout_;
 
     std::shared_ptr<MainQueue> mainQueue_;
     std::shared_ptr<Workspace> workspace_;

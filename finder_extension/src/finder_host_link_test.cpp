@@ -101,6 +101,48 @@ TEST_F(HostLinkTest, AConfigurationThatDoesNotDecodeKeepsThePreviousOne) {
     EXPECT_EQ(delegate->store().config(), config);
 }
 
+// The menu then comes from the last configuration read, or the defaults: the user hears why,
+// once for each version of the file, however often the host's messages have it read again.
+TEST_F(HostLinkTest, AConfigurationThatDoesNotReadIsToldOnceForEachVersionOfTheFile) {
+    prepareReachableHost();
+    writeConfigText("{\"isEnabled\": tru");
+    start();
+    const std::string path = sharedDirectory() + std::string(Contract::configFileName);
+    auto shown = sim.alerts->shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].messageText, "配置文件无法读取");
+    EXPECT_EQ(shown[0].informativeText.rfind(path + " 无法读取：", 0), 0u)
+        << shown[0].informativeText;
+    EXPECT_NE(shown[0].informativeText.find("Korvane 设置"), std::string::npos);
+
+    hostPosts(Kind::hostReady, "R");
+    hostPosts(Kind::configChanged, "C");
+    EXPECT_EQ(sim.alerts->shown().size(), 1u);
+
+    writeConfigText("[1, 2]");
+    hostPosts(Kind::configChanged, "C2");
+    EXPECT_EQ(sim.alerts->shown().size(), 2u);
+
+    // Repaired, then broken again as it was: that is news again. (Each read waits out the
+    // interval since the last one.)
+    auto config = Testing::everythingEnabled();
+    writeConfig(config);
+    sim.mainQueue->advanceBy(FinderHostLink::rereadInterval);
+    hostPosts(Kind::configChanged, "C3");
+    EXPECT_EQ(delegate->store().config(), config);
+    writeConfigText("[1, 2]");
+    sim.mainQueue->advanceBy(FinderHostLink::rereadInterval);
+    hostPosts(Kind::configChanged, "C4");
+    EXPECT_EQ(sim.alerts->shown().size(), 3u);
+    EXPECT_EQ(delegate->store().config(), config);
+
+    // No file yet is the state before the host first runs, not worth a word.
+    sim.fileSystem->remove(path);
+    sim.mainQueue->advanceBy(FinderHostLink::rereadInterval);
+    hostPosts(Kind::configChanged, "C5");
+    EXPECT_EQ(sim.alerts->shown().size(), 3u);
+}
+
 TEST_F(HostLinkTest, SendsASignedClickAndAMatchingAckEndsTheWait) {
     prepareReachableHost();
     start();

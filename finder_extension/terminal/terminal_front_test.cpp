@@ -64,8 +64,9 @@ class TerminalFrontTest : public ::testing::Test {
             {"KORVANE_HOME", dir_.path() + "/home"},
             {"XDG_DATA_HOME", dir_.path() + "/data"},
             {"XDG_DATA_DIRS", dir_.path() + "/no-data"},
+            // The menu in its source texts, which are the keys the tests click by.
             {"LANGUAGE", std::nullopt},
-            {"LC_ALL", "C.UTF-8"},
+            {"LC_ALL", "zh_CN.UTF-8"},
             {"GIO_USE_VOLUME_MONITOR", "unix"},
         };
     }
@@ -288,7 +289,7 @@ TEST_F(TerminalFrontTest, TheHiddenItemRulesOnARealFolder) {
         EXPECT_EQ(firstLine(c.arguments), c.hiddenEntry) << c.arguments.back();
 }
 
-TEST_F(TerminalFrontTest, WithTheEnglishCatalogueTheWholeMenuIsEnglish) {
+TEST_F(TerminalFrontTest, TheWholeMenuSpeaksTheLanguageOfTheLocale) {
     writeKey();
     startHost(true);
     FinderMenuKit::FinderMenuConfig config =
@@ -298,16 +299,26 @@ TEST_F(TerminalFrontTest, WithTheEnglishCatalogueTheWholeMenuIsEnglish) {
     config.directories.push_back({FinderMenuKit::UUID::random(), "Projects", "/tmp", "folder"});
     writeShared(Contract::configFileName, FinderMenuKit::ConfigFile::write(config));
 
-    const auto menu = run({"menu", "--target", folder_, folder_ + "/a.txt"}, {{"LANGUAGE", "en"}});
+    const auto menu =
+        run({"menu", "--target", folder_, folder_ + "/a.txt"}, {{"LC_ALL", "en_US.UTF-8"}});
     EXPECT_EQ(menu.out,
               "[1] Copy Path\n[2] Copy File Name\n---\n[3] Hide “a.txt”\nNew File\n"
               "  [4] Text File\n  [5] Markdown File\n  [6] JSON File\n  [7] Word Document\n"
               "  [8] Excel Spreadsheet\nCommon Folders\n  [9] Projects\n---\n"
               "[10] Delete Directly…\n");
-    const auto many =
-        run({"menu", "--option", folder_ + "/a.txt", folder_ + "/b.txt"}, {{"LANGUAGE", "en"}});
+    const auto many = run({"menu", "--option", folder_ + "/a.txt", folder_ + "/b.txt"},
+                          {{"LC_ALL", "en_US.UTF-8"}});
     EXPECT_NE(many.out.find("[3] Hide 2 Items\n"), std::string::npos) << many.out;
     EXPECT_NE(many.out.find("Delete Directly (No Confirmation)\n"), std::string::npos) << many.out;
+
+    // German, from the locale alone, whether or not the machine has that locale installed.
+    const auto german =
+        run({"menu", "--target", folder_, folder_ + "/a.txt"}, {{"LC_ALL", "de_DE.UTF-8"}});
+    EXPECT_EQ(german.out,
+              "[1] Pfad kopieren\n[2] Dateinamen kopieren\n---\n[3] „a.txt“ ausblenden\n"
+              "Neue Datei\n  [4] Textdatei\n  [5] Markdown-Datei\n  [6] JSON-Datei\n"
+              "  [7] Word-Dokument\n  [8] Excel-Tabelle\nHäufige Ordner\n  [9] Projects\n---\n"
+              "[10] Direkt löschen …\n");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The entry points Caja looks up when it loads the module from its extension directory, and the
-// type it asks for menus.
+// names of its menu interface.
 
 #include <gmodule.h>
 #include <gtk/gtk.h>
@@ -8,10 +8,7 @@
 #include <libcaja-extension/caja-menu-provider.h>
 #include <libcaja-extension/caja-menu.h>
 
-#include <string>
-
-#include "fronts/common/extension_menus.h"
-#include "fronts/common/front_start.h"
+#include "fronts/common/menu_provider_type.h"
 #include "fronts/gtk3/gtk3_services.h"
 
 namespace KorvaneFinderSync {
@@ -21,6 +18,8 @@ struct CajaApi {
     using FileInfo = CajaFileInfo;
     using Item = CajaMenuItem;
     using Menu = CajaMenu;
+    using Provider = CajaMenuProvider;
+    using ProviderInterface = CajaMenuProviderIface;
     static GFile* location(FileInfo* file) { return caja_file_info_get_location(file); }
     static bool isDirectory(FileInfo* file) { return caja_file_info_is_directory(file); }
     static Item* newItem(const char* name, const char* label, const char* icon) {
@@ -30,52 +29,15 @@ struct CajaApi {
     static Menu* newMenu() { return caja_menu_new(); }
     static void append(Menu* menu, Item* item) { caja_menu_append_item(menu, item); }
     static void setSubmenu(Item* item, Menu* menu) { caja_menu_item_set_submenu(item, menu); }
+    static GType providerInterface() { return CAJA_TYPE_MENU_PROVIDER; }
+    // Caja keeps a window's menus until told they changed.
+    static void itemsUpdated(Provider* provider) {
+        caja_menu_provider_emit_items_updated_signal(provider);
+    }
 };
 
+using CajaMenuProviderType = ExtensionMenus::MenuProviderType<CajaApi>;
 const char moduleAnchor = 0;
-FileManagerFront* front = nullptr;
-GType types[1];
-// The instances Caja made of the type; they live as long as the process.
-GSList* providers = nullptr;
-
-// Caja keeps a window's menus until told they changed: the host coming or going changes them.
-void menusChanged() {
-    for (GSList* node = providers; node; node = node->next)
-        caja_menu_provider_emit_items_updated_signal(CAJA_MENU_PROVIDER(node->data));
-}
-
-GList* getFileItems(CajaMenuProvider*, GtkWidget*, GList* files) {
-    return ExtensionMenus::fileItems<CajaApi>(front, files);
-}
-
-GList* getBackgroundItems(CajaMenuProvider*, GtkWidget*, CajaFileInfo* folder) {
-    return ExtensionMenus::folderItems<CajaApi>(front, folder);
-}
-
-void initProvider(GTypeInstance* instance, gpointer) {
-    providers = g_slist_prepend(providers, instance);
-}
-
-void initMenuProvider(gpointer interface, gpointer) {
-    auto* menuProvider = static_cast<CajaMenuProviderIface*>(interface);
-    menuProvider->get_file_items = getFileItems;
-    menuProvider->get_background_items = getBackgroundItems;
-}
-
-void registerProvider(GTypeModule* module) {
-    if (types[0] != 0)
-        return;
-    GTypeInfo info{};
-    info.class_size = sizeof(GObjectClass);
-    info.instance_size = sizeof(GObject);
-    info.instance_init = initProvider;
-    types[0] = g_type_module_register_type(
-        module, G_TYPE_OBJECT, std::string(FinderSyncDelegate::runtimeClassName).c_str(), &info,
-        GTypeFlags{});
-    GInterfaceInfo menuProvider{};
-    menuProvider.interface_init = initMenuProvider;
-    g_type_module_add_interface(module, types[0], CAJA_TYPE_MENU_PROVIDER, &menuProvider);
-}
 
 }  // namespace
 }  // namespace KorvaneFinderSync
@@ -84,17 +46,14 @@ extern "C" {
 
 G_MODULE_EXPORT void caja_module_initialize(GTypeModule* module) {
     using namespace KorvaneFinderSync;
-    if (!front)
-        front = startFileManagerFront(
-            gtk3Services(), moduleLocaleDirectory(&moduleAnchor, KV_MODULE_LOCALEDIR_RELATIVE),
-            menusChanged);
-    registerProvider(module);
+    CajaMenuProviderType::initialize(module, gtk3Services, &moduleAnchor,
+                                     KV_MODULE_LOCALEDIR_RELATIVE);
 }
 
 G_MODULE_EXPORT void caja_module_shutdown(void) {}
 
 G_MODULE_EXPORT void caja_module_list_types(const GType** list, int* count) {
-    *list = KorvaneFinderSync::types;
+    *list = KorvaneFinderSync::CajaMenuProviderType::types();
     *count = 1;
 }
 

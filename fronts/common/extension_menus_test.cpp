@@ -1,4 +1,5 @@
 #include "fronts/common/extension_menus.h"
+#include "fronts/common/menu_provider_type.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,39 @@ GType fakeItemType() {
     return type;
 }
 
+// A menu provider interface shaped like Nemo's and Caja's, whose requests carry the window
+// between the provider and the files.
+struct FakeProvider;
+struct FakeProviderInterface {
+    GTypeInterface parent;
+    GList* (*get_file_items)(FakeProvider* provider, GObject* window, GList* files);
+    GList* (*get_background_items)(FakeProvider* provider, GObject* window, GFile* folder);
+};
+
+GType fakeProviderInterfaceType() {
+    static const GType type = [] {
+        GTypeInfo info{};
+        info.class_size = sizeof(FakeProviderInterface);
+        return g_type_register_static(G_TYPE_INTERFACE, "KvFakeMenuProvider", &info, GTypeFlags{});
+    }();
+    return type;
+}
+
+// The type module a file manager loads a module into; loading has nothing to do here.
+GType fakeModuleType() {
+    static const GType type = [] {
+        GTypeInfo info{};
+        info.class_size = sizeof(GTypeModuleClass);
+        info.class_init = [](gpointer klass, gpointer) {
+            G_TYPE_MODULE_CLASS(klass)->load = [](GTypeModule*) -> gboolean { return TRUE; };
+            G_TYPE_MODULE_CLASS(klass)->unload = [](GTypeModule*) {};
+        };
+        info.instance_size = sizeof(GTypeModule);
+        return g_type_register_static(G_TYPE_TYPE_MODULE, "KvFakeTypeModule", &info, GTypeFlags{});
+    }();
+    return type;
+}
+
 // A submenu is a list of items until it is set on its parent.
 struct FakeMenu {
     GList* items = nullptr;
@@ -60,6 +94,9 @@ struct FakeApi {
     using FileInfo = GFile;
     using Item = FakeItem;
     using Menu = GObject;  // a plain object holding a FakeMenu, so that it has a reference count
+    using Provider = FakeProvider;
+    using ProviderInterface = FakeProviderInterface;
+    static inline int itemsUpdatedCount = 0;
     static GFile* location(FileInfo* file) { return G_FILE(g_object_ref(file)); }
     static bool isDirectory(FileInfo*) { return false; }
     static Item* newItem(const char* name, const char* label, const char*) {
@@ -86,6 +123,8 @@ struct FakeApi {
         item->children = held->items;
         held->items = nullptr;
     }
+    static GType providerInterface() { return fakeProviderInterfaceType(); }
+    static void itemsUpdated(Provider*) { ++itemsUpdatedCount; }
 };
 
 FakeItem* itemLabelled(GList* items, const std::string& label) {
@@ -188,6 +227,41 @@ TEST_F(ExtensionMenusTest, TheBackgroundMenuIsTheFolders) {
     ASSERT_NE(newFile, nullptr);
     EXPECT_EQ(newFile->name->rfind("KorvaneFinderSync::background::", 0), 0u) << *newFile->name;
     g_list_free_full(items, g_object_unref);
+}
+
+TEST_F(ExtensionMenusTest, TheProviderTypeAnswersThroughTheInterfacesOwnFunctions) {
+    using ProviderType = ExtensionMenus::MenuProviderType<FakeApi>;
+    // Like the file manager's, the module and the provider live as long as the process.
+    auto* module = G_TYPE_MODULE(g_object_new(fakeModuleType(), nullptr));
+    ProviderType::registerType(module, front.get());
+    const GType type = ProviderType::types()[0];
+    ASSERT_NE(type, 0u);
+    EXPECT_STREQ(g_type_name(type), "KorvaneFinderSyncDelegate");
+    EXPECT_TRUE(g_type_is_a(type, fakeProviderInterfaceType()));
+    // The module initialised again keeps its type.
+    ProviderType::registerType(module, front.get());
+    EXPECT_EQ(ProviderType::types()[0], type);
+
+    auto* provider = static_cast<FakeProvider*>(g_object_new(type, nullptr));
+    const auto* interface = static_cast<const FakeProviderInterface*>(
+        g_type_interface_peek(G_OBJECT_GET_CLASS(provider), fakeProviderInterfaceType()));
+    ASSERT_NE(interface, nullptr);
+    files.push_back(g_file_new_for_path("/home/u/docs/a.txt"));
+    GList* selection = g_list_append(nullptr, files.back());
+    GList* items = interface->get_file_items(provider, nullptr, selection);
+    g_list_free(selection);
+    EXPECT_NE(itemLabelled(items, "拷贝路径"), nullptr);
+    g_list_free_full(items, g_object_unref);
+
+    files.push_back(g_file_new_for_path("/home/u/docs"));
+    items = interface->get_background_items(provider, nullptr, files.back());
+    EXPECT_NE(itemLabelled(items, "新建文件"), nullptr);
+    EXPECT_EQ(itemLabelled(items, "拷贝路径"), nullptr);
+    g_list_free_full(items, g_object_unref);
+
+    // The host coming or going tells every provider the file manager made.
+    ProviderType::menusChanged();
+    EXPECT_EQ(FakeApi::itemsUpdatedCount, 1);
 }
 
 }  // namespace

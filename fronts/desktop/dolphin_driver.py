@@ -18,8 +18,9 @@ import urllib.parse
 import pyatspi
 from gi.repository import GLib
 
-from kv_desktop import (Failure, activate, alerts_on_screen, application, button_labelled, click_at,
-                        copy_and_read, descendants, host_is_running, screen_extents, screenshot,
+from kv_desktop import (STEP_TIMEOUT, Failure, activate, alerts_on_screen, application,
+                        button_labelled, check_copied_urls, click_at, copy_until_it_sticks,
+                        descendants, host_is_running, run_driver, screen_extents, screenshot,
                         text_of, wait_for, window_id)
 
 
@@ -62,7 +63,10 @@ class Dolphin:
         time.sleep(0.7)
         self._drain()
         self.focused.clear()
-        for _ in range(30):
+        # Down until an entry of the extension takes the focus; Qt's menus wrap around, and a
+        # busy machine takes its time to open one.
+        deadline = time.monotonic() + STEP_TIMEOUT
+        while time.monotonic() < deadline:
             subprocess.run(["xdotool", "key", "Down"], timeout=10)
             time.sleep(0.15)
             self._drain()
@@ -125,16 +129,17 @@ def run(dolphin, host_pid):
     print("ok: the menu offers the submenus " + ", ".join(parent for parent, _ in SUBMENUS))
     dolphin.close_menus()
 
-    copy_and_read(dolphin.close_menus,
-                  lambda: entry(dolphin.menu_on(dolphin.cell("a.txt")), "拷贝路径"), a_txt, [a_url])
+    copy_until_it_sticks(lambda: entry(dolphin.menu_on(dolphin.cell("a.txt")), "拷贝路径"),
+                         a_txt, dolphin.close_menus)
+    check_copied_urls([a_url])
     print("ok: 拷贝路径 put %s on the clipboard, with its URL as copied files" % a_txt)
     dolphin.close_menus()
 
     subprocess.run(["xdotool", "key", "ctrl+a"], timeout=10)
     time.sleep(0.5)
-    copy_and_read(dolphin.close_menus,
-                  lambda: entry(dolphin.menu_on(dolphin.cell("b.txt")), "拷贝路径"),
-                  a_txt + "\n" + b_txt, [a_url, b_url])
+    copy_until_it_sticks(lambda: entry(dolphin.menu_on(dolphin.cell("b.txt")), "拷贝路径"),
+                         a_txt + "\n" + b_txt, dolphin.close_menus)
+    check_copied_urls([a_url, b_url])
     print("ok: 拷贝路径 on two selected files put both paths on the clipboard")
     dolphin.close_menus()
 
@@ -180,22 +185,8 @@ def main():
     parser.add_argument("--output", required=True)
     parser.add_argument("--host-pid", required=True, type=int)
     args, _ = parser.parse_known_args()
-    signal.alarm(120)
-    try:
-        run(Dolphin(args.folder, args.output), args.host_pid)
-    except Failure as failure:
-        try:
-            screenshot(args.output, "menu-failure.png")
-        except Exception:
-            pass
-        desktop = pyatspi.Registry.getDesktop(0)
-        print("accessible applications: %r" % [desktop.getChildAtIndex(i).name
-                                                for i in range(desktop.childCount)])
-        print("Dolphin desktop test: FAILED: %s (screen in %s/menu-failure.png, logs beside it)"
-              % (failure, args.output), file=sys.stderr)
-        return 1
-    print("Dolphin desktop test: passed; screenshots in " + args.output)
-    return 0
+    return run_driver("Dolphin", args.output, lambda: run(Dolphin(args.folder, args.output),
+                                                          args.host_pid), "menu-failure.png")
 
 
 if __name__ == "__main__":

@@ -13,9 +13,12 @@ import sys
 import time
 import urllib.parse
 
+import pyatspi
+
 from kv_desktop import (Failure, activate, alerts_on_screen, application, button_labelled,
-                        click_at, copy_and_read, descendants, host_is_running, key,
-                        screen_extents, screenshot, showing, text_of, wait_for, window_id)
+                        check_copied_urls, click_at, copy_until_it_sticks, descendants,
+                        host_is_running, key, run_driver, screen_extents, screenshot, showing,
+                        text_of, until, wait_for, window_id)
 
 # Each submenu with an entry it must hold, and the picture taken while it is open.
 SUBMENUS = (("在此打开", "终端", "menu-file-open-with.png"),
@@ -66,14 +69,12 @@ class FileManager:
         self.window = wait_for("the window of " + self.folder, lambda: window_id(self.window_title))
         # The list view, whose rows the accessibility tree shows as table cells. A window that
         # has just been mapped may not take the key yet, so it is pressed again until it does.
-        for attempt in range(1, 4):
-            key(self.window, "ctrl+2")
-            try:
-                wait_for("the list view", lambda: self.cell_now("a.txt"), timeout=8)
-                return
-            except Failure:
-                if attempt == 3:
-                    raise
+        until("the list view", lambda: key(self.window, "ctrl+2"), lambda: self.cell_now("a.txt"))
+
+    def selected(self, *names):
+        cells = [self.cell_now(name) for name in names]
+        return all(cell is not None and cell.getState().contains(pyatspi.STATE_SELECTED)
+                   for cell in cells)
 
 
 def check_submenus(fm):
@@ -102,20 +103,21 @@ def run(fm):
     fm.close_menus()
 
     # "拷贝路径" puts the path on the clipboard, as text and as the file manager's own copy does.
-    copy_and_read(fm.close_menus, open_file_menu, a_txt, [a_url])
+    copy_until_it_sticks(open_file_menu, a_txt, fm.close_menus)
+    check_copied_urls([a_url])
     print("ok: 拷贝路径 put %s on the clipboard, with its URL as copied files" % a_txt)
     fm.close_menus()
 
     # Several files: both rows selected, the menu of the selection copies both paths.
-    key(fm.window, "ctrl+a")
-    time.sleep(0.5)
+    until("both rows selected", lambda: key(fm.window, "ctrl+a"),
+          lambda: fm.selected("a.txt", "b.txt"))
 
     def open_selection_menu():
         fm.right_click(fm.cell("b.txt"))
         return fm.entry("拷贝路径")
 
-    copy_and_read(fm.close_menus, open_selection_menu, a_txt + "\n" + b_txt,
-                  [a_url, b_url])
+    copy_until_it_sticks(open_selection_menu, a_txt + "\n" + b_txt, fm.close_menus)
+    check_copied_urls([a_url, b_url])
     print("ok: 拷贝路径 on two selected files put both paths on the clipboard")
     fm.close_menus()
 
@@ -123,7 +125,8 @@ def run(fm):
     before = set(os.listdir(fm.folder))
     x, y, width, height = screen_extents(fm.cell("b.txt"))
     click_at(x + width // 2, y + height * 4, 1)  # below the rows: the selection goes
-    time.sleep(0.5)
+    wait_for("the selection to go", lambda: not any(
+        fm.selected(name) for name in ("a.txt", "b.txt")))
     click_at(x + width // 2, y + height * 4, 3)
     activate(fm.entry("新建文件"))
     text_file = fm.entry("文本文件")
@@ -174,21 +177,9 @@ def main():
     parser.add_argument("--output", required=True)
     parser.add_argument("--host-pid", required=True, type=int)
     args = parser.parse_args()
-    signal.alarm(120)  # a hard stop below the session's own time-out
     fm = FileManager(args.app, args.window_title, args.folder, args.output)
     fm.host_pid = args.host_pid
-    try:
-        run(fm)
-    except Failure as failure:
-        try:
-            screenshot(args.output, "menu-failure.png")
-        except Exception:
-            pass
-        print("%s desktop test: FAILED: %s (screen in %s/menu-failure.png, logs beside it)"
-              % (args.name, failure, args.output), file=sys.stderr)
-        return 1
-    print("%s desktop test: passed; screenshots in %s" % (args.name, args.output))
-    return 0
+    return run_driver(args.name, args.output, lambda: run(fm), "menu-failure.png")
 
 
 if __name__ == "__main__":

@@ -4,10 +4,10 @@
 
 namespace KorvaneFinderSync {
 
-// Alerts as GTK message dialogs over the file manager's active window. GTK 4 has no blocking
+// Alerts as GTK 4 message dialogs over the file manager's active window. GTK 4 has no blocking
 // dialog run, so runModal spins a nested main loop until the dialog is answered or closed: the
 // file manager keeps drawing and the caller gets control back only after dismissal.
-class GtkAlerts final : public Alerts {
+class Gtk4Alerts final : public Alerts {
   public:
     void activateIgnoringOtherApps() override;
     void runModal(const AlertSpec& alert) override;

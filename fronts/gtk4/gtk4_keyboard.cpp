@@ -4,7 +4,7 @@
 
 namespace KorvaneFinderSync {
 
-bool gdkAltIsHeld() {
+bool gtk4AltIsHeld() {
     GdkDisplay* display = gdk_display_get_default();
     GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr;
     GdkDevice* keyboard = seat ? gdk_seat_get_keyboard(seat) : nullptr;

@@ -3,6 +3,6 @@
 namespace KorvaneFinderSync {
 
 // Whether Alt is held now on the keyboard of the default display's default seat.
-bool gdkAltIsHeld();
+bool gtk4AltIsHeld();
 
 }  // namespace KorvaneFinderSync

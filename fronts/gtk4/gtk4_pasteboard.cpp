@@ -18,12 +18,12 @@ GdkClipboard* defaultClipboard() {
 
 }  // namespace
 
-void GdkPasteboard::clearContents() {
+void Gtk4Pasteboard::clearContents() {
     if (GdkClipboard* clipboard = defaultClipboard())
         gdk_clipboard_set_content(clipboard, nullptr);
 }
 
-void GdkPasteboard::writeObjects(const std::vector<PasteboardItem>& items) {
+void Gtk4Pasteboard::writeObjects(const std::vector<PasteboardItem>& items) {
     GdkClipboard* clipboard = defaultClipboard();
     const ClipboardPayload payload = clipboardPayload(items);
     if (!clipboard || payload.isEmpty())

@@ -8,7 +8,7 @@ namespace KorvaneFinderSync {
 
 // The clipboard of the default GDK display: the items' file URLs as text/uri-list and their text
 // as UTF-8 text. Must be used on the thread that runs GTK.
-class GdkPasteboard final : public Pasteboard {
+class Gtk4Pasteboard final : public Pasteboard {
   public:
     void clearContents() override;
     void writeObjects(const std::vector<PasteboardItem>& items) override;

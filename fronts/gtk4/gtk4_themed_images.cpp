@@ -6,7 +6,7 @@
 
 namespace KorvaneFinderSync {
 
-ImageRef ThemedImages::systemSymbolImage(const std::string& name) {
+ImageRef Gtk4ThemedImages::systemSymbolImage(const std::string& name) {
     GdkDisplay* display = gdk_display_get_default();
     if (!display || name.empty())
         return nullptr;
@@ -17,7 +17,7 @@ ImageRef ThemedImages::systemSymbolImage(const std::string& name) {
     return image;
 }
 
-ImageRef ThemedImages::emptyImage() {
+ImageRef Gtk4ThemedImages::emptyImage() {
     return std::make_shared<PlatformImage>();
 }
 

@@ -7,7 +7,7 @@
 namespace KorvaneFinderSync {
 
 // Images as icon names of the display's icon theme.
-class ThemedImages final : public Images {
+class Gtk4ThemedImages final : public Images {
   public:
     // The named icon when the current icon theme has it.
     ImageRef systemSymbolImage(const std::string& name) override;

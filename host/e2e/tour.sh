@@ -53,7 +53,8 @@ export XDG_DATA_HOME=$root/data-home
 export XDG_CONFIG_HOME=$root/config
 export XDG_DATA_DIRS=$data_dir
 export GSETTINGS_BACKEND=memory GIO_USE_VFS=local GIO_USE_VOLUME_MONITOR=unix
-export LANGUAGE=en LC_ALL=C.UTF-8
+unset LANGUAGE
+export LC_ALL=en_US.UTF-8
 mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
 work=$root/work
 mkdir -p "$work"
@@ -183,10 +184,12 @@ verdict $? "Untitled.docx created and readable"
 
 step "hide a file, then unhide it"
 show_menu --target "$work" "$work/notes.txt"
+# shellcheck disable=SC1111 # the title's own quotation marks
 click --title "Hide “notes.txt”" --target "$work" "$work/notes.txt"
 acknowledged && eventually hidden_lists notes.txt
 hid=$?
 show_menu --target "$work" "$work/notes.txt"
+# shellcheck disable=SC1111 # the title's own quotation marks
 click --title "Unhide “notes.txt”" --target "$work" "$work/notes.txt"
 [ "$hid" = 0 ] && acknowledged && eventually eval '! hidden_lists notes.txt'
 verdict $? "notes.txt listed in .hidden, then no longer"
@@ -196,6 +199,7 @@ echo "   \$ korvane-host config enable directDelete"
 "$host_program" config enable directDelete
 show_menu --option --target "$work" "$work/junk.txt"
 click --option --title "Delete Directly (No Confirmation)" --target "$work" "$work/junk.txt"
+# shellcheck disable=SC2016 # expanded by eval, each time it is tried
 acknowledged && eventually eval '[ ! -e "$work/junk.txt" ]'
 verdict $? "junk.txt removed"
 

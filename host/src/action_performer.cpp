@@ -54,7 +54,7 @@ const FinderMenuKit::FinderMenuConfig& ActionPerformer::currentConfig() {
     // The file's stamp is taken before it is read: a file replaced in between is read again at
     // the next click, never missed.
     const auto stamp = configStamp(places_.sharedDirectory);
-    if (configKnown_ && stamp == configRead_) {
+    if (configKnown_ && stamp == configStamp_) {
         return config_;
     }
     // A file changed again within the clock tick of its last change keeps its change time (and
@@ -67,12 +67,25 @@ const FinderMenuKit::FinderMenuConfig& ActionPerformer::currentConfig() {
     ConfigOutcome outcome = loadConfig(places_.sharedDirectory);
     if (outcome.config) {
         config_ = std::move(*outcome.config);
+        configRead_ = KorvaneLinux::Status::success();
     } else if (outcome.status == ConfigStatus::unreadable) {
         desktop_.log("keeping the last configuration: " + outcome.problem);
+        configRead_ = KorvaneLinux::Status::failure(outcome.problem);
     }
     configKnown_ = !stamp || stamp->changeTimeNs < readStartNs;
-    configRead_ = stamp;
+    configStamp_ = stamp;
     return config_;
+}
+
+std::string ActionPerformer::refusal(std::string body) const {
+    if (configRead_.ok()) {
+        return body;
+    }
+    // The record looked for may well be in the file; what the host has instead is the last
+    // configuration that read, or the defaults.
+    return HostText::format(
+        "配置文件 %s 无法读取（%s），这次点击没有执行。请打开“Korvane 设置”修复它。",
+        {configPathOf(places_.sharedDirectory), configRead_.reason()});
 }
 
 void ActionPerformer::perform(FinderClickPayload payload) {
@@ -92,7 +105,8 @@ void ActionPerformer::perform(FinderClickPayload payload) {
     if (!isOffered(currentConfig(), payload)) {
         desktop_.log("refused a click " + std::string(rawValue(payload.action)) +
                      ": the configuration does not offer it");
-        tell("点击没有执行", HostText::localized("这项操作已在配置中关闭，所以没有执行。"));
+        tell("点击没有执行",
+             refusal(HostText::localized("这项操作已在配置中关闭，所以没有执行。")));
         return;
     }
     switch (payload.action) {
@@ -126,7 +140,7 @@ void ActionPerformer::perform(FinderClickPayload payload) {
 void ActionPerformer::openWithApp(const FinderClickPayload& payload) {
     const auto* app = recordWithID(config_.apps, payload.itemID);
     if (app == nullptr) {
-        tell("无法在此打开", HostText::localized("配置中已没有这个应用程序。"));
+        tell("无法在此打开", refusal(HostText::localized("配置中已没有这个应用程序。")));
         return;
     }
     LaunchPlan plan = planLaunch(*app, payload, isDirectoryOnDisk);
@@ -146,7 +160,7 @@ void ActionPerformer::openWithApp(const FinderClickPayload& payload) {
 void ActionPerformer::newFile(const FinderClickPayload& payload) {
     const auto* type = recordWithID(config_.newFileTypes, payload.itemID);
     if (type == nullptr) {
-        tell("没有新建文件", HostText::localized("配置中已没有这个文件类型。"));
+        tell("没有新建文件", refusal(HostText::localized("配置中已没有这个文件类型。")));
         return;
     }
     if (!payload.targetPath || payload.targetPath->empty()) {
@@ -165,7 +179,7 @@ void ActionPerformer::newFile(const FinderClickPayload& payload) {
 void ActionPerformer::openDirectory(const FinderClickPayload& payload) {
     const auto* directory = recordWithID(config_.directories, payload.itemID);
     if (directory == nullptr) {
-        tell("无法打开常用目录", HostText::localized("配置中已没有这个常用目录。"));
+        tell("无法打开常用目录", refusal(HostText::localized("配置中已没有这个常用目录。")));
         return;
     }
     if (isDirectoryOnDisk(directory->path) != true || !desktop_.showFolder(directory->path)) {

@@ -10,6 +10,7 @@
 #include "host/src/checked_removal.h"
 #include "host/src/desktop.h"
 #include "host/src/protected_folders.h"
+#include "linux/outcome.h"
 #include "menu_kit/config/finder_menu_config.h"
 #include "menu_kit/messaging/finder_click_payload.h"
 
@@ -55,6 +56,9 @@ class ActionPerformer {
     void tell(std::string_view titleKey, std::string body);
 
     const FinderMenuKit::FinderMenuConfig& currentConfig();
+    // The body of a refusal for want of a record: why the configuration file does not read,
+    // when it did not at the last look, since that is then the reason.
+    std::string refusal(std::string body) const;
     void tellNotDeleted(const std::string& path, LinuxDeleteProtection::Reason reason);
 
     // What continues a click when the desktop calls back: at once when it calls back within
@@ -76,8 +80,9 @@ class ActionPerformer {
     FinderMenuKit::FinderMenuConfig config_;
     // The file as config_ was last read from it, on the thread that carries out clicks; known
     // when its stamp can be trusted to change with the file.
-    std::optional<FileStamp> configRead_;
+    std::optional<FileStamp> configStamp_;
     bool configKnown_ = false;
+    KorvaneLinux::Status configRead_ = KorvaneLinux::Status::success();
     CheckedRemoval::AfterCheck afterDeleteCheck_;
     Resume resume_;
 };

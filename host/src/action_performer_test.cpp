@@ -173,6 +173,27 @@ TEST_F(ActionPerformerTest, AHundredClicksThatChangedNothingReadTheConfiguration
     EXPECT_EQ(configReadCount() - before, 1u);
 }
 
+// The extension builds its menu from the defaults meanwhile, whose records the host's last good
+// configuration need not hold: the refusal gives the real reason, not a missing record.
+TEST_F(ActionPerformerTest, ARefusalWhileTheConfigurationDoesNotReadSaysSoAndWhere) {
+    writeText(configPathOf(shared), "not json");
+    performer.perform(payload(Action::newFile, {}, FinderMenuKit::UUID::random()));
+    performer.perform(payload(Action::openWithApp, {}, FinderMenuKit::UUID::random()));
+    ASSERT_EQ(desktop.told.size(), 2u);
+    for (const std::string& body : desktop.told) {
+        EXPECT_NE(body.find(configPathOf(shared)), std::string::npos) << body;
+        EXPECT_NE(body.find("Korvane Settings"), std::string::npos) << body;
+        EXPECT_EQ(body.find("no longer in the configuration"), std::string::npos) << body;
+    }
+    EXPECT_EQ(desktop.toldTitles[0], "No File Was Created");
+
+    // Repaired: a record that is gone is said to be gone again.
+    ASSERT_EQ(saveConfig(shared, config), std::nullopt);
+    performer.perform(payload(Action::newFile, {}, FinderMenuKit::UUID::random()));
+    ASSERT_EQ(desktop.told.size(), 3u);
+    EXPECT_EQ(desktop.told[2], "This file type is no longer in the configuration.");
+}
+
 TEST_F(ActionPerformerTest, CreatesTheNewFileInTheTargetFolder) {
     const auto& text = config.newFileTypes[0];
     performer.perform(payload(Action::newFile, {}, text.id));

@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "host/shared_state/config_save.h"
+#include "host/shared_state/linux_preset_app.h"
 #include "host/shared_state/linux_presets.h"
 #include "host/shared_state/private_files.h"
 #include "host/shared_state/shared_files.h"
@@ -203,11 +204,7 @@ std::optional<std::string> installedProgram(const std::string& program) {
     if (program.find('/') != std::string::npos) {
         return absolutePath(program);
     }
-    KorvaneLinux::GLibHandles::Chars found(g_find_program_in_path(program.c_str()));
-    if (!found) {
-        return std::nullopt;
-    }
-    return std::string(found.get());
+    return programOnPath(program);
 }
 
 // The desktop id of an entry's path, or of a program: its file name without ".desktop".
@@ -237,17 +234,16 @@ int addApp(const std::vector<std::string>& args, ConfigCommandContext& context) 
     std::vector<std::string> arguments = {std::string(FinderMenuKit::FinderPlaceholder::file)};
     if (auto presetName = options.last("--preset")) {
         if (const LinuxAppPreset* preset = findLinuxPreset(*presetName)) {
-            app.name = preset->name;
-            app.bundleID = preset->desktopID;
-            app.passesDirectory = preset->passesDirectory;
-            arguments = preset->arguments;
-            if (!path) {
-                path = installedProgram(preset->program);
-                if (!path) {
-                    return refused(context, preset->program + " (" + preset->name +
-                                                ") is not installed; give its path with --path");
-                }
+            auto given = path;
+            auto presetApp = appFromLinuxPreset(*preset, [&given](const std::string& program) {
+                return given ? given : installedProgram(program);
+            });
+            if (!presetApp) {
+                return refused(context, presetApp.reason() + "; give its path with --path");
             }
+            app = std::move(presetApp).value();
+            arguments = app.arguments;
+            path = app.path;
         } else {
             // Known on other systems only: its path says where it is here.
             const auto& presets = FinderMenuKit::allPresets();

@@ -12,6 +12,7 @@
 namespace KorvaneHost {
 
 inline constexpr std::string_view kProgram = "korvane-host";
+using KorvaneCommandLine::kExitAlreadyRunning;
 using KorvaneCommandLine::kExitOK;
 using KorvaneCommandLine::kExitRefused;
 using KorvaneCommandLine::kExitUsage;

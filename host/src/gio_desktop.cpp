@@ -9,7 +9,9 @@
 #include <memory>
 #include <utility>
 
+#include "host/src/bus_activation.h"
 #include "host/src/host_dialogs.h"
+#include "host/src/launch_watch.h"
 
 #include "linux/valid_text.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
@@ -66,65 +68,20 @@ void onMainThread(std::function<void()> work) {
         [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
 }
 
-// The programs of one launch, watched until the first fails or the grace period ends.
-struct LaunchWatch {
-    Desktop::LaunchSettled settled;
-    std::size_t running = 0;
-
-    void decide(std::optional<std::string> problem) {
-        if (settled) {
-            std::exchange(settled, nullptr)(std::move(problem));
-        }
-    }
+// What each child does between fork and exec.
+struct ChildSetup {
+    const char* folder = nullptr;  // after GLib's own change of folder (an entry's Path=)
+    int outputReader = -1;         // LaunchErrorOutput::readerForChild()
 };
-using SharedWatch = std::shared_ptr<LaunchWatch>;
 
-void attach(GSource* source, GSourceFunc callback, const SharedWatch& watch) {
-    g_source_set_callback(source, callback, new SharedWatch(watch),
-                          [](gpointer data) { delete static_cast<SharedWatch*>(data); });
-    g_source_attach(source, g_main_context_default());
-    g_source_unref(source);
-}
-
-void childExited(GPid pid, gint status, gpointer data) {
-    g_spawn_close_pid(pid);
-    LaunchWatch& watch = **static_cast<SharedWatch*>(data);
-    GError* failure = nullptr;
-    if (!g_spawn_check_wait_status(status, &failure)) {
-        watch.decide("it ended at once: " + takeMessage(failure));
-    } else if (--watch.running == 0) {
-        watch.decide(std::nullopt);
+void setUpChild(gpointer data) {
+    const auto& setup = *static_cast<const ChildSetup*>(data);
+    // The chosen folder is why the user clicked. A folder that has gone leaves the child where
+    // it is.
+    if (setup.folder && ::chdir(setup.folder) != 0) {
+        // nothing more to do: the program starts where GLib put it
     }
-}
-
-gboolean gracePassed(gpointer data) {
-    (*static_cast<SharedWatch*>(data))->decide(std::nullopt);
-    return G_SOURCE_REMOVE;
-}
-
-// Every child is reaped by its watch, also after the grace period, when its end no longer
-// counts.
-void watchLaunch(const std::vector<GPid>& children, Desktop::LaunchSettled settled) {
-    auto watch = std::make_shared<LaunchWatch>();
-    watch->settled = std::move(settled);
-    watch->running = children.size();
-    if (children.empty()) {
-        // Started over D-Bus: the bus has it, and nothing here can tell more.
-        watch->decide(std::nullopt);
-        return;
-    }
-    for (GPid child : children) {
-        attach(g_child_watch_source_new(child), G_SOURCE_FUNC(childExited), watch);
-    }
-    attach(g_timeout_source_new(GioDesktop::kLaunchGraceMs), gracePassed, watch);
-}
-
-void enterFolder(gpointer folder) {
-    // After GLib's own change of folder (an entry's Path=): the chosen folder is why the user
-    // clicked. A folder that has gone leaves the child where it is.
-    if (::chdir(static_cast<const char*>(folder)) != 0) {
-        return;
-    }
+    LaunchErrorOutput::keepReaderInChild(setup.outputReader);
 }
 
 void collectChild(GDesktopAppInfo*, GPid child, gpointer children) {
@@ -150,16 +107,20 @@ void GioDesktop::spawn(const std::vector<std::string>& argv, const Environment& 
     }
     arguments.push_back(nullptr);
     const GLibHandles::Strv environment(childEnvironment(extra));
+    LaunchErrorOutput output;
+    ChildSetup setup;
+    setup.outputReader = output.readerForChild();
     GError* error = nullptr;
     GPid child = 0;
-    const gboolean started = g_spawn_async(
+    const gboolean started = g_spawn_async_with_pipes_and_fds(
         workingDirectory.empty() ? nullptr : workingDirectory.c_str(), arguments.data(),
-        environment.get(), kSpawnFlags, nullptr, nullptr, &child, &error);
+        environment.get(), kSpawnFlags, setUpChild, &setup, -1, -1, output.programEnd(), nullptr,
+        nullptr, 0, &child, nullptr, nullptr, nullptr, &error);
     if (!started) {
         settled(takeMessage(error));
         return;
     }
-    watchLaunch({child}, std::move(settled));
+    watchLaunch({child}, std::move(output), std::move(settled));
 }
 
 void GioDesktop::launchDesktopEntry(const std::string& entryPath,
@@ -169,6 +130,22 @@ void GioDesktop::launchDesktopEntry(const std::string& entryPath,
         g_desktop_app_info_new_from_filename(entryPath.c_str()));
     if (!app) {
         settled("not a desktop entry that can be launched: " + entryPath);
+        return;
+    }
+    if (bus_ && g_desktop_app_info_get_boolean(app.get(), "DBusActivatable")) {
+        // Such an application runs as the bus starts it: neither the folder nor the variables
+        // of a launch reach it, as they would not through GIO either.
+        std::vector<std::string> uris;
+        for (const std::string& file : files) {
+            const GLibHandles::Object<GFile> location(g_file_new_for_commandline_arg(file.c_str()));
+            uris.push_back(GLibHandles::takeString(g_file_get_uri(location.get())));
+        }
+        auto bus = std::shared_ptr<GDBusConnection>(
+            static_cast<GDBusConnection*>(g_object_ref(bus_.get())), g_object_unref);
+        onMainThread([bus, id = applicationIDOf(entryPath), uris = std::move(uris),
+                      settled = std::move(settled)]() mutable {
+            activateOverBus(bus.get(), id, uris, std::move(settled));
+        });
         return;
     }
     const GLibHandles::Object<GAppLaunchContext> context(g_app_launch_context_new());
@@ -185,18 +162,21 @@ void GioDesktop::launchDesktopEntry(const std::string& entryPath,
         uris.emplace_back(g_file_get_uri(location.get()));
         uriList = g_list_append(uriList, uris.back().get());
     }
+    LaunchErrorOutput output;
+    ChildSetup setup;
+    setup.folder = workingDirectory.empty() ? nullptr : workingDirectory.c_str();
+    setup.outputReader = output.readerForChild();
     std::vector<GPid> children;
     GError* error = nullptr;
-    const gboolean launched = g_desktop_app_info_launch_uris_as_manager(
-        app.get(), uriList, context.get(), kSpawnFlags,
-        workingDirectory.empty() ? nullptr : enterFolder,
-        const_cast<char*>(workingDirectory.c_str()), collectChild, &children, &error);
+    const gboolean launched = g_desktop_app_info_launch_uris_as_manager_with_fds(
+        app.get(), uriList, context.get(), kSpawnFlags, setUpChild, &setup, collectChild, &children,
+        -1, -1, output.programEnd(), &error);
     g_list_free(uriList);
     if (!launched) {
         settled(takeMessage(error));
         return;
     }
-    watchLaunch(children, std::move(settled));
+    watchLaunch(children, std::move(output), std::move(settled));
 }
 
 bool GioDesktop::showFolder(const std::string& path) {

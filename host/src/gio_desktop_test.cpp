@@ -88,12 +88,55 @@ TEST(GioDesktopTest, ReportsAProgramThatCannotStartOrEndsAtOnceWithAnError) {
     }
 }
 
-TEST(GioDesktopTest, AProgramThatKeepsRunningHasStarted) {
+// A terminal whose shell cannot start says so on its error output and exits with 0, the way
+// xterm does when handed a folder as the program to run.
+TEST(GioDesktopTest, AProgramThatEndsAtOnceSayingWhyIsReportedOnEveryLaunchPath) {
+    TemporaryDirectory temp;
+    const std::string standIn = temp.write(
+        "terminal", "#!/bin/sh\necho \"terminal: No absolute path found for shell: $1\" >&2\n");
+    ::chmod(standIn.c_str(), 0755);
+    const std::string entry =
+        temp.write("terminal.desktop",
+                   "[Desktop Entry]\nType=Application\nName=Terminal\nExec=" + standIn + "\n");
+    const std::string folder = temp.makeDirectory("chosen");
+    GioDesktop desktop(nullptr);
+    const std::vector<std::function<void(Desktop::LaunchSettled)>> launches = {
+        [&](auto settled) {
+            desktop.spawn({standIn, folder}, {}, folder, std::move(settled));
+        },
+        [&](auto settled) {
+            desktop.launchDesktopEntry(entry, {folder}, {}, folder, std::move(settled));
+        },
+    };
+    for (std::size_t i = 0; i < launches.size(); ++i) {
+        auto outcome = settle(launches[i]);
+        ASSERT_NE(*outcome, std::nullopt) << "launch " << i;
+        EXPECT_NE(outcome->value().find("No absolute path found for shell: " + folder),
+                  std::string::npos)
+            << **outcome;
+    }
+}
+
+TEST(GioDesktopTest, AProgramThatKeepsRunningHasStartedWhateverItSays) {
+    GioDesktop desktop(nullptr);
+    const std::vector<std::string> scripts = {
+        // Its output let go, so that the test's own output ends with the test.
+        "exec sleep 10 >/dev/null 2>&1",
+        "echo 'a warning on the way up' >&2; exec sleep 10 >/dev/null 2>&1",
+    };
+    for (const std::string& script : scripts) {
+        auto outcome = settle([&](Desktop::LaunchSettled settled) {
+            desktop.spawn({"/bin/sh", "-c", script}, {}, "", std::move(settled));
+        });
+        EXPECT_EQ(*outcome, std::nullopt) << script;
+    }
+}
+
+TEST(GioDesktopTest, AProgramThatEndsWellAtOnceWithoutAWordHasStarted) {
+    // A second instance that hands its files to the first and leaves.
     GioDesktop desktop(nullptr);
     auto outcome = settle([&](Desktop::LaunchSettled settled) {
-        // Its output let go, so that the test's own output ends with the test.
-        desktop.spawn({"/bin/sh", "-c", "exec sleep 10 >/dev/null 2>&1"}, {}, "",
-                      std::move(settled));
+        desktop.spawn({"/bin/sh", "-c", "echo handed over"}, {}, "", std::move(settled));
     });
     EXPECT_EQ(*outcome, std::nullopt);
 }

@@ -14,8 +14,7 @@ namespace KorvaneHost::HostText {
 
 inline constexpr std::string_view textDomain = "korvane-host";
 
-// The host's catalogue, made on first use from the catalogues installed with the program. As
-// making it may set $LANGUAGE, a program makes it before it starts threads.
+// The host's catalogue, made on first use from the catalogues installed with the program.
 const KorvaneLinux::MessageCatalogue& catalogue();
 
 // The text for the user's language; a key without a translation is given back unchanged.

@@ -86,9 +86,9 @@ class HostileSharedFilesTest : public Testing::ServeFixture,
                        std::map<std::string, std::string> changes) {
         arguments.insert(arguments.begin(), {"timeout", "-s", "KILL", kMostSeconds});
         auto variables = environment();
-        variables.erase(
-            "LANGUAGE");  // the front's own language, for its texts as the user has them
-        variables["LC_ALL"] = "C.UTF-8";
+        // The front in its source texts, which are the keys the cases click by.
+        variables.erase("LANGUAGE");
+        variables["LC_ALL"] = "zh_CN.UTF-8";
         for (auto& [name, value] : changes)
             variables[name] = value;
         std::vector<std::string> assignments;
@@ -185,7 +185,10 @@ class HostileSharedFilesTest : public Testing::ServeFixture,
     std::string config;
 };
 
-enum class FrontClick { acknowledged, noKey };
+// What the user of the front sees of the click: its answer; the alert that the configuration
+// does not read (the menu then comes from the defaults) before the click goes out and is carried
+// out; or the alert that Korvane has no key to be reached with.
+enum class FrontClick { acknowledged, configurationAlert, noKey };
 
 struct HostileCase {
     const char* what;
@@ -217,6 +220,12 @@ TEST_P(HostileSharedFilesTest, NothingBlocksNothingGrowsAndNothingOutsideChanges
     if (c.click == FrontClick::acknowledged) {
         EXPECT_EQ(click.status, 0) << click.out << click.err << hostLog();
         EXPECT_EQ(click.out, "acknowledged\n") << click.err;
+    } else if (c.click == FrontClick::configurationAlert) {
+        EXPECT_EQ(click.status, 1) << click.out << click.err;
+        EXPECT_EQ(click.out.rfind("配置文件无法读取\n", 0), 0u) << click.out;
+        EXPECT_TRUE(waitUntil([&] {
+            return hostLog().find("hid 1 of 1 items") != std::string::npos;
+        })) << hostLog();
     } else {
         EXPECT_EQ(click.status, 1) << click.out << click.err;
         EXPECT_NE((click.out + click.err).find("Korvane还没有准备好"), std::string::npos)
@@ -262,8 +271,13 @@ const HostileCase kCases[] = {
          keyAndConfigurationBack(t);
      },
      FrontClick::acknowledged, nullptr},
-    {"the configuration a FIFO", [](auto& t) { t.replaceBy(t.configPath(), fifo); },
-     FrontClick::acknowledged, keyAndConfigurationBack},
+    // Nobody's configuration either: the last one read is back within a look.
+    {"the configuration a FIFO",
+     [](auto& t) {
+         t.replaceBy(t.configPath(), fifo);
+         keyAndConfigurationBack(t);
+     },
+     FrontClick::acknowledged, nullptr},
     {"the key a link to /dev/zero",
      [](auto& t) {
          t.replaceBy(t.keyPath(), toDevZero);
@@ -272,17 +286,17 @@ const HostileCase kCases[] = {
      FrontClick::acknowledged, nullptr},
     // A link may be the user's own doing: it is read by no one, left where it is, and said so.
     {"the configuration a link to /dev/zero",
-     [](auto& t) { t.replaceBy(t.configPath(), toDevZero); }, FrontClick::acknowledged,
+     [](auto& t) { t.replaceBy(t.configPath(), toDevZero); }, FrontClick::configurationAlert,
      [](auto& t) {
          EXPECT_TRUE(t.waitUntil([&] {
              return t.hostLog().find("finder-menu.json is a symbolic link") != std::string::npos;
          })) << t.hostLog();
      }},
     {"the configuration a link to itself", [](auto& t) { t.replaceBy(t.configPath(), toItself); },
-     FrontClick::acknowledged, nullptr},
+     FrontClick::configurationAlert, nullptr},
     {"the configuration a sparse file of 4 GiB",
      [](auto& t) { ASSERT_EQ(::truncate(t.configPath().c_str(), off_t{1} << 32), 0); },
-     FrontClick::acknowledged,
+     FrontClick::configurationAlert,
      [](auto& t) {
          EXPECT_TRUE(t.waitUntil([&] {
              return t.hostLog().find("a shared file may hold") != std::string::npos;

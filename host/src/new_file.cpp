@@ -11,6 +11,7 @@
 #include "host/src/folder_walk.h"
 #include "host/src/host_text.h"
 #include "linux/file_descriptor.h"
+#include "linux/hidden_file.h"
 #include "menu_kit/files/new_file_naming.h"
 #include "menu_kit/files/office_templates.h"
 #include "menu_kit/text/posix_path.h"
@@ -27,6 +28,18 @@ bool isPlainFileName(const std::string& name) {
            name.find('\0') == std::string::npos;
 }
 
+// The names the hidden list of the folder open as `dirfd` holds; none when it does not read,
+// which is no reason to make no file.
+KorvaneLinux::HiddenFile::Names hiddenNames(int dirfd) {
+    const std::string path = "/proc/self/fd/" + std::to_string(dirfd) + "/" +
+                             std::string(KorvaneLinux::HiddenFile::fileName);
+    auto list = KorvaneLinux::HiddenFile::read(path, KorvaneLinux::HiddenFile::Links::follow);
+    if (list.status != KorvaneLinux::HiddenFile::ReadStatus::ok) {
+        return {};
+    }
+    return KorvaneLinux::HiddenFile::parse(list.contents);
+}
+
 }  // namespace
 
 NewFileOutcome createNewFile(const std::string& folder, const std::string& baseName,
@@ -41,7 +54,14 @@ NewFileOutcome createNewFile(const std::string& folder, const std::string& baseN
         return {std::nullopt, folder + ": " + std::strerror(directory.error)};
     }
     const int dirfd = directory.fd.get();
-    auto taken = [dirfd](const std::string& name) {
+    // A name the folder's hidden list still holds (its file hidden, then deleted) would make a
+    // file no file manager shows. It is passed over, not struck from the list: the list is the
+    // user's, and the file may come back.
+    const KorvaneLinux::HiddenFile::Names hidden = hiddenNames(dirfd);
+    auto taken = [dirfd, &hidden](const std::string& name) {
+        if (hidden.contains(name)) {
+            return true;
+        }
         struct stat info {};
         // A dangling link takes its name too. Any other failure counts as free, so that the
         // exclusive create below reports the real error instead of the search running on.

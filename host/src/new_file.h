@@ -17,7 +17,8 @@ struct NewFileOutcome {
 // Called with each chosen name just before it is created; tests use it to lose the race.
 using BeforeCreate = std::function<void(const std::string& fileName)>;
 
-// Creates a new file in `folder` under the first free name for the base name and extension.
+// Creates a new file in `folder` under the first free name for the base name and extension: a
+// name is free when nothing stands there and the folder's ".hidden" does not list it.
 // The absolute `folder` is opened once (FolderWalk::openResolved) and the file is made in the
 // folder so opened, never by a path that might lead elsewhere by then.
 // Creation is exclusive: when another process takes the name first, the next free name is

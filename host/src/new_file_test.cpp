@@ -29,6 +29,26 @@ TEST(NewFileTest, TakesTheFirstFreeNameAndNeverOverwrites) {
     EXPECT_EQ(readText(folder / "notes.txt"), "mine");
 }
 
+// Hidden, then deleted: its name stays listed, and a new file under it would be invisible.
+TEST(NewFileTest, ANameTheHiddenListHoldsIsPassedOverAndTheListKept) {
+    TemporaryDirectory folder;
+    const std::string list = "Untitled.txt\r\nUntitled 2.txt\nother\n";
+    writeText(folder / ".hidden", list);
+
+    NewFileOutcome outcome = createNewFile(folder.path(), "Untitled", "txt", "");
+    ASSERT_TRUE(outcome.path) << outcome.problem;
+    EXPECT_EQ(*outcome.path, folder / "Untitled 3.txt");
+    EXPECT_EQ(readText(folder / ".hidden"), list);
+    EXPECT_FALSE(Testing::exists(folder / "Untitled.txt"));
+
+    // A list that is no file to read stops nothing.
+    TemporaryDirectory odd;
+    odd.makeDirectory(".hidden");
+    outcome = createNewFile(odd.path(), "Untitled", "txt", "");
+    ASSERT_TRUE(outcome.path) << outcome.problem;
+    EXPECT_EQ(*outcome.path, odd / "Untitled.txt");
+}
+
 TEST(NewFileTest, ANameTakenAfterItWasChosenIsLeftToItsOwner) {
     TemporaryDirectory folder;
     int calls = 0;
@@ -100,7 +120,7 @@ TEST(NewFileTest, ContentsComeFromTheTemplateThenTheOfficeDocumentThenNothing) {
 
 TEST(NewFileTest, AnEmptyBaseNameGivesTheHostsDefault) {
     auto type = FinderMenuKit::NewFileType::make(FinderMenuKit::NewFileType::Builtin::text);
-    EXPECT_EQ(newFileBaseName(type), "Untitled");  // the tests run with LANGUAGE=en
+    EXPECT_EQ(newFileBaseName(type), "Untitled");  // the tests run in en_US.UTF-8
     type.baseName = "draft";
     EXPECT_EQ(newFileBaseName(type), "draft");
 }

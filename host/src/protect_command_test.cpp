@@ -167,7 +167,7 @@ TEST_F(ProtectCommandTest, TheProgramPrintsOneLinePerPath) {
     const std::string program = KV_HOST_PATH;
     std::vector<const char*> argv = {program.c_str(), "protect", "--home", home.c_str(),
                                      "/usr/lib",      "/tmp/x",  nullptr};
-    const std::string language = "LANGUAGE=en";
+    const std::string language = "LC_ALL=en_US.UTF-8";
     std::vector<const char*> envp = {language.c_str(), nullptr};
     gchar* standardOutput = nullptr;
     gint status = 0;

@@ -2,6 +2,7 @@
 
 #include <gio/gio.h>
 #include <glib-unix.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "host/shared_state/shared_files.h"
 #include "host/src/action_performer.h"
 #include "host/src/action_worker.h"
+#include "host/src/config_command.h"
 #include "host/src/gio_desktop.h"
 #include "host/src/host_text.h"
 #include "host/src/refusal_summary.h"
@@ -100,17 +102,28 @@ bool isQuietLaunch() {
     return value != nullptr && std::string_view(value) == "1";
 }
 
+// Started by hand in a terminal: the one typing reads the answer there, and no dialog should
+// hold the shell.
+bool fromTerminal() {
+    return ::isatty(STDIN_FILENO) == 1 || ::isatty(STDERR_FILENO) == 1;
+}
+
 // Another instance runs: a quiet launch comes from the extension, which may launch twice in a
-// row; the user asked for nothing and hears nothing.
+// row (or from the session's autostart); the user asked for nothing and hears nothing, and
+// nothing failed. Anyone else asked for a host and is told there is one.
 int stepAside(GioDesktop& desktop) {
     const std::string message = HostText::localized("Korvane 已在运行。");
     if (isQuietLaunch()) {
+        desktop.log(message);
+        return kExitOK;
+    }
+    if (fromTerminal()) {
         desktop.log(message);
     } else {
         desktop.tell({"Korvane", message});
         GioDesktop::waitForDialogs();
     }
-    return 0;
+    return kExitAlreadyRunning;
 }
 
 }  // namespace
@@ -145,8 +158,10 @@ int runServe() {
     FinderMenuKit::LinuxFileManager fileManager;
     ConfigOutcome config = ensureConfig(sharedDirectory, fileManager);
     if (config.status == ConfigStatus::unreadable) {
-        desktop.tell({HostText::localized("配置文件有误"),
-                      HostText::format("配置文件无法读取，已保持原样：%s", {config.problem})});
+        // The menu tells the user, once for each version of the file, and a click it refuses
+        // says why; a notice from here as well would say it twice at every login.
+        desktop.log("the configuration file " + configPathOf(sharedDirectory) +
+                    " cannot be read, and is left as it is: " + config.problem);
     }
     desktop.log(std::string(key.created ? "made a new key; " : "kept the key; ") +
                 (config.status == ConfigStatus::created ? "wrote the configuration"

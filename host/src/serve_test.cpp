@@ -1,6 +1,8 @@
 // The host as the extension meets it: a `korvane-host serve` process on a private bus, with its
 // home in a temporary folder.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,8 +11,10 @@
 #include <memory>
 #include <optional>
 
+#include "host/src/config_command.h"
 #include "host/src/testing/file_facts.h"
 #include "host/src/testing/serve_fixture.h"
+#include "linux/file_descriptor.h"
 #include "linux/session_bus.h"
 #include "linux/testing/private_session_bus.h"
 #include "menu_kit/config/config_file.h"
@@ -37,9 +41,33 @@ TEST_F(ServeTest, StartsWithPrivateSharedFilesAndASecondInstanceStepsAside) {
     EXPECT_NO_THROW(FinderMenuKit::ConfigFile::read(readText(shared + "finder-menu.json")));
 
     Testing::HostProcess second({KV_HOST_PATH, "serve"}, environment(), temp / "second.log");
-    EXPECT_EQ(second.wait(), 0);
+    EXPECT_EQ(second.wait(), kExitAlreadyRunning);
     EXPECT_NE(readText(temp / "second.log").find("already running"), std::string::npos);
     EXPECT_EQ(readText(shared + "finder-menu.key"), key);
+}
+
+// Typed in a terminal: one line there, and no dialog to hold the shell. A notification service
+// that answers no call leaves its trace in the log if the user is told another way.
+TEST_F(ServeTest, ASecondInstanceFromATerminalSaysSoInOneLineAndEnds) {
+    startHost();
+    GVariant* owned = g_dbus_connection_call_sync(
+        connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+        "RequestName", g_variant_new("(su)", "org.freedesktop.Notifications", 0u), nullptr,
+        G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+    ASSERT_NE(owned, nullptr);
+    g_variant_unref(owned);
+    const KorvaneLinux::FileDescriptor terminal(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+    ASSERT_TRUE(terminal.valid());
+    ASSERT_EQ(::grantpt(terminal.get()), 0);
+    ASSERT_EQ(::unlockpt(terminal.get()), 0);
+    const KorvaneLinux::FileDescriptor typing(
+        ::open(::ptsname(terminal.get()), O_RDWR | O_NOCTTY | O_CLOEXEC));
+    ASSERT_TRUE(typing.valid());
+
+    Testing::HostProcess second({KV_HOST_PATH, "serve"}, environment(), temp / "typed.log",
+                                typing.get());
+    EXPECT_EQ(second.wait(), kExitAlreadyRunning);
+    EXPECT_EQ(readText(temp / "typed.log"), "korvane-host: Korvane is already running.\n");
 }
 
 TEST_F(ServeTest, ASecondInstanceFromAQuietLaunchDoesNotTellTheUser) {
@@ -56,8 +84,8 @@ TEST_F(ServeTest, ASecondInstanceFromAQuietLaunchDoesNotTellTheUser) {
     quiet["KV_FINDER_LAUNCH"] = "1";
     Testing::HostProcess second({KV_HOST_PATH, "serve"}, quiet, temp / "quiet.log");
     Testing::HostProcess third({KV_HOST_PATH, "serve"}, environment(), temp / "asked.log");
-    EXPECT_EQ(second.wait(), 0);
-    EXPECT_EQ(third.wait(), 0);
+    EXPECT_EQ(second.wait(), kExitOK);
+    EXPECT_EQ(third.wait(), kExitAlreadyRunning);
     EXPECT_NE(readText(temp / "quiet.log").find("already running"), std::string::npos);
     EXPECT_EQ(readText(temp / "quiet.log").find("notification"), std::string::npos);
     EXPECT_NE(readText(temp / "asked.log").find("notification was not shown"), std::string::npos);

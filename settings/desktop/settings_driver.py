@@ -13,34 +13,9 @@ import json
 import os
 import subprocess
 import sys
-import time
 
-import pyatspi
-
-STEP_TIMEOUT = 20.0
-
-
-class Failure(Exception):
-    pass
-
-
-def wait_for(what, probe, timeout=STEP_TIMEOUT):
-    deadline = time.monotonic() + timeout
-    while True:
-        try:
-            value = probe()
-        except Exception:  # the tree changes under us while rows are rebuilt
-            value = None
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise Failure("timed out waiting for " + what)
-        time.sleep(0.2)
-
-
-def applications():
-    desktop = pyatspi.Registry.getDesktop(0)
-    return [desktop.getChildAtIndex(i) for i in range(desktop.childCount)]
+import kv_desktop
+from kv_desktop import Failure, activate, applications, descendants, on_screen, wait_for
 
 
 def settings_app():
@@ -50,26 +25,6 @@ def settings_app():
     return None
 
 
-def descendants(root, predicate, depth=0):
-    found = []
-    if root is None or depth > 60:
-        return found
-    try:
-        if predicate(root):
-            found.append(root)
-        for index in range(root.childCount):
-            found.extend(descendants(root.getChildAtIndex(index), predicate, depth + 1))
-    except Exception:
-        pass
-    return found
-
-
-def on_screen(accessible):
-    # GTK 4.8 does not set "showing"; widgets of a page that is not shown have no size.
-    _, _, width, height = accessible.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
-    return width > 0 and height > 0
-
-
 def widget(name, roles):
     def probe():
         found = descendants(settings_app(),
@@ -77,16 +32,6 @@ def widget(name, roles):
         found = [a for a in found if on_screen(a)]
         return found[0] if found else None
     return wait_for("%s %r" % ("/".join(roles), name), probe)
-
-
-def activate(accessible):
-    action = accessible.queryAction()
-    names = [action.getName(index) for index in range(action.nActions)]
-    for wanted in ("click", "activate", "toggle", "press"):
-        if wanted in names:
-            action.doAction(names.index(wanted))
-            return
-    raise Failure("%r offers no click, only %r" % (accessible.name, names))
 
 
 def click(name):
@@ -119,12 +64,11 @@ def front_menu(options, *paths):
 
 
 def screenshot(options, name, title="^Korvane"):
-    window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title],
-                            capture_output=True, text=True, timeout=10).stdout.split()
-    if window:
-        subprocess.run(["import", "-window", window[0],
-                        os.path.join(options.output, "settings-%s.png" % name)],
-                       check=True, timeout=30)
+    try:
+        window = kv_desktop.window_id(title, visible_only=True)
+    except Failure:
+        return  # a picture for the documentation, not a check
+    kv_desktop.screenshot(options.output, "settings-%s.png" % name, window)
 
 
 def step(options, title, act, change, menu_check):
@@ -154,8 +98,11 @@ def main():
                    "preset-entry", "template", "output"):
         parser.add_argument("--" + option, required=True)
     options = parser.parse_args()
+    return kv_desktop.run_driver("settings", options.output, lambda: run(options))
 
-    wait_for("the settings window", settings_app, timeout=40)
+
+def run(options):
+    wait_for("the settings window", settings_app)
     widget("拷贝路径", ("toggle button", "switch", "check box"))
     screenshot(options, "actions")
     if "拷贝路径" not in front_menu(options, os.path.join(options.documents, "a.txt")):
@@ -219,25 +166,7 @@ def main():
     if read_config(options) != before:
         raise Failure("a refused application changed the file")
     print("settings desktop test: an empty name is refused in place; the file is unchanged")
-    print("settings desktop test: PASSED")
-
-
-def dump(root, out, depth=0):
-    try:
-        out.write("%s%s: %r\n" % ("  " * depth, root.getRoleName(), root.name))
-        for index in range(root.childCount):
-            dump(root.getChildAtIndex(index), out, depth + 1)
-    except Exception:
-        pass
 
 
 if __name__ == "__main__":
-    try:
-        main()
-    except Failure as failure:
-        print("settings desktop test: FAILED: %s" % failure, file=sys.stderr)
-        # What the window showed, for the log.
-        with open(os.path.join(sys.argv[sys.argv.index("--output") + 1], "tree.txt"), "w") as out:
-            for app in applications():
-                dump(app, out)
-        sys.exit(1)
+    sys.exit(main())

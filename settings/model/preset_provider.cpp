@@ -1,5 +1,6 @@
 #include "settings/model/preset_provider.h"
 
+#include "host/shared_state/linux_preset_app.h"
 #include "host/shared_state/linux_presets.h"
 #include "menu_kit/files/finder_placeholder.h"
 
@@ -36,6 +37,16 @@ FinderMenuKit::ExternalApp appFromDesktopEntry(const std::string& name,
     app.showsInMenu = true;
     app.showsOnToolbar = true;
     return app;
+}
+
+FinderMenuKit::ExternalApp appFromPreset(const FinderMenuKit::ExternalAppPreset& preset,
+                                         const std::string& entryPath) {
+    if (const KorvaneHost::LinuxAppPreset* known = KorvaneHost::findLinuxPreset(preset.bundleID)) {
+        if (auto app = KorvaneHost::appFromLinuxPreset(*known)) {
+            return std::move(app).value();
+        }
+    }
+    return appFromDesktopEntry(preset.name, preset.bundleID, entryPath, preset.passesDirectory);
 }
 
 }  // namespace KorvaneSettings

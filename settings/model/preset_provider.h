@@ -33,10 +33,16 @@ class LinuxPresetProvider : public PresetProvider {
 // The desktop-entry id a preset is installed under.
 std::string desktopIDOf(const FinderMenuKit::ExternalAppPreset& preset);
 
-// The application for an installed preset or desktop entry: started through its entry file
-// with the selection ("{file}"), shown in the menu and on the toolbar.
+// The application for an installed desktop entry: started through its entry file with the
+// selection ("{file}"), shown in the menu and on the toolbar.
 FinderMenuKit::ExternalApp appFromDesktopEntry(const std::string& name,
                                                const std::string& desktopID,
                                                const std::string& entryPath, bool passesDirectory);
+
+// The application for a chosen preset installed at `entryPath`: a Linux preset is started as
+// `korvane-host config add-app --preset` starts it, with its own program and the arguments that
+// open it in the chosen folder; any other through its desktop entry.
+FinderMenuKit::ExternalApp appFromPreset(const FinderMenuKit::ExternalAppPreset& preset,
+                                         const std::string& entryPath);
 
 }  // namespace KorvaneSettings

@@ -1,5 +1,5 @@
-// The English catalogue of the window must cover every text the window shows: the keys its code
-// hands to tr() or marks with N_(). A key without an English entry fails here.
+// Every catalogue of the window must cover every text the window shows: the keys its code hands
+// to tr() or marks with N_(). A key missing from any language fails here.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "linux/testing/po_file.h"
 #include "menu_kit/config/finder_action_id.h"
 #include "menu_kit/config/new_file_type.h"
 #include "settings/model/settings_text.h"
@@ -16,19 +17,7 @@
 namespace KorvaneSettings {
 namespace {
 
-// The text of a C string literal's inside, escapes resolved.
-std::string unescaped(const std::string& literal) {
-    std::string text;
-    for (std::size_t i = 0; i < literal.size(); ++i) {
-        if (literal[i] != '\\' || i + 1 == literal.size()) {
-            text.push_back(literal[i]);
-            continue;
-        }
-        const char next = literal[++i];
-        text.push_back(next == 'n' ? '\n' : next == 't' ? '\t' : next);
-    }
-    return text;
-}
+using KorvaneLinux::Testing::unescaped;
 
 // A key may be written as adjacent literals, which the compiler joins.
 std::string joinedLiterals(const std::string& literals) {
@@ -68,17 +57,50 @@ std::size_t count(const std::string& text, const std::string& what) {
     return found;
 }
 
-TEST(SettingsCatalogueTest, EveryTextOfTheWindowAndEveryMenuTitleItShowsIsInEnglish) {
-    setenv("LANGUAGE", "en", 1);
-    bindCatalogues(KV_BUILD_LOCALEDIR);
+std::vector<std::string> languages() {
+    std::vector<std::string> found;
+    for (const auto& file : std::filesystem::directory_iterator(
+             std::filesystem::path(KV_SOURCE_DIR) / "po" / kTextDomain)) {
+        if (file.path().extension() == ".po")
+            found.push_back(file.path().stem().string());
+    }
+    return found;
+}
+
+TEST(SettingsCatalogueTest, EveryCatalogueTranslatesEveryTextOfTheWindow) {
     const auto keys = keysInSources();
     // The scan finds the window's texts at all, so it cannot silently go stale.
     EXPECT_GE(keys.size(), 40u);
-    for (const auto& key : keys) {
-        const std::string english = tr(key);
-        EXPECT_NE(english, key) << "no English entry for \"" << key << "\"";
-        EXPECT_EQ(count(english, "%s"), count(key, "%s")) << key;
+    EXPECT_GE(languages().size(), 8u);
+    for (const auto& language : languages()) {
+        const auto file = KorvaneLinux::Testing::readPoFile(
+            std::filesystem::path(KV_SOURCE_DIR) / "po" / kTextDomain / (language + ".po"));
+        EXPECT_EQ(file.unreadable, std::vector<std::string>{}) << language;
+        EXPECT_NE(file.header.find("Language: " + language + "\n"), std::string::npos) << language;
+        for (const auto& key : keys) {
+            const auto entry = file.entries.find(key);
+            const bool translated = entry != file.entries.end() &&
+                                    entry->second.translations.size() == 1 &&
+                                    !entry->second.translations.front().empty();
+            EXPECT_TRUE(translated) << language << ": no entry for \"" << key << "\"";
+            if (translated) {
+                EXPECT_EQ(count(entry->second.translations.front(), "%s"), count(key, "%s"))
+                    << language << ": " << key;
+            }
+        }
+        for (const auto& [key, entry] : file.entries)
+            EXPECT_TRUE(keys.contains(key)) << language << ": \"" << key << "\" is shown nowhere";
     }
+}
+
+// The window reads its catalogues in the language its environment asks for, and nothing else:
+// here German, with the menu's titles from the menu's own catalogue.
+TEST(SettingsCatalogueTest, TheWindowAndTheMenuTitlesItShowsSpeakTheChosenLanguage) {
+    bindCatalogues(KV_BUILD_LOCALEDIR, [](const char* name) -> const char* {
+        return std::string_view(name) == "LC_ALL" ? "de_DE.UTF-8" : nullptr;
+    });
+    EXPECT_EQ(tr("关闭"), std::string("Schließen"));
+    EXPECT_EQ(menuText("拷贝路径"), "Pfad kopieren");
     for (const auto id : FinderMenuKit::allActionIDs) {
         const std::string key(FinderMenuKit::titleKey(id));
         EXPECT_NE(menuText(key), key) << key;
@@ -89,7 +111,6 @@ TEST(SettingsCatalogueTest, EveryTextOfTheWindowAndEveryMenuTitleItShowsIsInEngl
     }
     EXPECT_EQ(tr("没有这个键"), std::string("没有这个键"));
     EXPECT_EQ(tr(""), std::string(""));
-    unsetenv("LANGUAGE");
 }
 
 }  // namespace

@@ -1,15 +1,28 @@
 #include "settings/model/settings_text.h"
 
-#include <libintl.h>
+#include <memory>
 
-#include <clocale>
-#include <cstring>
+#include "linux/message_catalogue.h"
 
 namespace KorvaneSettings {
+namespace {
+
+struct Catalogues {
+    KorvaneLinux::MessageCatalogue window;
+    KorvaneLinux::MessageCatalogue menu;
+};
+
+std::unique_ptr<const Catalogues>& catalogues() {
+    static std::unique_ptr<const Catalogues> read;
+    return read;
+}
+
+}  // namespace
 
 const char* tr(const char* key) {
-    // An empty msgid would give the catalogue's header.
-    return *key == '\0' ? key : dgettext(kTextDomain, key);
+    const auto& read = catalogues();
+    const std::string* found = read ? read->window.find(key) : nullptr;
+    return found != nullptr ? found->c_str() : key;
 }
 
 std::string tr(const std::string& key) {
@@ -17,24 +30,16 @@ std::string tr(const std::string& key) {
 }
 
 std::string menuText(std::string_view key) {
-    const std::string text(key);
-    return text.empty() ? text : std::string(dgettext(kMenuTextDomain, text.c_str()));
+    const auto& read = catalogues();
+    return read ? read->menu.text(key) : std::string(key);
 }
 
-void bindCatalogues(const std::string& localeDirectory) {
-    std::setlocale(LC_ALL, "");
-    // gettext ignores LANGUAGE in the C locale, which a bare session often has.
-    const char* messages = std::setlocale(LC_MESSAGES, nullptr);
-    if (messages == nullptr || std::strcmp(messages, "C") == 0 ||
-        std::strcmp(messages, "POSIX") == 0) {
-        std::setlocale(LC_MESSAGES, "C.UTF-8");
-        std::setlocale(LC_CTYPE, "C.UTF-8");
-    }
-    for (const char* domain : {kTextDomain, kMenuTextDomain}) {
-        bindtextdomain(domain, localeDirectory.c_str());
-        bind_textdomain_codeset(domain, "UTF-8");
-    }
-    textdomain(kTextDomain);
+void bindCatalogues(const std::string& localeDirectory,
+                    const KorvaneLinux::MessageLanguage::Lookup& environment) {
+    KorvaneLinux::MessageLanguage::adoptUserLocale();
+    catalogues() = std::make_unique<const Catalogues>(
+        Catalogues{KorvaneLinux::MessageCatalogue(kTextDomain, localeDirectory, environment),
+                   KorvaneLinux::MessageCatalogue(kMenuTextDomain, localeDirectory, environment)});
 }
 
 }  // namespace KorvaneSettings

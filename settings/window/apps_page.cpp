@@ -100,8 +100,7 @@ void choosePreset(SettingsWindow& settings) {
     chooseFrom(settings.window(), tr("添加常用应用"), tr("没有已知的终端或编辑器"), sorted,
                [&settings, sortedFound](std::size_t index) {
                    const Found& pick = (*sortedFound)[index];
-                   ExternalApp app = appFromDesktopEntry(pick.preset.name, pick.preset.bundleID,
-                                                         pick.path, pick.preset.passesDirectory);
+                   ExternalApp app = appFromPreset(pick.preset, pick.path);
                    reportRefusal(settings, addApp(settings, app), app.name);
                });
     for (auto* info : infos)

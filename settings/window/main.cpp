@@ -9,28 +9,13 @@
 #include "host/shared_state/config_save.h"
 #include "host/shared_state/shared_files.h"
 #include "linux/linux_homes.h"
+#include "linux/message_language.h"
 #include "settings/model/settings_text.h"
 #include "settings/window/settings_window.h"
 
 namespace {
 
 using namespace KorvaneSettings;
-
-// The catalogues beside the program: <prefix>/bin/korvane-settings finds <prefix>/share/locale,
-// in the build tree as installed.
-std::string localeDirectory() {
-    char* self = g_file_read_link("/proc/self/exe", nullptr);
-    if (self == nullptr) {
-        return "/usr/share/locale";
-    }
-    char* bin = g_path_get_dirname(self);
-    char* prefix = g_path_get_dirname(bin);
-    std::string folder = std::string(prefix) + "/share/locale";
-    g_free(prefix);
-    g_free(bin);
-    g_free(self);
-    return folder;
-}
 
 struct Options {
     std::string page;
@@ -41,7 +26,7 @@ std::unique_ptr<SettingsWindow> window;
 }  // namespace
 
 int main(int argc, char** argv) {
-    bindCatalogues(localeDirectory());
+    bindCatalogues(KorvaneLinux::MessageLanguage::programLocaleDirectory(kTextDomain));
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];

@@ -10,6 +10,8 @@ namespace KorvaneCommandLine {
 inline constexpr int kExitOK = 0;
 inline constexpr int kExitRefused = 1;  // refused input, a failure, or an alert shown
 inline constexpr int kExitUsage = 2;    // arguments the program does not take
+// A host asked to serve, from a terminal or the desktop, while another already does.
+inline constexpr int kExitAlreadyRunning = 3;
 
 // "PROGRAM: MESSAGE", then the usage text ended by a line break, on `err`; returns kExitUsage.
 int usageError(std::ostream& err, std::string_view program, std::string_view message,

@@ -4,8 +4,9 @@
 
 namespace KorvaneFinderSync {
 
-GettextLocalization::GettextLocalization(const std::string& localeDirectory)
-    : catalogue_(std::string(textDomain), localeDirectory) {}
+GettextLocalization::GettextLocalization(const std::string& localeDirectory,
+                                         const KorvaneLinux::MessageLanguage::Lookup& environment)
+    : catalogue_(std::string(textDomain), localeDirectory, environment) {}
 
 std::string GettextLocalization::localizedString(std::string_view key) {
     return catalogue_.text(key);

@@ -6,18 +6,22 @@
 
 #include "finder_extension/platform/localization.h"
 #include "linux/message_catalogue.h"
+#include "linux/message_language.h"
 
 namespace KorvaneFinderSync {
 
-// Translations through gettext in the text domain "korvane-finder-sync": the key is the msgid,
-// and a key without a translation comes back unchanged. The language follows the rule the host
-// follows too (KorvaneLinux::MessageLanguage).
+// Translations from the gettext catalogues of the text domain "korvane-finder-sync": the key is
+// the msgid, and a key without a translation comes back unchanged. The language follows the rule
+// the host and the settings window follow too (KorvaneLinux::MessageLanguage).
 class GettextLocalization final : public Localization {
   public:
     static constexpr std::string_view textDomain = "korvane-finder-sync";
 
-    // Binds the text domain to `localeDirectory` (the directory holding LANG/LC_MESSAGES/).
-    explicit GettextLocalization(const std::string& localeDirectory);
+    // The catalogues under `localeDirectory` (the directory holding LANG/LC_MESSAGES/), in the
+    // language `environment` asks for.
+    explicit GettextLocalization(const std::string& localeDirectory,
+                                 const KorvaneLinux::MessageLanguage::Lookup& environment =
+                                     KorvaneLinux::MessageLanguage::processEnvironment);
 
     std::string localizedString(std::string_view key) override;
 

@@ -15,126 +15,59 @@ import subprocess
 import sys
 import time
 
-import pyatspi
-
-STEP_TIMEOUT = 20.0
-
-
-class Failure(Exception):
-    pass
-
-
-def wait_for(what, probe, timeout=STEP_TIMEOUT):
-    deadline = time.monotonic() + timeout
-    while True:
-        try:
-            value = probe()
-        except Exception:  # the tree changes under us while menus open and close
-            value = None
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise Failure("timed out waiting for " + what)
-        time.sleep(0.2)
+from kv_desktop import (Failure, activate, alerts_on_screen, application, button_labelled,
+                        click_at, clipboard, copy_until_it_sticks, descendants,
+                        host_is_running, on_screen, run_driver, screenshot, text_of, until,
+                        wait_for, window_extents, window_id)
 
 
 def nautilus():
     return application("org.gnome.Nautilus")
 
 
-def descendants(root, predicate, depth=0):
-    found = []
-    if root is None or depth > 60:
-        return found
-    try:
-        if predicate(root):
-            found.append(root)
-        for index in range(root.childCount):
-            found.extend(descendants(root.getChildAtIndex(index), predicate, depth + 1))
-    except Exception:
-        pass
-    return found
-
-
 def extents(accessible):
-    return accessible.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+    return window_extents(accessible)
 
 
-def on_screen(accessible):
-    # GTK 4.8 does not set "showing"; entries of a page that is not shown have no size.
-    _, _, width, height = extents(accessible)
-    return width > 0 and height > 0
+def visible_menu_items(title):
+    items = descendants(nautilus(), lambda a: a.getRoleName() == "menu item" and a.name == title)
+    return [item for item in items if on_screen(item)]
 
 
 def visible_menu_item(title):
-    def probe():
-        items = descendants(
-            nautilus(), lambda a: a.getRoleName() == "menu item" and a.name == title)
-        items = [item for item in items if on_screen(item)]
-        return items[0] if items else None
-    return wait_for("the menu entry " + repr(title), probe)
-
-
-def activate(accessible):
-    action = accessible.queryAction()
-    names = [action.getName(index) for index in range(action.nActions)]
-    for wanted in ("click", "activate", "press"):
-        if wanted in names:
-            action.doAction(names.index(wanted))
-            return
-    raise Failure("%r offers no click, only %r" % (accessible.name, names))
+    return wait_for("the menu entry " + repr(title),
+                    lambda: next(iter(visible_menu_items(title)), None))
 
 
 def main_window_id(title):
-    # Without a window manager the toplevel sits where GTK put it; xdotool moves relative to it.
-    out = subprocess.run(["xdotool", "search", "--name", "^%s$" % title],
-                         capture_output=True, text=True, timeout=10).stdout.split()
-    if not out:
-        raise Failure("no window titled " + title)
-    return out[0]
+    return window_id("^%s$" % title)
 
 
 def right_click(window, x, y):
-    subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "click", "3"],
-                   check=True, timeout=10)
+    click_at(x, y, 3, window)
 
 
-def screenshot(output, name):
-    subprocess.run(["import", "-window", "root", os.path.join(output, name)], check=True,
-                   timeout=30)
-
-
-def clipboard(target=None):
-    command = ["xclip", "-o", "-selection", "clipboard"]
-    if target:
-        command += ["-t", target]
-    result = subprocess.run(command, capture_output=True, timeout=10)
-    return result.stdout.decode("utf-8", "replace") if result.returncode == 0 else None
+def right_click_until(window, accessible, title):
+    """Right-clicks the middle of accessible until its menu shows the entry title: a window
+    busy drawing may drop the click, and a user would click again."""
+    def click():
+        x, y, width, height = extents(accessible)
+        right_click(window, x + width // 2, y + height // 2)
+    until("the menu entry " + repr(title), click,
+          lambda: next(iter(visible_menu_items(title)), None))
+    return visible_menu_item(title)
 
 
 def close_menus():
-    subprocess.run(["xdotool", "key", "Escape"], timeout=10)
+    subprocess.run(["xdotool", "key", "Escape"], timeout=30)
     time.sleep(0.3)
 
 
 def copy_path_until_it_sticks(copy_path, reopen, expected, close=close_menus):
-    """Activates a "拷贝路径" entry until the path is on the clipboard.
-
-    Under Xvfb without a window manager, taking the X selection now and then does not stick (the
-    click is carried out and logged, but the clipboard stays empty); a user would simply copy
-    again, and so does the test, a bounded number of times.
-    """
-    for attempt in range(1, 4):
-        activate(copy_path)
-        try:
-            wait_for("%s on the clipboard" % expected, lambda: clipboard() == expected, timeout=7)
-            return
-        except Failure:
-            if attempt == 3:
-                raise
-            print("note: the clipboard did not change after attempt %d; copying again" % attempt)
-            close()
-            copy_path = reopen()
+    """Copies with the "拷贝路径" entry that is open, then with reopened ones, until the path is
+    on the clipboard."""
+    entries = iter([copy_path])
+    copy_until_it_sticks(lambda: next(entries, None) or reopen(), expected, close)
 
 
 def extension_lines(log_path, started, category, markers):
@@ -158,31 +91,8 @@ def menu_request_lines(log_path, started):
     return extension_lines(log_path, started, "menu", ["构建菜单 kind="])
 
 
-def host_is_running():
-    result = subprocess.run(
-        ["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus", "--object-path",
-         "/org/freedesktop/DBus", "--method", "org.freedesktop.DBus.NameHasOwner",
-         "com.velbrook.korvane"], capture_output=True, text=True, timeout=10)
-    return "true" in result.stdout
-
-
-def alerts_on_screen():
-    return descendants(nautilus(), lambda a: a.getRoleName() in ("alert", "dialog"))
-
-
-def text_of(accessible):
-    """Every label below an accessible, for reading an alert."""
-    return " ".join(a.name for a in descendants(accessible, lambda a: a.getRoleName() == "label"))
-
-
-def button_labelled(root, title):
-    for label in descendants(root, lambda a: a.name == title):
-        node = label
-        while node is not None and node.getRoleName() != "push button":
-            node = node.parent
-        if node is not None:
-            return node
-    return None
+def alerts():
+    return alerts_on_screen(nautilus(), showing_only=False)
 
 
 def run(folder, other_folder, output, nautilus_log, host_pid):
@@ -193,9 +103,7 @@ def run(folder, other_folder, output, nautilus_log, host_pid):
     window = wait_for("the Nautilus window", lambda: main_window_id(title))
 
     def open_file_menu():
-        x, y, width, height = extents(cell)
-        right_click(window, x + width // 2, y + height // 2)
-        return visible_menu_item("拷贝路径")
+        return right_click_until(window, cell, "拷贝路径")
 
     # A file's menu with each of its submenus, one picture each: GTK slides a submenu in over
     # its parent, so they cannot be seen together.
@@ -229,7 +137,8 @@ def run(folder, other_folder, output, nautilus_log, host_pid):
     view = wait_for("the file view", lambda: next(iter(descendants(
         nautilus(), lambda a: a.getRoleName() == "table" and on_screen(a))), None))
     x, y, width, height = extents(view)
-    right_click(window, x + width - 20, y + height - 20)
+    until("the background's menu", lambda: right_click(window, x + width - 20, y + height - 20),
+          lambda: visible_menu_items("新建文件"))
     new_file = visible_menu_item("新建文件")
     time.sleep(0.5)
     screenshot(output, "menu-background.png")
@@ -248,10 +157,9 @@ def run(folder, other_folder, output, nautilus_log, host_pid):
     # came in time is the "no answer" alert that does not come: the wait for it is the
     # protocol's three seconds from the click, and the check runs once they are over.
     time.sleep(3.5)
-    alerts = alerts_on_screen()
-    if alerts:
-        screenshot(output, "menu-failure.png")
-        raise Failure("an alert came up after the click: %r" % [a.name for a in alerts])
+    came_up = alerts()
+    if came_up:
+        raise Failure("an alert came up after the click: %r" % [a.name for a in came_up])
     print("ok: the host acknowledged the request")
 
     two_windows(folder, other_folder, output, nautilus_log, started, window, cell)
@@ -266,28 +174,26 @@ def run(folder, other_folder, output, nautilus_log, host_pid):
     wait_for("the host to stop", lambda: not host_is_running())
     wait_for("Nautilus to ask for the menus again",
              lambda: len(menu_request_lines(nautilus_log, started)) > asked)
-    x, y, width, height = extents(cell)
-    right_click(window, x + width // 2, y + height // 2)
-    launch = visible_menu_item("启动Korvane")
+    launch = right_click_until(window, cell, "启动Korvane")
     print("ok: with the host gone, the same selection's menu offers 启动Korvane")
 
     # Without the host the menu offers to start it; this machine has no host installed, so the
     # click ends in a modal alert, and the file manager keeps drawing while it is up.
     activate(launch)
-    alert = wait_for("an alert", lambda: next(iter(alerts_on_screen()), None))
+    alert = wait_for("an alert", lambda: next(iter(alerts()), None))
     if "找不到Korvane" not in text_of(alert):
         raise Failure("the alert says %r" % text_of(alert))
     time.sleep(0.5)
     screenshot(output, "alert-host-missing.png")
     activate(wait_for("the alert's button", lambda: button_labelled(alert, "好")))
-    wait_for("the alert to go away", lambda: not alerts_on_screen())
+    wait_for("the alert to go away", lambda: not alerts())
     print("ok: 启动Korvane without a host showed 找不到Korvane until dismissed")
 
     # Each request was logged: the file's menu with its one item, the background's with none.
     lines = wait_for("the menu-request log lines", lambda: (
         lambda found: found if any("kind=0 选中 1 项" in l for l in found)
         and any("kind=1 选中 0 项" in l for l in found) else None)(
-            menu_request_lines(nautilus_log, started)), timeout=5)
+            menu_request_lines(nautilus_log, started)))
     print("ok: %d menu requests logged, e.g. %s" % (len(lines), lines[-1].strip()))
 
 
@@ -313,7 +219,7 @@ def two_windows(folder, other_folder, output, nautilus_log, started, first_windo
             subprocess.run(["xdotool", "windowfocus", window], timeout=10)
             close_menus()
             try:
-                wait_for("the menu to close", lambda: not copy_entries_on_screen(), timeout=3)
+                wait_for("the menu to close", lambda: not copy_entries_on_screen(), timeout=10)
                 return
             except Failure:
                 pass
@@ -323,12 +229,9 @@ def two_windows(folder, other_folder, output, nautilus_log, started, first_windo
         # Without a window manager the first click into another window may only focus it; a
         # click on the item that is selected already changes nothing.
         x, y, width, height = extents(cell)
-        subprocess.run(["xdotool", "mousemove", "--window", window, str(x + width // 2),
-                        str(y + height // 2), "click", "1"], check=True, timeout=10)
+        click_at(x + width // 2, y + height // 2, 1, window)
         time.sleep(0.5)
-        x, y, width, height = extents(cell)
-        right_click(window, x + width // 2, y + height // 2)
-        return visible_menu_item("拷贝路径")
+        return right_click_until(window, cell, "拷贝路径")
 
     subprocess.run(["nautilus", "--new-window", other_folder], stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL, timeout=20, check=True)
@@ -348,7 +251,7 @@ def two_windows(folder, other_folder, output, nautilus_log, started, first_windo
 
     copy_path = open_menu(second_window, second_cell)
     wait_for("the menu of c.txt to be built after it",
-             lambda: items_menus_built() > first_built, timeout=5)
+             lambda: items_menus_built() > first_built)
     second_built = items_menus_built()
     time.sleep(0.5)
     screenshot(output, "menu-second-window.png")
@@ -371,15 +274,6 @@ def two_windows(folder, other_folder, output, nautilus_log, started, first_windo
           "clipboard" % expected)
 
 
-def application(name):
-    desktop = pyatspi.Registry.getDesktop(0)
-    for index in range(desktop.childCount):
-        app = desktop.getChildAtIndex(index)
-        if app is not None and app.name == name:
-            return app
-    return None
-
-
 def run_english(folder, output, host_log, terminal_record):
     """GNOME Files under de_DE.UTF-8: the menu and the host speak English, as there is no German
     catalogue; a terminal preset starts in the chosen folder; Hide takes the item out of the view
@@ -396,12 +290,9 @@ def run_english(folder, output, host_log, terminal_record):
     def open_menu_on(name, first_entry):
         cell = wait_for("the item " + name, lambda: cell_named(name))
         x, y, width, height = extents(cell)
-        subprocess.run(["xdotool", "mousemove", "--window", window, str(x + width // 2),
-                        str(y + height // 2), "click", "1"], check=True, timeout=10)
+        click_at(x + width // 2, y + height // 2, 1, window)
         time.sleep(0.3)
-        x, y, width, height = extents(cell)
-        right_click(window, x + width // 2, y + height // 2)
-        return visible_menu_item(first_entry)
+        return right_click_until(window, cell, first_entry)
 
     # The menu in English.
     open_menu_on("notes.txt", "Copy Path")
@@ -478,22 +369,14 @@ def main():
     parser.add_argument("--host-log")
     parser.add_argument("--terminal-record")
     args = parser.parse_args()
-    signal.alarm(150)  # a hard stop below the session's own time-out
-    try:
-        if args.phase == "english":
+    if args.phase == "english":
+        def body():
             run_english(args.folder, args.output, args.host_log, args.terminal_record)
-        else:
+    else:
+        def body():
             run(args.folder, args.other_folder, args.output, args.nautilus_log, args.host_pid)
-    except Failure as failure:
-        try:
-            screenshot(args.output, "%s-failure.png" % args.phase)
-        except Exception:
-            pass
-        print("nautilus desktop test: FAILED: %s (screen in %s/%s-failure.png, logs beside it)"
-              % (failure, args.output, args.phase), file=sys.stderr)
-        return 1
-    print("nautilus desktop test: %s phase passed; screenshots in %s" % (args.phase, args.output))
-    return 0
+    return run_driver("GNOME Files (%s phase)" % args.phase, args.output, body,
+                      "%s-failure.png" % args.phase)
 
 
 if __name__ == "__main__":

@@ -14,7 +14,7 @@ namespace KorvaneHost::Testing {
 
 HostProcess::HostProcess(const std::vector<std::string>& args,
                          const std::map<std::string, std::string>& env,
-                         const std::string& stderrPath) {
+                         const std::string& stderrPath, int stdinFd) {
     std::vector<gchar*> argv;
     for (const std::string& arg : args) {
         argv.push_back(const_cast<gchar*>(arg.c_str()));
@@ -31,10 +31,11 @@ HostProcess::HostProcess(const std::vector<std::string>& args,
     envp.push_back(nullptr);
     const KorvaneLinux::FileDescriptor errFd(
         ::open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600));
+    const KorvaneLinux::FileDescriptor nothing(::open("/dev/null", O_RDONLY | O_CLOEXEC));
     GError* failure = nullptr;
-    const gboolean started =
-        g_spawn_async_with_fds(nullptr, argv.data(), envp.data(), G_SPAWN_DO_NOT_REAP_CHILD,
-                               nullptr, nullptr, &pid_, -1, -1, errFd.get(), &failure);
+    const gboolean started = g_spawn_async_with_fds(
+        nullptr, argv.data(), envp.data(), G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid_,
+        stdinFd >= 0 ? stdinFd : nothing.get(), -1, errFd.get(), &failure);
     if (!started) {
         const KorvaneLinux::GLibHandles::Error error(failure);
         throw std::runtime_error("cannot start " + args.front() + ": " + error->message);

@@ -57,7 +57,7 @@ std::map<std::string, std::string> ServeFixture::environment() const {
         {"KORVANE_HOME", temp / "korvane"},
         {"HOME", temp / "home"},
         {"PATH", "/usr/bin:/bin"},
-        {"LANGUAGE", "en"},
+        {"LC_ALL", "en_US.UTF-8"},
         {"GSETTINGS_BACKEND", "memory"},
         {"GIO_USE_VFS", "local"},
         {"GIO_USE_VOLUME_MONITOR", "unix"},

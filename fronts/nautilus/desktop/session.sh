@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# GNOME Files' desktop test inside the private session bus: the accessibility bus, the host with
+# a known configuration, Nautilus on a fresh folder, and the driver; then the same for a German
+# user.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=testing/desktop/session.sh
+source "$here/../../../testing/desktop/session.sh"
+
+folder="$work/文件夹"
+other="$work/另一个文件夹"
+mkdir -p "$folder" "$other" "$work/常用"
+printf 'a\n' >"$folder/a.txt"
+printf 'b\n' >"$folder/b.txt"
+printf 'c\n' >"$other/c.txt"
+
+# A terminal for "在此打开", with an icon of the theme.
+cat >"$XDG_DATA_HOME/applications/kv-terminal.desktop" <<ENTRY
+[Desktop Entry]
+Type=Application
+Name=终端
+Exec=true
+Icon=utilities-terminal
+ENTRY
+
+kv_start_accessibility
+kv_host config reset
+kv_host config enable openWith
+kv_host config enable commonDirectories
+kv_host config add-app --name 终端 --bundle-id kv-terminal \
+    --path "$XDG_DATA_HOME/applications/kv-terminal.desktop" --passes-directory
+kv_host config add-dir "$work/常用" --name 常用
+kv_start_host "$output/host.log"
+
+nautilus --new-window "$folder" >"$output/nautilus.log" 2>&1 &
+nautilus_pid=$!
+started $nautilus_pid
+
+kv_driver "$here/desktop_driver.py" --folder "$folder" --other-folder "$other" \
+    --output "$output" --nautilus-log "$output/nautilus.log" --host-pid "$host_pid"
+
+# The same desktop for a German user: GNOME Files in German, and the menu, the host's dialog and
+# its texts in English, as there is no German catalogue. The locale is made in the test's own
+# folder; GNOME Files and the host start again under it.
+nautilus -q >/dev/null 2>&1 || true
+wait "$nautilus_pid" 2>/dev/null || true
+export LOCPATH="$work/locale"
+mkdir -p "$LOCPATH"
+localedef -c -i de_DE -f UTF-8 "$LOCPATH/de_DE.UTF-8" >"$output/localedef.log" 2>&1 || true
+[ -d "$LOCPATH/de_DE.UTF-8" ] ||
+    kv_fail "cannot make the de_DE.UTF-8 locale (the locales package): $(cat "$output/localedef.log")"
+unset LANGUAGE LC_ALL
+export LANG=de_DE.UTF-8
+
+german="$work/Ordner"
+mkdir -p "$german/projekt"
+printf 'notes\n' >"$german/notes.txt"
+printf 'hide\n' >"$german/hide-me.txt"
+printf 'keep\n' >"$german/keep.txt"
+# A terminal under the name of one the host knows: it writes down where it was started, and with
+# what.
+cat >"$work/bin/xterm" <<SCRIPT
+#!/bin/sh
+{ pwd -P; printf '%s\\n' "\$@"; } >"$work/terminal.tmp" && mv "$work/terminal.tmp" "$work/terminal"
+SCRIPT
+chmod 755 "$work/bin/xterm"
+kv_host config add-app --preset xterm
+kv_host config enable directDelete
+kv_start_host "$output/host-english.log"
+
+nautilus --new-window "$german" >"$output/nautilus-english.log" 2>&1 &
+started $!
+
+kv_driver "$here/desktop_driver.py" --phase english --folder "$german" --output "$output" \
+    --host-log "$output/host-english.log" --terminal-record "$work/terminal"

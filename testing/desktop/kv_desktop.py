@@ -1,0 +1,245 @@
+"""What every desktop test's driver shares: finding things in the accessibility tree, waits on
+outcomes, the mouse and the keyboard, the clipboard, screenshots, and how a driver ends.
+
+A wait's deadline only guards against a hang: it is long, and a slow machine takes what it takes.
+What a test proves is the outcome it waits for, never the time it took.
+"""
+
+import os
+import signal
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+STEP_TIMEOUT = 60.0
+
+# What the driver is waiting for, for the message when the session's time-out stops it.
+_waiting_for = None
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_for(what, probe, timeout=STEP_TIMEOUT):
+    global _waiting_for
+    _waiting_for = what
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            value = probe()
+        except Exception:  # the tree changes under us while menus open and close
+            value = None
+        if value:
+            _waiting_for = None
+            return value
+        if time.monotonic() > deadline:
+            raise Failure("timed out waiting for " + what)
+        time.sleep(0.2)
+
+
+def until(what, act, probe, attempts=3, timeout=STEP_TIMEOUT):
+    """Does act() until probe() holds: for a click or a key that a window may miss while it is
+    busy (a user would click again). Each attempt waits its share of the deadline."""
+    for attempt in range(1, attempts + 1):
+        act()
+        try:
+            return wait_for(what, probe, timeout=timeout / attempts)
+        except Failure:
+            if attempt == attempts:
+                raise
+            print("note: no %s after attempt %d; again" % (what, attempt))
+
+
+def applications():
+    desktop = pyatspi.Registry.getDesktop(0)
+    return [desktop.getChildAtIndex(i) for i in range(desktop.childCount)]
+
+
+def application(name):
+    for app in applications():
+        if app is not None and app.name == name:
+            return app
+    return None
+
+
+def descendants(root, predicate, depth=0):
+    found = []
+    if root is None or depth > 60:
+        return found
+    try:
+        if predicate(root):
+            found.append(root)
+        for index in range(root.childCount):
+            found.extend(descendants(root.getChildAtIndex(index), predicate, depth + 1))
+    except Exception:
+        pass
+    return found
+
+
+def first(root, predicate):
+    found = descendants(root, predicate)
+    return found[0] if found else None
+
+
+def extents(accessible, coords=pyatspi.DESKTOP_COORDS):
+    return accessible.queryComponent().getExtents(coords)
+
+
+def screen_extents(accessible):
+    return extents(accessible, pyatspi.DESKTOP_COORDS)
+
+
+def window_extents(accessible):
+    return extents(accessible, pyatspi.WINDOW_COORDS)
+
+
+def showing(accessible):
+    return accessible.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def on_screen(accessible):
+    # GTK 4.8 does not set "showing"; what a page that is not shown holds has no size.
+    _, _, width, height = window_extents(accessible)
+    return width > 0 and height > 0
+
+
+def activate(accessible):
+    action = accessible.queryAction()
+    names = [action.getName(index) for index in range(action.nActions)]
+    # GTK names the action "click" (a switch's "toggle"), Qt "Press".
+    for wanted in ("click", "activate", "toggle", "press", "Press"):
+        if wanted in names:
+            action.doAction(names.index(wanted))
+            return
+    raise Failure("%r offers no click, only %r" % (accessible.name, names))
+
+
+def window_id(pattern, visible_only=False):
+    command = ["xdotool", "search"] + (["--onlyvisible"] if visible_only else [])
+    out = subprocess.run(command + ["--name", pattern], capture_output=True, text=True,
+                         timeout=30).stdout.split()
+    if not out:
+        raise Failure("no window titled like " + pattern)
+    return out[0]
+
+
+def click_at(x, y, button, window=None):
+    """A click at screen coordinates, or at coordinates in a window: without a window manager a
+    toplevel sits where GTK put it."""
+    move = ["mousemove"] + (["--window", window] if window else []) + [str(x), str(y)]
+    subprocess.run(["xdotool"] + move + ["click", str(button)], check=True, timeout=30)
+
+
+def key(window, *keys):
+    subprocess.run(["xdotool", "windowfocus", window], timeout=30)
+    subprocess.run(["xdotool", "key", "--window", window] + list(keys), timeout=30)
+    time.sleep(0.3)
+
+
+def screenshot(output, name, window="root"):
+    subprocess.run(["import", "-window", window, os.path.join(output, name)], check=True,
+                   timeout=60)
+
+
+def clipboard(target=None):
+    command = ["xclip", "-o", "-selection", "clipboard"]
+    if target:
+        command += ["-t", target]
+    result = subprocess.run(command, capture_output=True, timeout=30)
+    return result.stdout.decode("utf-8", "replace") if result.returncode == 0 else None
+
+
+def host_is_running():
+    result = subprocess.run(
+        ["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus", "--object-path",
+         "/org/freedesktop/DBus", "--method", "org.freedesktop.DBus.NameHasOwner",
+         "com.velbrook.korvane"], capture_output=True, text=True, timeout=30)
+    return "true" in result.stdout
+
+
+def copy_until_it_sticks(open_entry, expected, close_menus, attempts=3):
+    """Activates the "拷贝路径" entry that open_entry() returns until the clipboard holds
+    expected.
+
+    Under Xvfb without a window manager, taking the X selection now and then does not stick (the
+    click is carried out and logged, but the clipboard stays empty); a user would simply copy
+    again, and so does the test, a bounded number of times."""
+    for attempt in range(1, attempts + 1):
+        activate(open_entry())
+        try:
+            wait_for("%r on the clipboard" % expected, lambda: clipboard() == expected,
+                     timeout=STEP_TIMEOUT / attempts)
+            return
+        except Failure:
+            if attempt == attempts:
+                raise
+            print("note: the clipboard did not change after attempt %d; copying again" % attempt)
+            close_menus()
+
+
+def check_copied_urls(expected_urls):
+    """The URLs of what 拷贝路径 copied, as text/uri-list and as copied files."""
+    uris = clipboard("text/uri-list")
+    if uris != "".join(url + "\r\n" for url in expected_urls):
+        raise Failure("text/uri-list holds %r" % uris)
+    copied = clipboard("x-special/gnome-copied-files")
+    if copied != "copy\n" + "\n".join(expected_urls):
+        raise Failure("x-special/gnome-copied-files holds %r" % copied)
+
+
+def alerts_on_screen(app, showing_only=True):
+    return descendants(app, lambda a: a.getRoleName() in ("alert", "dialog")
+                       and (not showing_only or showing(a)))
+
+
+def text_of(accessible):
+    """Every label below an accessible, for reading an alert."""
+    return " ".join(a.name for a in descendants(accessible, lambda a: a.getRoleName() == "label"))
+
+
+def button_labelled(root, title):
+    """The push button with that title, or the one holding a label with it (GTK 4)."""
+    for node in descendants(root, lambda a: a.name == title):
+        while node is not None and node.getRoleName() != "push button":
+            node = node.parent
+        if node is not None:
+            return node
+    return None
+
+
+def tree(out, root, depth=0):
+    """The accessibility tree below root, for the log of a failure."""
+    try:
+        out.write("%s%s: %r\n" % ("  " * depth, root.getRoleName(), root.name))
+        for index in range(root.childCount):
+            tree(out, root.getChildAtIndex(index), depth + 1)
+    except Exception:
+        pass
+
+
+def run_driver(name, output, body, failure_picture="failure.png"):
+    """Runs body() and says how it went: on a failure (or when the session's time-out stops the
+    driver) the screen, the accessibility tree and what it was waiting for go beside the logs.
+    Returns the exit status."""
+    def stopped(signum, frame):
+        raise Failure("stopped by the session's time-out"
+                      + (" while waiting for " + _waiting_for if _waiting_for else ""))
+    signal.signal(signal.SIGTERM, stopped)
+    try:
+        body()
+    except Failure as failure:
+        try:
+            screenshot(output, failure_picture)
+        except Exception:
+            pass
+        with open(os.path.join(output, "tree.txt"), "w", encoding="utf-8") as out:
+            for app in applications():
+                tree(out, app)
+        print("%s desktop test: FAILED: %s (screen in %s/%s, tree and logs beside it)"
+              % (name, failure, output, failure_picture), file=sys.stderr)
+        return 1
+    print("%s desktop test: passed; screenshots in %s" % (name, output))
+    return 0
