@@ -17,6 +17,21 @@ class DistributedCenter {
     // an object that is no string arrives as nothing.
     virtual ObserverToken addObserver(
         std::string_view name, std::function<void(const std::optional<std::string>&)> handler) = 0;
+    // For each broadcast of the name, as soon as it arrives, `screen` decides whether `handler`
+    // runs for it; `handler` then runs right after, on the same thread. A center that reads
+    // broadcasts on a thread of its own calls both there, so that broadcasts the screen turns
+    // away cost the main thread nothing; this one calls them where addObserver() handlers run.
+    // Both must be safe on any thread: the handler hands its work to the main queue.
+    using Screen = std::function<bool(const std::optional<std::string>&)>;
+    virtual ObserverToken addScreenedObserver(
+        std::string_view name, Screen screen,
+        std::function<void(const std::optional<std::string>&)> handler) {
+        return addObserver(name, [screen = std::move(screen), handler = std::move(handler)](
+                                     const std::optional<std::string>& object) {
+            if (screen(object))
+                handler(object);
+        });
+    }
     // Delivers at once to every observer of the name, with a string object and no user info.
     virtual void post(std::string_view name, const std::string& object) = 0;
 };

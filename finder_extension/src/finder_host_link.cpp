@@ -3,6 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <utility>
 
 #include "finder_extension/src/config_file_read.h"
 #include "finder_extension/src/displayable_text.h"
@@ -64,7 +65,11 @@ bool FinderHostLink::readSharedFiles(const FinderConfigStore& store, bool all) {
     const bool readConfig = all || configNow != configRead_;
     if (readKey) {
         // A key file that has gone away leaves the empty key, so clicks no longer go out.
-        keyLock_.set(fileSystem_->readFile(keyPath).value_or(""));
+        auto key = fileSystem_->readFile(keyPath);
+        if (!key && keyNow)
+            log_.error("共享文件 %{public}s 读不了（不是普通文件，或超过大小上限），不用它",
+                       {keyPath});
+        keyLock_->set(std::move(key).value_or(""));
         keyRead_ = std::move(keyNow);
     }
     if (readConfig) {
@@ -76,6 +81,26 @@ bool FinderHostLink::readSharedFiles(const FinderConfigStore& store, bool all) {
         configRead_ = std::move(configNow);
     }
     return readKey || readConfig;
+}
+
+void FinderHostLink::recheckSharedFiles(const FinderConfigStore& store) {
+    if (rereadCooling_) {
+        rereadWanted_ = true;
+        return;
+    }
+    if (!readSharedFiles(store, false))
+        return;
+    logReload();
+    rereadCooling_ = true;
+    std::weak_ptr<FinderHostLink> weakSelf = weak_from_this();
+    mainQueue_->postAfter(rereadInterval, [weakSelf, store] {
+        auto self = weakSelf.lock();
+        if (!self)
+            return;
+        self->rereadCooling_ = false;
+        if (std::exchange(self->rereadWanted_, false))
+            self->recheckSharedFiles(store);
+    });
 }
 
 void FinderHostLink::noteConfigRead(const std::string& path,
@@ -106,22 +131,54 @@ void FinderHostLink::noteConfigRead(const std::string& path,
 }
 
 void FinderHostLink::logReload() const {
-    const auto keyBytes = keyLock_.read([](const std::string& key) { return key.size(); });
+    const auto keyBytes = keyLock_->read([](const std::string& key) { return key.size(); });
     log_.info("重读共享文件：密钥 %ld 字节", {static_cast<std::int64_t>(keyBytes)});
 }
 
 void FinderHostLink::start(const FinderConfigStore& store) {
     std::weak_ptr<FinderHostLink> weakSelf = weak_from_this();
-    // The center calls on the main thread already: a click's answer is taken at once, not after
-    // another turn of the main queue.
-    observers_.push_back(
-        center_->addObserver(Contract::eventNotificationName,
-                             [weakSelf, store](const std::optional<std::string>& object) {
-                                 if (!object)
-                                     return;
-                                 if (auto self = weakSelf.lock())
-                                     self->handleEvent(*object, store);
-                             }));
+    auto mainQueue = mainQueue_;
+    auto screening = screening_;
+    // Anyone on the bus can post here, as fast as the bus goes. Only what can matter reaches the
+    // main thread: an answer the key vouches for, once per id, and of all the rest one message
+    // at a time, which makes the link look at the files (and log a refusal) once for the lot.
+    DistributedCenter::Screen screen = [screening, keyLock = keyLock_,
+                                        clock = clock_](const std::optional<std::string>& object) {
+        if (!object)
+            return false;
+        const auto message = Codec::decode(*object);
+        if (message && message->kind == FinderMessage::Kind::ack) {
+            const auto now = nowMsOf(*clock);
+            if (!Signing::validate(*message, keyLock->get(), now, Signing::windowMs))
+                return screening->seenAcks.update([&](auto& seen) {
+                    return seen.admitStamped(message->id, message->timestampMs, now,
+                                             Signing::windowMs);
+                });
+        }
+        if (!screening->lookQueued.exchange(true))
+            return true;
+        if (!message ||
+            Signing::validate(*message, keyLock->get(), nowMsOf(*clock), Signing::windowMs))
+            screening->refusalsTurnedAway.fetch_add(1);
+        return false;
+    };
+    observers_.push_back(center_->addScreenedObserver(
+        Contract::eventNotificationName, std::move(screen),
+        [weakSelf, mainQueue, store, screening](const std::optional<std::string>& object) {
+            if (!object)
+                return;
+            mainQueue->post([weakSelf, store, screening, text = *object] {
+                auto self = weakSelf.lock();
+                const auto message = Codec::decode(text);
+                // From here on another message may take the place this one held.
+                if (!message || message->kind != FinderMessage::Kind::ack ||
+                    Signing::validate(*message, self ? self->keyLock_->get() : std::string(),
+                                      self ? self->nowMs() : 0, Signing::windowMs))
+                    screening->lookQueued.store(false);
+                if (self)
+                    self->handleEvent(text, store);
+            });
+        }));
 }
 
 void FinderHostLink::handleEvent(const std::string& text, const FinderConfigStore& store) {
@@ -130,14 +187,13 @@ void FinderHostLink::handleEvent(const std::string& text, const FinderConfigStor
         handleAck(*message, store);
         return;
     }
-    // The host writes its files before it posts, so every message is a cue to look at them:
-    // the two that announce new files have both read again, any other text only those that
-    // changed since they were read.
-    const bool announcesFiles = message && (message->kind == FinderMessage::Kind::hostReady ||
-                                            message->kind == FinderMessage::Kind::configChanged);
-    readSharedFiles(store, announcesFiles);
-    logReload();
-    // A valid message of these kinds asks for nothing beyond the reread.
+    // The host writes its files before it posts, so every message is a cue to look at them.
+    // Anyone on the bus can post one, unsigned, as fast as the bus goes: a look examines the
+    // files, and only a file whose identity changed since it was read is read again, at most
+    // once per rereadInterval. A new file from the host always has a new identity, since it is
+    // renamed into place.
+    recheckSharedFiles(store);
+    // A valid message of these kinds asks for nothing beyond the look.
     if (!message || !validates(*message))
         refuseMessage();
 }
@@ -171,19 +227,37 @@ void FinderHostLink::endWaitFor(const std::string& id) {
 }
 
 bool FinderHostLink::validates(const FinderMessage& message) const {
-    const auto key = keyLock_.get();
+    const auto key = keyLock_->get();
     return !Signing::validate(message, key, nowMs(), Signing::windowMs);
 }
 
-void FinderHostLink::refuseMessage() const {
+void FinderHostLink::refuseMessage() {
     // Without a key every message fails; that is the normal state before the host first runs,
     // not worth a line.
-    if (keyLock_.read([](const std::string& key) { return !key.empty(); }))
-        log_.error("丢弃一条验签不过的消息");
+    if (!keyLock_->read([](const std::string& key) { return !key.empty(); }))
+        return;
+    // A flood of forgeries would otherwise be a flood of log writes on the main thread.
+    if (refusalsQuiet_) {
+        ++refusalsUnlogged_;
+        return;
+    }
+    log_.error("丢弃一条验签不过的消息");
+    refusalsQuiet_ = true;
+    std::weak_ptr<FinderHostLink> weakSelf = weak_from_this();
+    mainQueue_->postAfter(refusalLogInterval, [weakSelf] {
+        auto self = weakSelf.lock();
+        if (!self)
+            return;
+        self->refusalsQuiet_ = false;
+        const auto unlogged = std::exchange(self->refusalsUnlogged_, 0) +
+                              self->screening_->refusalsTurnedAway.exchange(0);
+        if (unlogged > 0)
+            self->log_.error("另有 %ld 条验签不过的消息已丢弃，未逐条记录", {unlogged});
+    });
 }
 
 void FinderHostLink::sendClick(const FinderClickPayload& payload) {
-    const bool hasKey = keyLock_.read([](const std::string& key) { return !key.empty(); });
+    const bool hasKey = keyLock_->read([](const std::string& key) { return !key.empty(); });
     const bool hostRuns = workspace_->runningApplicationCount(Contract::hostBundleID) != 0;
     if (!hasKey) {
         // A host that is not running writes its key as it starts. One that runs already would
@@ -214,7 +288,7 @@ void FinderHostLink::sendClick(const FinderClickPayload& payload) {
                           FinderMenuKit::UUID::random().uuidString());
     std::string text;
     try {
-        message.mac = Signing::mac(message, keyLock_.get());
+        message.mac = Signing::mac(message, keyLock_->get());
         text = Codec::encode(message);
     } catch (const Codec::EncodeError&) {
         // A path that is not valid UTF-8 has no JSON form, and the message's text is JSON: there
@@ -337,7 +411,11 @@ void FinderHostLink::presentAlert(const std::string& title, const std::string& m
 // Seconds as a double, times 1000, truncated toward zero, as the host stamps its messages. A
 // clock reading outside the 64-bit range (which only a broken clock gives) is pinned to it.
 std::int64_t FinderHostLink::nowMs() const {
-    const double ms = std::trunc(clock_->secondsSince1970() * 1000.0);
+    return nowMsOf(*clock_);
+}
+
+std::int64_t FinderHostLink::nowMsOf(Clock& clock) {
+    const double ms = std::trunc(clock.secondsSince1970() * 1000.0);
     if (std::isnan(ms))
         return 0;
     constexpr double kLimit = 9.2e18;

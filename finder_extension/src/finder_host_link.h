@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "finder_extension/src/localized_text.h"
 #include "menu_kit/messaging/finder_click_payload.h"
 #include "menu_kit/messaging/finder_message.h"
+#include "menu_kit/messaging/finder_replay_guard.h"
 #include "menu_kit/support/guarded.h"
 
 namespace KorvaneFinderSync {
@@ -27,6 +29,11 @@ namespace KorvaneFinderSync {
 class FinderHostLink : public std::enable_shared_from_this<FinderHostLink> {
   public:
     static constexpr std::chrono::milliseconds ackTimeout{3000};
+    // After the files were read because of a message, the next read waits this long: messages
+    // anyone on the bus may post then cost two examinations of the files each, never a read.
+    static constexpr std::chrono::milliseconds rereadInterval{100};
+    // At most one line for refused messages in this time; the rest are counted in one line.
+    static constexpr std::chrono::milliseconds refusalLogInterval{1000};
 
     // Reads no file and registers nothing.
     explicit FinderHostLink(const Platform& platform);
@@ -61,11 +68,13 @@ class FinderHostLink : public std::enable_shared_from_this<FinderHostLink> {
     // Reads the shared files again: every one when `all`, else those whose identity changed
     // since they were last read. True when one was read.
     bool readSharedFiles(const FinderConfigStore& store, bool all);
+    // Reads what changed, now or, within rereadInterval of the last such read, once it ends.
+    void recheckSharedFiles(const FinderConfigStore& store);
     // Tells the user, once for each version of the file, that the configuration does not read.
     void noteConfigRead(const std::string& path, const std::optional<FileIdentity>& identity,
                         const ConfigFileRead& read);
     void logReload() const;
-    void refuseMessage() const;
+    void refuseMessage();
     void startAckTimer(const std::string& id);
     // Ends the wait for an acknowledgement; true when one was running.
     bool cancelPendingAck();
@@ -75,17 +84,39 @@ class FinderHostLink : public std::enable_shared_from_this<FinderHostLink> {
     void report(ClickOutcome outcome);
     void presentAlert(const std::string& title, const std::string& message);
     std::int64_t nowMs() const;
+    static std::int64_t nowMsOf(Clock& clock);
+
+    // What the screen of incoming messages keeps, on whichever thread the center screens.
+    struct Screening {
+        // A message that is no answer waits in the main queue; others are turned away meanwhile.
+        std::atomic<bool> lookQueued{false};
+        // Refused messages turned away, for the next summary line.
+        std::atomic<std::int64_t> refusalsTurnedAway{0};
+        // An answer is let through once: a copy replayed by another program costs nothing.
+        FinderMenuKit::Guarded<FinderMenuKit::FinderReplayGuard> seenAcks;
+    };
 
     std::shared_ptr<DistributedCenter> center_;
     std::vector<ObserverToken> observers_;
     std::optional<PendingAck> pendingAck_;
     std::function<void(ClickOutcome)> outcomeObserver_;
-    FinderMenuKit::Guarded<std::string> keyLock_;
+    // Shared with the screen of incoming messages, which may run on the center's own thread.
+    std::shared_ptr<FinderMenuKit::Guarded<std::string>> keyLock_ =
+        std::make_shared<FinderMenuKit::Guarded<std::string>>();
+    std::shared_ptr<Screening> screening_ = std::make_shared<Screening>();
     std::string sharedDirectory_;
     // The files as they were when last read; touched where the files are read, which is the
     // main thread once the link has started.
     std::optional<FileIdentity> keyRead_;
     std::optional<FileIdentity> configRead_;
+    // Main thread: whether a read because of a message was made within rereadInterval, and
+    // whether a message has asked for another since.
+    bool rereadCooling_ = false;
+    bool rereadWanted_ = false;
+    // Main thread: whether a refusal was logged within refusalLogInterval, and how many were
+    // not logged since.
+    bool refusalsQuiet_ = false;
+    std::int64_t refusalsUnlogged_ = 0;
     // The version of the configuration file the user was last told does not read.
     std::optional<FileIdentity> configToldAbout_;
 

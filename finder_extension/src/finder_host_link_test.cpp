@@ -81,7 +81,7 @@ TEST_F(HostLinkTest, WithoutAKeyRefusedMessagesAreDroppedSilently) {
     start();
     hostPostsText("not json");
     hostPosts(Kind::hostReady, "H1");
-    EXPECT_EQ(logLines(kReloadLog).size(), 3u);
+    EXPECT_EQ(logLines(kReloadLog).size(), 1u) << "read at start only: no file changed";
     EXPECT_TRUE(sim.logger->withFormat(kRefusedLog).empty());
 }
 
@@ -123,18 +123,22 @@ TEST_F(HostLinkTest, AConfigurationThatDoesNotReadIsToldOnceForEachVersionOfTheF
     hostPosts(Kind::configChanged, "C2");
     EXPECT_EQ(sim.alerts->shown().size(), 2u);
 
-    // Repaired, then broken again as it was: that is news again.
+    // Repaired, then broken again as it was: that is news again. (Each read waits out the
+    // interval since the last one.)
     auto config = Testing::everythingEnabled();
     writeConfig(config);
+    sim.mainQueue->advanceBy(FinderHostLink::rereadInterval);
     hostPosts(Kind::configChanged, "C3");
     EXPECT_EQ(delegate->store().config(), config);
     writeConfigText("[1, 2]");
+    sim.mainQueue->advanceBy(FinderHostLink::rereadInterval);
     hostPosts(Kind::configChanged, "C4");
     EXPECT_EQ(sim.alerts->shown().size(), 3u);
     EXPECT_EQ(delegate->store().config(), config);
 
     // No file yet is the state before the host first runs, not worth a word.
     sim.fileSystem->remove(path);
+    sim.mainQueue->advanceBy(FinderHostLink::rereadInterval);
     hostPosts(Kind::configChanged, "C5");
     EXPECT_EQ(sim.alerts->shown().size(), 3u);
 }
@@ -304,7 +308,7 @@ class SharedFileRereadTest : public HostLinkTest {
     }
 };
 
-TEST_F(SharedFileRereadTest, FilesAreReadAgainWhenAnnouncedOrChangedNotForEveryAck) {
+TEST_F(SharedFileRereadTest, FilesAreReadAgainOnlyWhenTheyChangedWhateverTheMessage) {
     auto before = reads();
     const auto reloadLines = logLines(kReloadLog).size();
     hostPosts(Kind::ack, click());
@@ -319,10 +323,12 @@ TEST_F(SharedFileRereadTest, FilesAreReadAgainWhenAnnouncedOrChangedNotForEveryA
     hostPostsText("not json");
     EXPECT_EQ(readsSince(before), (Reads{0, 1})) << "any text, with the configuration changed";
 
+    // A message that announces files, even a valid one, reads none that did not change.
+    sim.mainQueue->advanceBy(FinderHostLink::rereadInterval);
     for (const auto kind : {Kind::hostReady, Kind::configChanged}) {
         before = reads();
         hostPosts(kind, "H");
-        EXPECT_EQ(readsSince(before), (Reads{1, 1})) << rawValue(kind) << " rereads both";
+        EXPECT_EQ(readsSince(before), (Reads{0, 0})) << rawValue(kind);
     }
 
     // A configuration changed under an ack is read once the ack is handled.
@@ -337,6 +343,51 @@ TEST_F(SharedFileRereadTest, FilesAreReadAgainWhenAnnouncedOrChangedNotForEveryA
     EXPECT_EQ(readsSince(before), (Reads{0, 1}));
     EXPECT_EQ(delegate->store().config(), fewer);
     EXPECT_EQ(sim.logger->withFormat(kRefusedLog).size(), refusals);
+
+    // A new key from the host is read at its hostReady.
+    sim.mainQueue->advanceBy(FinderHostLink::rereadInterval);
+    writeKey("a key the host has just written");
+    before = reads();
+    hostPosts(Kind::hostReady, "H", std::nullopt, "a key the host has just written");
+    EXPECT_EQ(readsSince(before), (Reads{1, 0}));
+}
+
+// Any program on the bus can post unsigned hostReady messages in a loop. They must cost the
+// click that waits neither its answer nor file reads, and the log one line per second.
+TEST_F(SharedFileRereadTest, AFloodOfUnsignedMessagesReadsNothingAndTheAckStillEndsTheWait) {
+    constexpr int kFlood = 10'000;
+    const auto id = click();
+    const auto before = reads();
+    const std::string forged = hostMessage(Kind::hostReady, "F", std::nullopt, "not the key");
+    for (int i = 0; i < kFlood; ++i)
+        sim.distributedCenter->post(Contract::eventNotificationName, forged);
+    hostPosts(Kind::ack, id);
+    EXPECT_EQ(link().pendingAckID(), std::nullopt);
+    EXPECT_EQ(readsSince(before), (Reads{0, 0}));
+    EXPECT_EQ(sim.logger->withFormat(kRefusedLog).size(), 1u);
+    sim.mainQueue->advanceBy(FinderHostLink::refusalLogInterval);
+    EXPECT_THAT(logLines("另有 %ld 条验签不过的消息已丢弃，未逐条记录"),
+                ElementsAre("另有 9999 条验签不过的消息已丢弃，未逐条记录"));
+    EXPECT_TRUE(sim.alerts->shown().empty());
+}
+
+// A configuration rewritten over and over while messages come: read at most once per interval,
+// and its last version is the one the menu gets.
+TEST_F(SharedFileRereadTest, RereadsOfAFileThatKeepsChangingAreSpacedAndEndOnItsLastVersion) {
+    sim.mainQueue->advanceBy(FinderHostLink::rereadInterval);
+    const auto before = reads();
+    auto last = Testing::everythingEnabled();
+    for (int i = 0; i < 50; ++i) {
+        last.apps = {Testing::app("App " + std::to_string(i), "/Applications/A.app")};
+        writeConfig(last);
+        hostPostsText("not json");
+    }
+    EXPECT_EQ(readsSince(before), (Reads{0, 1})) << "the first at once, the rest wait";
+    sim.mainQueue->advanceBy(FinderHostLink::rereadInterval);
+    EXPECT_EQ(readsSince(before), (Reads{0, 2})) << "one more for all that came meanwhile";
+    EXPECT_EQ(delegate->store().config(), last);
+    sim.mainQueue->advanceBy(FinderHostLink::rereadInterval * 10);
+    EXPECT_EQ(readsSince(before), (Reads{0, 2})) << "nothing changed since";
 }
 
 TEST_F(SharedFileRereadTest, AnAckSealedWithAKeyReplacedSinceItWasReadStillEndsTheWait) {

@@ -29,13 +29,15 @@ TEST_F(LifecycleTest, ConstructionPublishesTheRootLogsAndLoadsTheFilesBeforeTheJ
     EXPECT_EQ(records[1].message, "重读共享文件：密钥 32 字节");
     EXPECT_EQ(delegate->store().config(), config);
 
-    // Nothing listens until the start-up job has run on the main queue.
+    // Nothing listens until the start-up job has run on the main queue: then a message that is
+    // no message is refused.
     sim.distributedCenter->post(Contract::eventNotificationName, "x");
     sim.mainQueue->runUntilIdle();
-    EXPECT_EQ(logLines("重读共享文件：密钥 %ld 字节").size(), 1u);
+    EXPECT_EQ(logLines("丢弃一条验签不过的消息").size(), 0u);
     sim.distributedCenter->post(Contract::eventNotificationName, "x");
     sim.mainQueue->runUntilIdle();
-    EXPECT_EQ(logLines("重读共享文件：密钥 %ld 字节").size(), 2u);
+    EXPECT_EQ(logLines("丢弃一条验签不过的消息").size(), 1u);
+    EXPECT_EQ(logLines("重读共享文件：密钥 %ld 字节").size(), 1u) << "the files are as read";
     // The watcher's first scan found nothing but the root, so Finder heard of it once.
     EXPECT_EQ(sim.finderController->publishedSets(), rootOnly);
 }

@@ -6,8 +6,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <random>
 #include <vector>
 
+#include "linux/bounded_read.h"
 #include "linux/file_descriptor.h"
 #include "menu_kit/text/posix_path.h"
 
@@ -69,70 +71,187 @@ bool writeAll(int fd, std::string_view contents) {
     return true;
 }
 
+namespace {
+
+// The handle's directory is ours and closed to others: tightened when it is ours but open.
+std::optional<Failure> checkOwnDirectory(const FileDescriptor& fd, const std::string& path,
+                                         bool tighten) {
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) {
+        return Failure{describe("cannot examine", path, errno)};
+    }
+    if (info.st_uid != ::geteuid()) {
+        return Failure{path + " belongs to another user; it is not used"};
+    }
+    if ((info.st_mode & 07777) == 0700) {
+        return std::nullopt;
+    }
+    if (!tighten && (info.st_mode & 0022) != 0) {
+        return Failure{path + " may be written by other users; it is not used"};
+    }
+    if (tighten && ::fchmod(fd.get(), 0700) != 0) {
+        return Failure{describe("cannot make private", path, errno)};
+    }
+    return std::nullopt;
+}
+
+ReadResult fromBounded(KorvaneLinux::Result<std::optional<std::string>> read) {
+    if (!read) {
+        return {ReadStatus::failed, "", read.reason()};
+    }
+    if (!read.value()) {
+        return {ReadStatus::missing, "", ""};
+    }
+    return {ReadStatus::ok, std::move(*read.value()), ""};
+}
+
+// A hidden sibling name no other writer picks at the same time.
+std::string temporaryName(const std::string& name) {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+    std::string result = "." + name + ".";
+    for (int i = 0; i < 8; ++i) {
+        result += kLetters[pick(random)];
+    }
+    return result;
+}
+
+struct TemporaryAt {
+    std::string name;
+    std::optional<Failure> failure;
+};
+
+TemporaryAt writeTemporaryAt(const FileDescriptor& directory, const std::string& name,
+                             std::string_view contents, unsigned mode,
+                             const std::string& shownPath) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string temporary = temporaryName(name);
+        FileDescriptor fd(::openat(directory.get(), temporary.c_str(),
+                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!fd.valid()) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            return {"", Failure{describe("cannot create a file beside", shownPath, errno)}};
+        }
+        int error = 0;
+        if (::fchmod(fd.get(), static_cast<mode_t>(mode)) != 0 || !writeAll(fd.get(), contents) ||
+            ::fsync(fd.get()) != 0) {
+            error = errno;
+        }
+        if (!fd.close() && error == 0) {
+            error = errno;
+        }
+        if (error != 0) {
+            ::unlinkat(directory.get(), temporary.c_str(), 0);
+            return {"", Failure{describe("cannot write beside", shownPath, error)}};
+        }
+        return {std::move(temporary), std::nullopt};
+    }
+    return {"", Failure{"cannot find a free name beside " + shownPath}};
+}
+
+}  // namespace
+
 std::optional<Failure> ensurePrivateDirectory(const std::string& path) {
+    auto opened = openPrivateDirectory(path);
+    if (!opened) {
+        return Failure{opened.reason()};
+    }
+    return std::nullopt;
+}
+
+KorvaneLinux::Result<FileDescriptor> openPrivateDirectory(const std::string& path) {
+    using Opened = KorvaneLinux::Result<FileDescriptor>;
     if (path.empty()) {
-        return Failure{"no directory given"};
+        return Opened::failure("no directory given");
     }
     // Parents first; each one we create is private too, and existing ones are left as they are.
     for (std::size_t end = path.find('/', 1); end != std::string::npos;
          end = path.find('/', end + 1)) {
         std::string parent = path.substr(0, end);
         if (::mkdir(parent.c_str(), 0700) != 0 && errno != EEXIST) {
-            return Failure{describe("cannot create", parent, errno)};
+            return Opened::failure(describe("cannot create", parent, errno));
         }
     }
     if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-        return Failure{describe("cannot create", path, errno)};
+        return Opened::failure(describe("cannot create", path, errno));
     }
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (fd.get() < 0) {
-        return Failure{describe("cannot open the directory", path, errno)};
+    auto fd = KorvaneLinux::BoundedRead::openDirectory(path);
+    if (!fd) {
+        return fd;
     }
+    if (auto failure = checkOwnDirectory(fd.value(), path, /*tighten=*/true)) {
+        return Opened::failure(failure->reason);
+    }
+    return fd;
+}
+
+KorvaneLinux::Result<std::optional<FileDescriptor>> openExistingDirectory(const std::string& path) {
+    using Opened = KorvaneLinux::Result<std::optional<FileDescriptor>>;
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) {
-        return Failure{describe("cannot examine", path, errno)};
+    std::string bare = path;
+    while (bare.size() > 1 && bare.back() == '/') {
+        bare.pop_back();
     }
-    if (info.st_uid != ::geteuid()) {
-        return Failure{path + " belongs to another user"};
+    if (::lstat(bare.c_str(), &info) != 0 && errno == ENOENT) {
+        return Opened(std::optional<FileDescriptor>());
     }
-    if ((info.st_mode & 07777) != 0700 && ::fchmod(fd.get(), 0700) != 0) {
-        return Failure{describe("cannot make private", path, errno)};
+    auto fd = KorvaneLinux::BoundedRead::openDirectory(path);
+    if (!fd) {
+        return Opened::failure(fd.reason());
+    }
+    if (auto failure = checkOwnDirectory(fd.value(), bare, /*tighten=*/false)) {
+        return Opened::failure(failure->reason);
+    }
+    return Opened(std::optional<FileDescriptor>(std::move(fd).value()));
+}
+
+ReadResult readFile(const std::string& path, bool noFollow) {
+    return fromBounded(KorvaneLinux::BoundedRead::readAt(
+        AT_FDCWD, path, KorvaneLinux::BoundedRead::kSharedFileLimit, path, !noFollow));
+}
+
+ReadResult readAt(const FileDescriptor& directory, const std::string& name,
+                  const std::string& shownPath) {
+    return fromBounded(KorvaneLinux::BoundedRead::readAt(
+        directory.get(), name, KorvaneLinux::BoundedRead::kSharedFileLimit, shownPath));
+}
+
+std::optional<Failure> replaceAt(const FileDescriptor& directory, const std::string& name,
+                                 std::string_view contents, unsigned mode,
+                                 const std::string& shownPath) {
+    TemporaryAt temporary = writeTemporaryAt(directory, name, contents, mode, shownPath);
+    if (temporary.failure) {
+        return temporary.failure;
+    }
+    // rename() replaces a link standing at the name; it never writes through one.
+    if (::renameat(directory.get(), temporary.name.c_str(), directory.get(), name.c_str()) != 0) {
+        int error = errno;
+        ::unlinkat(directory.get(), temporary.name.c_str(), 0);
+        return Failure{describe("cannot replace", shownPath, error)};
     }
     return std::nullopt;
 }
 
-ReadResult readFile(const std::string& path, bool noFollow) {
-    int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | (noFollow ? O_NOFOLLOW : 0);
-    FileDescriptor fd(::open(path.c_str(), flags));
-    if (fd.get() < 0) {
-        if (errno == ENOENT) {
-            return {ReadStatus::missing, "", ""};
-        }
-        return {ReadStatus::failed, "", describe("cannot open", path, errno)};
+CreateResult createAt(const FileDescriptor& directory, const std::string& name,
+                      std::string_view contents, unsigned mode, const std::string& shownPath) {
+    TemporaryAt temporary = writeTemporaryAt(directory, name, contents, mode, shownPath);
+    if (temporary.failure) {
+        return {CreateStatus::failed, temporary.failure->reason};
     }
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) {
-        return {ReadStatus::failed, "", describe("cannot examine", path, errno)};
+    int result =
+        ::linkat(directory.get(), temporary.name.c_str(), directory.get(), name.c_str(), 0);
+    int error = errno;
+    ::unlinkat(directory.get(), temporary.name.c_str(), 0);
+    if (result == 0) {
+        return {CreateStatus::created, ""};
     }
-    if (!S_ISREG(info.st_mode)) {
-        return {ReadStatus::failed, "", path + " is not a regular file"};
+    if (error == EEXIST) {
+        return {CreateStatus::alreadyExists, ""};
     }
-    std::string contents;
-    char buffer[16384];
-    for (;;) {
-        ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return {ReadStatus::failed, "", describe("cannot read", path, errno)};
-        }
-        if (got == 0) {
-            break;
-        }
-        contents.append(buffer, static_cast<std::size_t>(got));
-    }
-    return {ReadStatus::ok, std::move(contents), ""};
+    return {CreateStatus::failed, describe("cannot create", shownPath, error)};
 }
 
 std::optional<Failure> replaceFile(const std::string& path, std::string_view contents,

@@ -4,6 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "linux/file_descriptor.h"
+#include "linux/outcome.h"
+
 // File operations for the host's own files and the user's folders. Every failure comes back as
 // a readable reason; nothing here throws.
 namespace KorvaneHost::PrivateFiles {
@@ -21,6 +24,17 @@ bool writeAll(int fd, std::string_view contents);
 // else, tightening its mode when it is not.
 std::optional<Failure> ensurePrivateDirectory(const std::string& path);
 
+// The private directory at `path`, created as ensurePrivateDirectory() does, and opened as
+// itself: a link standing there is refused, never followed. What is written into the directory
+// afterwards goes relative to this handle, so replacing the directory by a link in the meantime
+// sends nothing elsewhere.
+KorvaneLinux::Result<KorvaneLinux::FileDescriptor> openPrivateDirectory(const std::string& path);
+
+// The directory opened as above, without creating it; nothing when it is not there. Also
+// refused when it belongs to another user or others may write in it.
+KorvaneLinux::Result<std::optional<KorvaneLinux::FileDescriptor>> openExistingDirectory(
+    const std::string& path);
+
 enum class ReadStatus { ok, missing, failed };
 struct ReadResult {
     ReadStatus status = ReadStatus::failed;
@@ -28,8 +42,20 @@ struct ReadResult {
     std::string reason;  // when failed
 };
 
-// The whole regular file. `noFollow` refuses a symbolic link in the last component.
+// The whole regular file, bounded as a shared file is (linux/bounded_read.h): opened without
+// waiting, at most the limit in bytes. `noFollow` refuses a symbolic link in the last component.
 ReadResult readFile(const std::string& path, bool noFollow);
+
+// The file `name` in the open directory, bounded the same way and never through a link.
+// `shownPath` names it in the reason.
+ReadResult readAt(const KorvaneLinux::FileDescriptor& directory, const std::string& name,
+                  const std::string& shownPath);
+
+// replaceFile() and createFile() inside the open directory: the new file, its rename and its
+// link all relative to the handle. A link at `name` is replaced, never written through.
+std::optional<Failure> replaceAt(const KorvaneLinux::FileDescriptor& directory,
+                                 const std::string& name, std::string_view contents, unsigned mode,
+                                 const std::string& shownPath);
 
 // Writes a new file beside the target (created exclusively, with `mode`), flushes it and renames
 // it over `path`, so a reader sees the old or the new contents and never a part.
@@ -45,5 +71,7 @@ struct CreateResult {
 // Like replaceFile, but the new file is linked into place only when nothing stands at `path`:
 // a file that appears in the meantime is never replaced.
 CreateResult createFile(const std::string& path, std::string_view contents, unsigned mode);
+CreateResult createAt(const KorvaneLinux::FileDescriptor& directory, const std::string& name,
+                      std::string_view contents, unsigned mode, const std::string& shownPath);
 
 }  // namespace KorvaneHost::PrivateFiles

@@ -1,6 +1,14 @@
 #include "host/shared_state/shared_files.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
 
 #include "host/shared_state/private_files.h"
 #include "menu_kit/config/config_file.h"
@@ -12,18 +20,53 @@ namespace KorvaneHost {
 namespace {
 
 namespace Contract = FinderMenuKit::FinderMenuContract;
+using KorvaneLinux::FileDescriptor;
 using PrivateFiles::CreateStatus;
 using PrivateFiles::ReadStatus;
 
 constexpr unsigned kKeyMode = 0600;
 constexpr unsigned kConfigMode = 0600;
+const std::string kKeyName(Contract::keyFileName);
+const std::string kConfigName(Contract::configFileName);
+constexpr const char* kLockName = "finder-menu.lock";
+// Long enough for any writer's read-modify-write, which takes milliseconds; a program that
+// holds the lock longer is stuck, and waiting on it would make us stuck too.
+constexpr auto kLockPatience = std::chrono::seconds(10);
+
+std::atomic<std::uint64_t> configReads{0};
 
 // A key file left readable by others (copied in by hand, say) is closed again.
-void tightenMode(const std::string& path, unsigned mode) {
+void tightenMode(const FileDescriptor& directory, const std::string& name, unsigned mode) {
     struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-        (info.st_mode & 07777) != mode) {
-        ::chmod(path.c_str(), static_cast<mode_t>(mode));
+    if (::fstatat(directory.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(info.st_mode) && (info.st_mode & 07777) != mode) {
+        ::fchmodat(directory.get(), name.c_str(), static_cast<mode_t>(mode), 0);
+    }
+}
+
+std::optional<FileStamp> stampAt(int directory, const std::string& name) {
+    struct stat info {};
+    if (::fstatat(directory, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        return std::nullopt;
+    }
+    constexpr std::int64_t kNsPerSecond = 1'000'000'000;
+    return FileStamp{static_cast<std::uint64_t>(info.st_dev),
+                     static_cast<std::uint64_t>(info.st_ino),
+                     static_cast<std::int64_t>(info.st_size),
+                     info.st_ctim.tv_sec * kNsPerSecond + info.st_ctim.tv_nsec};
+}
+
+ConfigOutcome decodeConfig(PrivateFiles::ReadResult file, const std::string& path) {
+    if (file.status == ReadStatus::missing) {
+        return {ConfigStatus::missing, std::nullopt, ""};
+    }
+    if (file.status == ReadStatus::failed) {
+        return {ConfigStatus::unreadable, std::nullopt, file.reason};
+    }
+    try {
+        return {ConfigStatus::loaded, FinderMenuKit::ConfigFile::read(file.contents), ""};
+    } catch (const FinderMenuKit::ConfigFile::ReadError& error) {
+        return {ConfigStatus::unreadable, std::nullopt, path + ": " + error.what()};
     }
 }
 
@@ -43,15 +86,20 @@ std::string configPathOf(const std::string& sharedDirectory) {
 
 KeyOutcome ensureKey(const std::string& sharedDirectory) {
     const std::string path = keyPathOf(sharedDirectory);
+    auto directory = PrivateFiles::openPrivateDirectory(sharedDirectory);
+    if (!directory) {
+        return {std::nullopt, false, directory.reason()};
+    }
+    const FileDescriptor& at = directory.value();
     // Two rounds at most: a second host that wrote the key between our read and our write wins,
     // and we take its key.
     for (int round = 0; round < 2; ++round) {
-        auto existing = PrivateFiles::readFile(path, /*noFollow=*/true);
+        auto existing = PrivateFiles::readAt(at, kKeyName, path);
         if (existing.status == ReadStatus::failed) {
             return {std::nullopt, false, existing.reason};
         }
         if (existing.status == ReadStatus::ok && !existing.contents.empty()) {
-            tightenMode(path, kKeyMode);
+            tightenMode(at, kKeyName, kKeyMode);
             return {std::move(existing.contents), false, ""};
         }
         auto key = FinderMenuKit::FinderMenuSecret::generateKey();
@@ -60,12 +108,12 @@ KeyOutcome ensureKey(const std::string& sharedDirectory) {
         }
         if (existing.status == ReadStatus::ok) {
             // An empty file holds no key anyone could sign with; replacing it loses nothing.
-            if (auto failure = PrivateFiles::replaceFile(path, *key, kKeyMode)) {
+            if (auto failure = PrivateFiles::replaceAt(at, kKeyName, *key, kKeyMode, path)) {
                 return {std::nullopt, false, failure->reason};
             }
             return {std::move(key), true, ""};
         }
-        auto created = PrivateFiles::createFile(path, *key, kKeyMode);
+        auto created = PrivateFiles::createAt(at, kKeyName, *key, kKeyMode, path);
         if (created.status == CreateStatus::created) {
             return {std::move(key), true, ""};
         }
@@ -77,7 +125,11 @@ KeyOutcome ensureKey(const std::string& sharedDirectory) {
 }
 
 std::optional<std::string> readKey(const std::string& sharedDirectory) {
-    auto existing = PrivateFiles::readFile(keyPathOf(sharedDirectory), /*noFollow=*/true);
+    auto directory = PrivateFiles::openExistingDirectory(sharedDirectory);
+    if (!directory || !directory.value()) {
+        return std::nullopt;
+    }
+    auto existing = PrivateFiles::readAt(*directory.value(), kKeyName, keyPathOf(sharedDirectory));
     if (existing.status != ReadStatus::ok || existing.contents.empty()) {
         return std::nullopt;
     }
@@ -86,24 +138,42 @@ std::optional<std::string> readKey(const std::string& sharedDirectory) {
 
 ConfigOutcome loadConfig(const std::string& sharedDirectory) {
     const std::string path = configPathOf(sharedDirectory);
-    auto file = PrivateFiles::readFile(path, /*noFollow=*/false);
-    if (file.status == ReadStatus::missing) {
+    auto directory = PrivateFiles::openExistingDirectory(sharedDirectory);
+    if (!directory) {
+        return {ConfigStatus::unreadable, std::nullopt, directory.reason()};
+    }
+    if (!directory.value()) {
         return {ConfigStatus::missing, std::nullopt, ""};
     }
-    if (file.status == ReadStatus::failed) {
-        return {ConfigStatus::unreadable, std::nullopt, file.reason};
+    return loadConfigAt(*directory.value(), sharedDirectory);
+}
+
+ConfigOutcome loadConfigAt(const FileDescriptor& directory, const std::string& sharedDirectory) {
+    const std::string path = configPathOf(sharedDirectory);
+    configReads.fetch_add(1, std::memory_order_relaxed);
+    return decodeConfig(PrivateFiles::readAt(directory, kConfigName, path), path);
+}
+
+std::uint64_t configReadCount() {
+    return configReads.load(std::memory_order_relaxed);
+}
+
+std::optional<FileStamp> configStamp(const std::string& sharedDirectory) {
+    auto directory = PrivateFiles::openExistingDirectory(sharedDirectory);
+    if (!directory || !directory.value()) {
+        return std::nullopt;
     }
-    try {
-        return {ConfigStatus::loaded, FinderMenuKit::ConfigFile::read(file.contents), ""};
-    } catch (const FinderMenuKit::ConfigFile::ReadError& error) {
-        return {ConfigStatus::unreadable, std::nullopt, path + ": " + error.what()};
-    }
+    return stampAt(directory.value()->get(), kConfigName);
 }
 
 ConfigOutcome ensureConfig(const std::string& sharedDirectory,
                            FinderMenuKit::FileManagerService& fileManager) {
+    auto directory = PrivateFiles::openPrivateDirectory(sharedDirectory);
+    if (!directory) {
+        return {ConfigStatus::unreadable, std::nullopt, directory.reason()};
+    }
     for (int round = 0; round < 2; ++round) {
-        ConfigOutcome loaded = loadConfig(sharedDirectory);
+        ConfigOutcome loaded = loadConfigAt(directory.value(), sharedDirectory);
         if (loaded.status != ConfigStatus::missing) {
             return loaded;
         }
@@ -116,7 +186,8 @@ ConfigOutcome ensureConfig(const std::string& sharedDirectory,
         } catch (const FinderMenuKit::ConfigFile::WriteError& error) {
             return {ConfigStatus::unreadable, std::nullopt, error.what()};
         }
-        auto created = PrivateFiles::createFile(configPathOf(sharedDirectory), text, kConfigMode);
+        auto created = PrivateFiles::createAt(directory.value(), kConfigName, text, kConfigMode,
+                                              configPathOf(sharedDirectory));
         if (created.status == CreateStatus::created) {
             return {ConfigStatus::created, std::move(config), ""};
         }
@@ -129,17 +200,56 @@ ConfigOutcome ensureConfig(const std::string& sharedDirectory,
 
 std::optional<std::string> saveConfig(const std::string& sharedDirectory,
                                       const FinderMenuKit::FinderMenuConfig& config) {
+    auto directory = PrivateFiles::openPrivateDirectory(sharedDirectory);
+    if (!directory) {
+        return directory.reason();
+    }
+    return saveConfigAt(directory.value(), sharedDirectory, config);
+}
+
+std::optional<std::string> saveConfigAt(const FileDescriptor& directory,
+                                        const std::string& sharedDirectory,
+                                        const FinderMenuKit::FinderMenuConfig& config) {
     std::string text;
     try {
         text = FinderMenuKit::ConfigFile::write(config);
     } catch (const FinderMenuKit::ConfigFile::WriteError& error) {
         return std::string(error.what());
     }
-    if (auto failure =
-            PrivateFiles::replaceFile(configPathOf(sharedDirectory), text, kConfigMode)) {
+    if (auto failure = PrivateFiles::replaceAt(directory, kConfigName, text, kConfigMode,
+                                               configPathOf(sharedDirectory))) {
         return failure->reason;
     }
     return std::nullopt;
+}
+
+KorvaneLinux::Result<ConfigLock> lockConfig(const FileDescriptor& directory,
+                                            const std::string& sharedDirectory) {
+    using Locked = KorvaneLinux::Result<ConfigLock>;
+    const std::string shown = FinderMenuKit::PosixPath::joined(sharedDirectory, kLockName);
+    FileDescriptor fd(::openat(directory.get(), kLockName,
+                               O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+    if (!fd.valid()) {
+        return Locked::failure("cannot open the lock " + shown + ": " + std::strerror(errno));
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return Locked::failure(shown + " is not a regular file, so it cannot be locked");
+    }
+    const auto giveUp = std::chrono::steady_clock::now() + kLockPatience;
+    for (std::chrono::milliseconds pause(1);; pause = std::min(pause * 2, decltype(pause)(50))) {
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) {
+            return ConfigLock(std::move(fd));
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            return Locked::failure("cannot lock " + shown + ": " + std::strerror(errno));
+        }
+        if (std::chrono::steady_clock::now() >= giveUp) {
+            return Locked::failure("another program has held " + shown +
+                                   " for over 10 seconds; the configuration was not changed");
+        }
+        std::this_thread::sleep_for(pause);
+    }
 }
 
 }  // namespace KorvaneHost

@@ -124,5 +124,52 @@ TEST_F(SharedFilesTest, SavingReplacesTheWholeFile) {
     EXPECT_EQ(FinderMenuKit::ConfigFile::read(readText(configPath)), config);
 }
 
+// The folder a link points to is another folder of the user's (their home, say): nothing of
+// ours may land there, nor may its mode change.
+TEST_F(SharedFilesTest, ASharedDirectoryThatIsALinkIsRefusedByEveryOperationAndNothingIsWritten) {
+    const std::string other = temp.makeDirectory("other");
+    ASSERT_EQ(::chmod(other.c_str(), 0755), 0);
+    temp.write("other/finder-menu.key", "their own file");
+    std::string bare = shared;
+    bare.pop_back();
+    ASSERT_EQ(PrivateFiles::ensurePrivateDirectory(bare), std::nullopt);
+    ASSERT_EQ(::rmdir(bare.c_str()), 0);
+    ASSERT_EQ(::symlink(other.c_str(), bare.c_str()), 0);
+
+    const auto refusal = [](const std::string& reason) {
+        return reason.find("is a symbolic link, not a folder") != std::string::npos;
+    };
+    EXPECT_TRUE(refusal(ensureKey(shared).problem));
+    EXPECT_EQ(readKey(shared), std::nullopt);
+    ConfigOutcome ensured = ensureConfig(shared, fileManager);
+    EXPECT_EQ(ensured.status, ConfigStatus::unreadable);
+    EXPECT_TRUE(refusal(ensured.problem)) << ensured.problem;
+    EXPECT_EQ(loadConfig(shared).status, ConfigStatus::unreadable);
+    auto saved = saveConfig(shared, FinderMenuKit::FinderMenuConfig::defaultConfiguration());
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(refusal(*saved)) << *saved;
+    EXPECT_TRUE(PrivateFiles::ensurePrivateDirectory(shared));
+
+    EXPECT_EQ(modeOf(other), 0755u);
+    EXPECT_EQ(readText(other + "/finder-menu.key"), "their own file");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(other),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST_F(SharedFilesTest, AConfigurationThatIsALinkIsNeitherReadNorWrittenThrough) {
+    ASSERT_EQ(PrivateFiles::ensurePrivateDirectory(shared), std::nullopt);
+    const std::string elsewhere = temp.write("elsewhere.json", "{}");
+    ASSERT_EQ(::symlink(elsewhere.c_str(), configPath.c_str()), 0);
+    ConfigOutcome loaded = loadConfig(shared);
+    EXPECT_EQ(loaded.status, ConfigStatus::unreadable);
+    EXPECT_NE(loaded.problem.find("symbolic link"), std::string::npos) << loaded.problem;
+    // Saving replaces the link by a file of ours, and the link's target stays as it was.
+    ASSERT_EQ(saveConfig(shared, FinderMenuKit::FinderMenuConfig::defaultConfiguration()),
+              std::nullopt);
+    EXPECT_EQ(readText(elsewhere), "{}");
+    EXPECT_EQ(loadConfig(shared).status, ConfigStatus::loaded);
+}
+
 }  // namespace
 }  // namespace KorvaneHost

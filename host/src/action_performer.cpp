@@ -1,6 +1,9 @@
 #include "host/src/action_performer.h"
 
+#include <time.h>
+
 #include <algorithm>
+#include <cstdint>
 
 #include "host/shared_state/shared_files.h"
 #include "host/src/hidden_list.h"
@@ -48,6 +51,19 @@ void ActionPerformer::tell(std::string_view titleKey, std::string body) {
 }
 
 const FinderMenuKit::FinderMenuConfig& ActionPerformer::currentConfig() {
+    // The file's stamp is taken before it is read: a file replaced in between is read again at
+    // the next click, never missed.
+    const auto stamp = configStamp(places_.sharedDirectory);
+    if (configKnown_ && stamp == configStamp_) {
+        return config_;
+    }
+    // A file changed again within the clock tick of its last change keeps its change time (and
+    // perhaps its size): only a stamp from before this read began can be trusted to show the
+    // next change.
+    timespec readStart{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &readStart);
+    const std::int64_t readStartNs =
+        readStart.tv_sec * std::int64_t{1'000'000'000} + readStart.tv_nsec;
     ConfigOutcome outcome = loadConfig(places_.sharedDirectory);
     if (outcome.config) {
         config_ = std::move(*outcome.config);
@@ -56,6 +72,8 @@ const FinderMenuKit::FinderMenuConfig& ActionPerformer::currentConfig() {
         desktop_.log("keeping the last configuration: " + outcome.problem);
         configRead_ = KorvaneLinux::Status::failure(outcome.problem);
     }
+    configKnown_ = !stamp || stamp->changeTimeNs < readStartNs;
+    configStamp_ = stamp;
     return config_;
 }
 
@@ -174,20 +192,34 @@ void ActionPerformer::openDirectory(const FinderClickPayload& payload) {
 }
 
 void ActionPerformer::changeHidden(const FinderClickPayload& payload, bool hide) {
+    std::size_t refused = 0;
+    std::string refusals;
     if (hide) {
-        for (const std::string& path : HiddenList::unlistable(payload.selectedPaths)) {
+        const auto unlistable = HiddenList::unlistable(payload.selectedPaths);
+        for (const std::string& path : unlistable) {
             tell("隐藏列表没有更改",
                  HostText::format("未隐藏 %s：名称中有换行符，列入隐藏列表会隐藏别的项目。",
                                   {path}));
+        }
+        if (!unlistable.empty()) {
+            refused += unlistable.size();
+            refusals +=
+                "; refused " + std::to_string(unlistable.size()) + " whose name holds a line break";
         }
     }
     for (const auto& failure : HiddenList::change(payload.selectedPaths, hide)) {
         tell("隐藏列表没有更改",
              HostText::format("无法更改 %s 中的隐藏列表：%s", {failure.folder, failure.reason}));
+        refused += failure.items;
+        refusals += "; refused " + std::to_string(failure.items) + " in " + failure.folder + ": " +
+                    failure.reason;
     }
     ViewRefresh::markChanged(payload.selectedPaths);
-    desktop_.log(std::string(hide ? "hid " : "unhid ") +
-                 std::to_string(payload.selectedPaths.size()) + " items");
+    // What the log says is what happened: a refused item was not hidden.
+    const std::size_t changed =
+        payload.selectedPaths.size() - std::min(refused, payload.selectedPaths.size());
+    desktop_.log(std::string(hide ? "hid " : "unhid ") + std::to_string(changed) + " of " +
+                 std::to_string(payload.selectedPaths.size()) + " items" + refusals);
 }
 
 void ActionPerformer::showHiddenItems() {

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/shared_state/shared_files.h"
 #include "host/src/checked_removal.h"
 #include "host/src/desktop.h"
 #include "host/src/protected_folders.h"
@@ -15,8 +16,10 @@
 
 namespace KorvaneHost {
 
-// Carries out the clicks the extension sends. Reads the configuration afresh for each one, so
-// changes made while the host runs count at once; an unreadable file leaves the last good one.
+// Carries out the clicks the extension sends. Keeps the configuration in memory and reads the
+// file again only when its identity (device, inode, size, change time) is not the one last
+// read, so changes made while the host runs count at the next click and a click that changed
+// nothing reads nothing; an unreadable file leaves the last good one.
 // A click the menu could not have offered, or one with a path the host does not act on, is
 // refused whole.
 class ActionPerformer {
@@ -75,6 +78,10 @@ class ActionPerformer {
     Places places_;
     Desktop& desktop_;
     FinderMenuKit::FinderMenuConfig config_;
+    // The file as config_ was last read from it, on the thread that carries out clicks; known
+    // when its stamp can be trusted to change with the file.
+    std::optional<FileStamp> configStamp_;
+    bool configKnown_ = false;
     KorvaneLinux::Status configRead_ = KorvaneLinux::Status::success();
     CheckedRemoval::AfterCheck afterDeleteCheck_;
     Resume resume_;

@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <functional>
+#include <thread>
 
 #include "host/shared_state/private_files.h"
 #include "host/shared_state/shared_files.h"
@@ -15,6 +17,7 @@
 #include "host/src/testing/file_facts.h"
 #include "host/src/testing/own_mount_namespace.h"
 #include "host/src/testing/unprivileged_user.h"
+#include "menu_kit/config/config_file.h"
 #include "menu_kit/testing/file_text.h"
 #include "menu_kit/testing/temporary_directory.h"
 
@@ -149,6 +152,25 @@ TEST_F(ActionPerformerTest, ReadsTheConfigurationAgainForEachClick) {
     performer.perform(payload(Action::openWithApp, {}, config.apps[0].id));
     ASSERT_EQ(desktop.launches.size(), 2u);
     EXPECT_EQ(desktop.launches[1].argv.front(), "/opt/editor/bin/editor");
+}
+
+TEST_F(ActionPerformerTest, AHundredClicksThatChangedNothingReadTheConfigurationNever) {
+    // Past the clock tick of the file's last change, after which its stamp is to be trusted.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    performer.perform(payload(Action::openWithApp, {}, config.apps[0].id));
+    const auto before = configReadCount();
+    for (int i = 0; i < 100; ++i)
+        performer.perform(payload(Action::openWithApp, {}, config.apps[0].id));
+    EXPECT_EQ(configReadCount() - before, 0u);
+    EXPECT_EQ(desktop.launches.size(), 101u);
+
+    // Rewritten in place with the same length: the change time alone tells.
+    auto changed = config;
+    changed.apps[0].path = "/usr/bin/editoR";
+    writeText(configPathOf(shared), FinderMenuKit::ConfigFile::write(changed));
+    performer.perform(payload(Action::openWithApp, {}, config.apps[0].id));
+    EXPECT_EQ(desktop.launches.back().argv.front(), "/usr/bin/editoR");
+    EXPECT_EQ(configReadCount() - before, 1u);
 }
 
 // The extension builds its menu from the defaults meanwhile, whose records the host's last good

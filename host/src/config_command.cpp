@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <ostream>
 
@@ -49,26 +50,48 @@ int refused(ConfigCommandContext& context, const std::string& message) {
     return KorvaneCommandLine::refused(context.err, kProgram, message);
 }
 
-// The configuration to change: the file's, or the reset one when there is no file yet.
-std::optional<FinderMenuConfig> configToChange(ConfigCommandContext& context) {
-    ConfigOutcome outcome = loadConfig(context.sharedDirectory);
-    if (outcome.status == ConfigStatus::unreadable) {
-        refused(context, "the configuration file does not read, so it is left as it is (" +
-                             outcome.problem + "); repair or remove it first");
-        return std::nullopt;
-    }
-    if (outcome.config) {
-        return std::move(outcome.config);
-    }
-    FinderMenuConfig config = FinderMenuConfig::defaultConfiguration();
-    config.resetToDefaults(context.fileManager);
-    return config;
+// Refuses to change a file that does not read: it may still be the user's only copy.
+using WhenUnreadable = std::function<std::string(const std::string& problem)>;
+
+std::string repairFirst(const std::string& problem) {
+    return "the configuration file does not read, so it is left as it is (" + problem +
+           "); repair or remove it first";
 }
 
-int save(ConfigCommandContext& context, const FinderMenuConfig& config) {
-    if (auto problem = writeConfigDocument(context.sharedDirectory, config)) {
-        return refused(context, *problem);
+// The read-modify-write of every subcommand, under the configuration lock, so that edits made
+// at once by other commands, the settings window or the host all land. `edit` changes the
+// configuration as the file holds it now (the reset one when there is none) and answers
+// kExitOK to have it saved, or the exit status it already reported.
+int change(ConfigCommandContext& context, const std::function<int(FinderMenuConfig&)>& edit,
+           const WhenUnreadable& whenUnreadable = repairFirst) {
+    {
+        auto directory = PrivateFiles::openPrivateDirectory(context.sharedDirectory);
+        if (!directory) {
+            return refused(context, "the configuration was not changed: " + directory.reason());
+        }
+        auto lock = lockConfig(directory.value(), context.sharedDirectory);
+        if (!lock) {
+            return refused(context, lock.reason());
+        }
+        ConfigOutcome outcome = loadConfigAt(directory.value(), context.sharedDirectory);
+        if (outcome.status == ConfigStatus::unreadable) {
+            return refused(context, whenUnreadable(outcome.problem));
+        }
+        FinderMenuConfig config;
+        if (outcome.config) {
+            config = std::move(*outcome.config);
+        } else {
+            config = FinderMenuConfig::defaultConfiguration();
+            config.resetToDefaults(context.fileManager);
+        }
+        if (const int status = edit(config); status != kExitOK) {
+            return status;
+        }
+        if (auto problem = saveConfigAt(directory.value(), context.sharedDirectory, config)) {
+            return refused(context, "the configuration was not changed: " + *problem);
+        }
     }
+    // Told after the lock is given back: a reader woken by the news need not wait for it.
     if (context.announceChange) {
         context.announceChange();
     }
@@ -169,12 +192,10 @@ int setAction(const std::vector<std::string>& args, ConfigCommandContext& contex
     if (!id) {
         return usage(context, "no action named " + args[1]);
     }
-    auto config = configToChange(context);
-    if (!config) {
-        return kExitRefused;
-    }
-    config->setEnabled(enable, *id);
-    return save(context, *config);
+    return change(context, [&](FinderMenuConfig& config) {
+        config.setEnabled(enable, *id);
+        return kExitOK;
+    });
 }
 
 // Where a program is installed: the path itself when it names one, else the program found on
@@ -279,16 +300,14 @@ int addApp(const std::vector<std::string>& args, ConfigCommandContext& context) 
     app.passesDirectory = app.passesDirectory || options.has("--passes-directory");
     app.showsInMenu = true;
     app.showsOnToolbar = true;
-    auto config = configToChange(context);
-    if (!config) {
-        return kExitRefused;
-    }
-    config->apps.push_back(std::move(app));
-    if (!FinderMenuKit::isEnabled(*config, FinderMenuKit::FinderActionID::openWith)) {
-        context.err << "korvane-host: note: the openWith action is off; "
-                       "`korvane-host config enable openWith` shows the application\n";
-    }
-    return save(context, *config);
+    return change(context, [&](FinderMenuConfig& config) {
+        config.apps.push_back(std::move(app));
+        if (!FinderMenuKit::isEnabled(config, FinderMenuKit::FinderActionID::openWith)) {
+            context.err << "korvane-host: note: the openWith action is off; "
+                           "`korvane-host config enable openWith` shows the application\n";
+        }
+        return kExitOK;
+    });
 }
 
 int listPresets(const std::vector<std::string>& args, ConfigCommandContext& context) {
@@ -313,20 +332,18 @@ int removeNamed(const std::vector<std::string>& args, ConfigCommandContext& cont
     if (args.size() != 2) {
         return usage(context, args[0] + " takes one name");
     }
-    auto config = configToChange(context);
-    if (!config) {
-        return kExitRefused;
-    }
-    auto& list = (*config).*records;
-    const std::string& name = args[1];
-    auto removed = std::erase_if(list, [&name](const Record& record) {
-        return canonicallyEqual(record.name, name) || record.id.uuidString() == name ||
-               record.path == name;
+    return change(context, [&](FinderMenuConfig& config) {
+        auto& list = config.*records;
+        const std::string& name = args[1];
+        auto removed = std::erase_if(list, [&name](const Record& record) {
+            return canonicallyEqual(record.name, name) || record.id.uuidString() == name ||
+                   record.path == name;
+        });
+        if (removed == 0) {
+            return refused(context, std::string("no ") + what + " named " + name);
+        }
+        return kExitOK;
     });
-    if (removed == 0) {
-        return refused(context, std::string("no ") + what + " named " + name);
-    }
-    return save(context, *config);
 }
 
 int addDir(const std::vector<std::string>& args, ConfigCommandContext& context) {
@@ -344,12 +361,10 @@ int addDir(const std::vector<std::string>& args, ConfigCommandContext& context) 
     directory.name = options.last("--name").value_or(
         FinderMenuKit::FinderPlaceholder::lastComponent(directory.path));
     directory.symbol = "folder";
-    auto config = configToChange(context);
-    if (!config) {
-        return kExitRefused;
-    }
-    config->directories.push_back(std::move(directory));
-    return save(context, *config);
+    return change(context, [&](FinderMenuConfig& config) {
+        config.directories.push_back(std::move(directory));
+        return kExitOK;
+    });
 }
 
 int reset(const std::vector<std::string>& args, ConfigCommandContext& context) {
@@ -357,15 +372,18 @@ int reset(const std::vector<std::string>& args, ConfigCommandContext& context) {
         return usage(context, "reset takes no argument");
     }
     // A file that does not read may still be the user's only copy of their settings.
-    if (loadConfig(context.sharedDirectory).status == ConfigStatus::unreadable) {
-        return refused(context,
-                       "the configuration file does not read, so it is left as it is; move it "
-                       "away first: " +
-                           configPathOf(context.sharedDirectory));
-    }
-    FinderMenuConfig config = FinderMenuConfig::defaultConfiguration();
-    config.resetToDefaults(context.fileManager);
-    return save(context, config);
+    return change(
+        context,
+        [&](FinderMenuConfig& config) {
+            config = FinderMenuConfig::defaultConfiguration();
+            config.resetToDefaults(context.fileManager);
+            return kExitOK;
+        },
+        [&](const std::string&) {
+            return "the configuration file does not read, so it is left as it is; move it "
+                   "away first: " +
+                   configPathOf(context.sharedDirectory);
+        });
 }
 
 }  // namespace

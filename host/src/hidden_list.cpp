@@ -90,7 +90,7 @@ std::vector<Failure> change(const std::vector<std::string>& paths, bool hide) {
         const auto current = HiddenFile::read(listPath, HiddenFile::Links::refuse);
         if (current.status == HiddenFile::ReadStatus::refused ||
             current.status == HiddenFile::ReadStatus::failed) {
-            failures.push_back({group.folder, current.reason});
+            failures.push_back({group.folder, current.reason, group.names.size()});
             continue;
         }
         std::string updated = edited(current.contents, group.names, hide);
@@ -101,14 +101,14 @@ std::vector<Failure> change(const std::vector<std::string>& paths, bool hide) {
         // A list emptied of its last name goes, rather than stay behind as an empty file.
         if (updated.empty()) {
             if (::unlink(listPath.c_str()) != 0 && errno != ENOENT) {
-                failures.push_back({group.folder, std::strerror(errno)});
+                failures.push_back({group.folder, std::strerror(errno), group.names.size()});
             }
             continue;
         }
         const unsigned mode =
             current.status == HiddenFile::ReadStatus::ok ? current.permissions : 0644;
         if (auto failure = PrivateFiles::replaceFile(listPath, updated, mode)) {
-            failures.push_back({group.folder, failure->reason});
+            failures.push_back({group.folder, failure->reason, group.names.size()});
         }
     }
     return failures;

@@ -15,6 +15,7 @@ inline constexpr std::string_view fileName = KorvaneLinux::HiddenFile::fileName;
 struct Failure {
     std::string folder;
     std::string reason;
+    std::size_t items = 0;  // how many of the items asked for are in that folder
 };
 
 // The items whose names cannot be listed, because they hold a line break: listed, such a name

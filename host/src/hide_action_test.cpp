@@ -40,6 +40,7 @@ TEST_F(HideActionTest, ANameWithALineBreakIsRefusedWithAMessageAndTheRestIsHidde
                                    ": its name holds a line break, and listing it would hide "
                                    "other items.");
     EXPECT_EQ(readText(temp / ".hidden"), "plain\n");
+    EXPECT_EQ(desktop.logged.back(), "hid 1 of 2 items; refused 1 whose name holds a line break");
 }
 
 // A pipe named ".hidden" once held the only worker for good: every later click was acknowledged
@@ -60,6 +61,12 @@ TEST_F(HideActionTest, APipeInPlaceOfTheListIsReportedAndTheNextClickIsCarriedOu
                                (temp / "pipe/.hidden") + " is not a regular file");
     }
     EXPECT_EQ(readText(temp / "next/.hidden"), "y\n");
+    const std::string refused = " of 1 items; refused 1 in " + (temp / "pipe") + ": " +
+                                (temp / "pipe/.hidden") + " is not a regular file";
+    ASSERT_GE(desktop.logged.size(), 3u);
+    const std::vector<std::string> last(desktop.logged.end() - 3, desktop.logged.end());
+    EXPECT_EQ(last, (std::vector<std::string>{"hid 0" + refused, "unhid 0" + refused,
+                                              "hid 1 of 1 items"}));
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include "host/src/shared_file_keeper.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "host/shared_state/private_files.h"
 #include "host/shared_state/shared_files.h"
 #include "menu_kit/config/config_file.h"
+#include "menu_kit/messaging/finder_menu_contract.h"
 
 namespace KorvaneHost {
 namespace {
@@ -10,6 +14,8 @@ namespace {
 using PrivateFiles::ReadStatus;
 
 constexpr unsigned kPrivateMode = 0600;
+const std::string kKeyName(FinderMenuKit::FinderMenuContract::keyFileName);
+const std::string kConfigName(FinderMenuKit::FinderMenuContract::configFileName);
 
 bool reads(const std::string& text) {
     try {
@@ -27,7 +33,12 @@ SharedFileKeeper::SharedFileKeeper(std::string sharedDirectory, std::string key,
     : sharedDirectory_(std::move(sharedDirectory)),
       key_(std::move(key)),
       fileManager_(fileManager) {
-    auto file = PrivateFiles::readFile(configPathOf(sharedDirectory_), /*noFollow=*/false);
+    auto directory = PrivateFiles::openExistingDirectory(sharedDirectory_);
+    if (!directory || !directory.value()) {
+        return;
+    }
+    auto file =
+        PrivateFiles::readAt(*directory.value(), kConfigName, configPathOf(sharedDirectory_));
     if (file.status == ReadStatus::ok && reads(file.contents)) {
         configText_ = std::move(file.contents);
     }
@@ -35,33 +46,36 @@ SharedFileKeeper::SharedFileKeeper(std::string sharedDirectory, std::string key,
 
 SharedFileKeeper::Outcome SharedFileKeeper::check() {
     Outcome outcome;
-    if (auto failure = PrivateFiles::ensurePrivateDirectory(sharedDirectory_)) {
-        outcome.problems.push_back(failure->reason);
+    // Made again when it has gone (with its parents), and refused when a link stands there:
+    // what a link points to is someone else's folder.
+    auto directory = PrivateFiles::openPrivateDirectory(sharedDirectory_);
+    if (!directory) {
+        outcome.problems.push_back(directory.reason());
         return outcome;
     }
-    keepKey(outcome);
-    keepConfig(outcome);
+    keepKey(directory.value(), outcome);
+    keepConfig(directory.value(), outcome);
     return outcome;
 }
 
-void SharedFileKeeper::keepKey(Outcome& outcome) {
+void SharedFileKeeper::keepKey(const KorvaneLinux::FileDescriptor& directory, Outcome& outcome) {
     const std::string path = keyPathOf(sharedDirectory_);
-    const auto file = PrivateFiles::readFile(path, /*noFollow=*/true);
+    const auto file = PrivateFiles::readAt(directory, kKeyName, path);
     if (file.status == ReadStatus::ok && file.contents == key_) {
         return;
     }
     // Missing, emptied, another key, a link, unreadable: the host signs with its own key, so
     // that is what the extension must find.
-    if (auto failure = PrivateFiles::replaceFile(path, key_, kPrivateMode)) {
+    if (auto failure = PrivateFiles::replaceAt(directory, kKeyName, key_, kPrivateMode, path)) {
         outcome.problems.push_back(failure->reason);
         return;
     }
     outcome.restoredKey = true;
 }
 
-void SharedFileKeeper::keepConfig(Outcome& outcome) {
+void SharedFileKeeper::keepConfig(const KorvaneLinux::FileDescriptor& directory, Outcome& outcome) {
     const std::string path = configPathOf(sharedDirectory_);
-    auto file = PrivateFiles::readFile(path, /*noFollow=*/false);
+    auto file = PrivateFiles::readAt(directory, kConfigName, path);
     if (file.status == ReadStatus::ok) {
         if (reads(file.contents)) {
             configText_ = std::move(file.contents);
@@ -69,7 +83,22 @@ void SharedFileKeeper::keepConfig(Outcome& outcome) {
         return;
     }
     if (file.status == ReadStatus::failed) {
-        outcome.problems.push_back(file.reason);
+        // A FIFO, socket or device is nobody's configuration: no one will finish writing it, and
+        // every reader refuses it. A link or a regular file too large may be the user's doing,
+        // and stays.
+        struct stat entry {};
+        const bool nobodys =
+            configText_ &&
+            ::fstatat(directory.get(), kConfigName.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
+            !S_ISREG(entry.st_mode) && !S_ISLNK(entry.st_mode) && !S_ISDIR(entry.st_mode);
+        if (!nobodys) {
+            outcome.problems.push_back(file.reason);
+        } else if (auto failure = PrivateFiles::replaceAt(directory, kConfigName, *configText_,
+                                                          kPrivateMode, path)) {
+            outcome.problems.push_back(failure->reason);
+        } else {
+            outcome.restoredConfig = true;
+        }
         return;
     }
     if (!configText_) {
@@ -77,14 +106,15 @@ void SharedFileKeeper::keepConfig(Outcome& outcome) {
         ConfigOutcome written = ensureConfig(sharedDirectory_, fileManager_);
         if (written.status == ConfigStatus::created) {
             outcome.restoredConfig = true;
-            configText_ = PrivateFiles::readFile(path, /*noFollow=*/false).contents;
+            configText_ = PrivateFiles::readAt(directory, kConfigName, path).contents;
         } else if (written.status == ConfigStatus::unreadable) {
             outcome.problems.push_back(written.problem);
         }
         return;
     }
     // Created only where nothing stands, so a file someone writes meanwhile is kept.
-    const auto created = PrivateFiles::createFile(path, *configText_, kPrivateMode);
+    const auto created =
+        PrivateFiles::createAt(directory, kConfigName, *configText_, kPrivateMode, path);
     if (created.status == PrivateFiles::CreateStatus::failed) {
         outcome.problems.push_back(created.reason);
     } else if (created.status == PrivateFiles::CreateStatus::created) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "linux/file_descriptor.h"
 #include "menu_kit/config/file_manager_service.h"
 
 namespace KorvaneHost {
@@ -36,8 +37,8 @@ class SharedFileKeeper {
     const std::string& sharedDirectory() const { return sharedDirectory_; }
 
   private:
-    void keepKey(Outcome& outcome);
-    void keepConfig(Outcome& outcome);
+    void keepKey(const KorvaneLinux::FileDescriptor& directory, Outcome& outcome);
+    void keepConfig(const KorvaneLinux::FileDescriptor& directory, Outcome& outcome);
 
     std::string sharedDirectory_;
     std::string key_;

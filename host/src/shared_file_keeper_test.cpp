@@ -1,6 +1,7 @@
 #include "host/src/shared_file_keeper.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -39,6 +40,11 @@ class SharedFileKeeperTest : public ::testing::Test {
         return FinderMenuKit::ConfigFile::write(config);
     }
 
+    static void replaceByFifo(const std::string& path) {
+        ::unlink(path.c_str());
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    }
+
     FinderMenuKit::Testing::TemporaryDirectory temp;
     FinderMenuKit::Testing::FakeFileManager fileManager;
     std::string shared = sharedDirectoryOf(temp / "korvane");
@@ -67,8 +73,18 @@ TEST_F(SharedFileKeeperTest, PutsBackWhatWasDeletedOrReplacedWithTheSameBytes) {
              ::symlink(elsewhere.c_str(), t.keyPath.c_str());
          },
          true, false},
+        {"key made a FIFO", [](auto& t) { t.replaceByFifo(t.keyPath); }, true, false},
+        {"key made a link to /dev/zero",
+         [](auto& t) {
+             ::unlink(t.keyPath.c_str());
+             ::symlink("/dev/zero", t.keyPath.c_str());
+         },
+         true, false},
         {"configuration deleted", [](auto& t) { ::unlink(t.configPath.c_str()); }, false, true},
+        {"configuration made a FIFO", [](auto& t) { t.replaceByFifo(t.configPath); }, false, true},
         {"directory deleted", [](auto& t) { std::filesystem::remove_all(t.shared); }, true, true},
+        {"the host's whole folder deleted",
+         [](auto& t) { std::filesystem::remove_all(t.temp / "korvane"); }, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "host/shared_state/private_files.h"
 #include "host/shared_state/shared_files.h"
 
 namespace KorvaneSettings {
@@ -48,6 +49,8 @@ ConfigDocument::ConfigDocument(std::string sharedDirectory, ConfigSaver saver)
       saver_(std::move(saver)) {}
 
 void ConfigDocument::reload(FinderMenuKit::FileManagerService& fileManager) {
+    // Taken before the read: a file replaced in between counts as changed, never as read.
+    stamp_ = KorvaneHost::configStamp(sharedDirectory_);
     KorvaneHost::ConfigOutcome outcome = KorvaneHost::loadConfig(sharedDirectory_);
     problem_.clear();
     switch (outcome.status) {
@@ -72,9 +75,23 @@ std::optional<std::string> ConfigDocument::save(const FinderMenuConfig& config) 
     if (state_ == State::unreadable) {
         return "the configuration file does not read, so it is left as it is: " + problem_;
     }
+    auto directory = KorvaneHost::PrivateFiles::openPrivateDirectory(sharedDirectory_);
+    if (!directory) {
+        return directory.reason();
+    }
+    auto lock = KorvaneHost::lockConfig(directory.value(), sharedDirectory_);
+    if (!lock) {
+        return lock.reason();
+    }
+    if (KorvaneHost::configStamp(sharedDirectory_) != stamp_) {
+        return "another program changed the configuration file since this window read it; "
+               "nothing was saved, so that change is kept. Open the settings again to edit the "
+               "file as it is now";
+    }
     if (auto problem = saver_(config)) {
         return problem;
     }
+    stamp_ = KorvaneHost::configStamp(sharedDirectory_);
     state_ = State::loaded;
     config_ = config;
     return std::nullopt;
@@ -91,6 +108,8 @@ ConfigDocument::Recovery ConfigDocument::startFromDefaults(
             return recovery;
         }
         state_ = State::missing;
+        // Keeping the copy changed the file's link count, and so its stamp.
+        stamp_ = KorvaneHost::configStamp(sharedDirectory_);
     }
     recovery.problem = save(resetConfiguration(fileManager));
     return recovery;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "host/shared_state/shared_files.h"
 #include "menu_kit/config/file_manager_service.h"
 #include "menu_kit/config/finder_menu_config.h"
 
@@ -32,7 +33,9 @@ class ConfigDocument {
     const std::optional<FinderMenuKit::FinderMenuConfig>& config() const { return config_; }
 
     // Refused while the file does not read, so a file the user may still repair is never
-    // overwritten.
+    // overwritten; refused too when another program (the command line, the host) changed the
+    // file since the window read it, since saving would undo that change. Done under the
+    // configuration lock that every writer takes.
     std::optional<std::string> save(const FinderMenuKit::FinderMenuConfig& config);
 
     // With the user's consent: the unreadable file is kept beside under a name of its own
@@ -50,6 +53,8 @@ class ConfigDocument {
     State state_ = State::missing;
     std::string problem_;
     std::optional<FinderMenuKit::FinderMenuConfig> config_;
+    // The file as the window last read or wrote it.
+    std::optional<KorvaneHost::FileStamp> stamp_;
 };
 
 }  // namespace KorvaneSettings

@@ -55,6 +55,35 @@ TEST_F(ConfigDocumentTest, AMissingFileGivesTheResetConfigurationAndASaveWritesI
     EXPECT_EQ(document.config(), changed);
 }
 
+// The command line adds a folder while the window is open: the window's save, made from what it
+// read before, would take that folder away again.
+TEST_F(ConfigDocumentTest, ASaveThatWouldUndoAnotherProgramsChangeIsRefusedAndChangesNothing) {
+    document.reload(files);
+    FinderMenuConfig windowEdit = *document.config();
+    windowEdit.setEnabled(false, FinderActionID::copyPath);
+    ASSERT_EQ(document.save(windowEdit), std::nullopt);
+
+    FinderMenuConfig elsewhere = windowEdit;
+    elsewhere.directories.pop_back();
+    ASSERT_EQ(KorvaneHost::saveConfig(shared, elsewhere), std::nullopt);
+    const std::string written = fileText();
+
+    windowEdit.setEnabled(false, FinderActionID::copyFileName);
+    const auto refused = document.save(windowEdit);
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->find("another program changed the configuration file"), std::string::npos)
+        << *refused;
+    EXPECT_EQ(fileText(), written);
+    EXPECT_EQ(saves, 1);
+
+    // Read again, the window saves on top of the other change.
+    document.reload(files);
+    FinderMenuConfig again = *document.config();
+    again.setEnabled(false, FinderActionID::copyFileName);
+    EXPECT_EQ(document.save(again), std::nullopt);
+    EXPECT_EQ(FinderMenuKit::ConfigFile::read(fileText()), again);
+}
+
 TEST_F(ConfigDocumentTest, AFileThatDoesNotReadIsNeverOverwrittenUntilTheUserStartsOver) {
     const std::string damaged = "{\"isEnabled\": tru";
     home.write("shared/finder-menu.json", damaged);

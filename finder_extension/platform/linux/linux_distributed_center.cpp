@@ -1,5 +1,7 @@
 #include "finder_extension/platform/linux/linux_distributed_center.h"
 
+#include "linux/session_bus.h"
+
 namespace KorvaneFinderSync {
 
 namespace {
@@ -18,8 +20,35 @@ LinuxDistributedCenter::LinuxDistributedCenter(GDBusConnection* connection,
       bus_(connection, mainContext) {}
 
 LinuxDistributedCenter::~LinuxDistributedCenter() {
+    readers_.clear();
     if (connection_ != nullptr)
         g_object_unref(connection_);
+}
+
+ObserverToken LinuxDistributedCenter::addScreenedObserver(
+    std::string_view name, Screen screen,
+    std::function<void(const std::optional<std::string>&)> handler) {
+    if (connection_ != nullptr) {
+        const auto address = KorvaneLinux::SessionBus::address();
+        auto reader = address
+                          ? KorvaneLinux::BroadcastReader::start(
+                                *address, name,
+                                [screen, handler](std::optional<std::string_view> text,
+                                                  KorvaneLinux::BroadcastReader::Answerer&) {
+                                    std::optional<std::string> object;
+                                    if (text)
+                                        object.emplace(*text);
+                                    if (screen(object))
+                                        handler(object);
+                                })
+                          : KorvaneLinux::Result<std::unique_ptr<KorvaneLinux::BroadcastReader>>(
+                                KorvaneLinux::Failure{address.reason()});
+        if (reader) {
+            readers_.push_back(std::move(reader).value());
+            return std::make_shared<int>(0);
+        }
+    }
+    return DistributedCenter::addScreenedObserver(name, std::move(screen), std::move(handler));
 }
 
 void LinuxDistributedCenter::post(std::string_view name, const std::string& object) {

@@ -11,6 +11,7 @@
 
 #include "finder_extension/platform/linux/displayed_mounts.h"
 #include "finder_extension/platform/linux/file_clock.h"
+#include "linux/bounded_read.h"
 #include "linux/file_descriptor.h"
 #include "linux/glib_handles.h"
 #include "linux/linux_homes.h"
@@ -129,18 +130,19 @@ std::string LinuxFileSystem::homeDirectory() {
 }
 
 std::optional<std::string> LinuxFileSystem::readFile(const std::string& path) {
-    gchar* contents = nullptr;
-    gsize length = 0;
-    if (!g_file_get_contents(path.c_str(), &contents, &length, nullptr))
+    // Read on a file manager's main thread: a FIFO, a device or a link put in the file's place
+    // must not stop it or fill its memory, so nothing but a regular file of bounded size reads.
+    auto read =
+        KorvaneLinux::BoundedRead::readPath(path, KorvaneLinux::BoundedRead::kSharedFileLimit);
+    if (!read || !read.value())
         return std::nullopt;
-    std::string text(contents, length);
-    g_free(contents);
-    return text;
+    return std::move(*read.value());
 }
 
 std::optional<FileIdentity> LinuxFileSystem::fileIdentity(const std::string& path) {
+    // The entry itself, as it is read: a link is its own version, whatever it points to.
     struct stat facts {};
-    if (::stat(path.c_str(), &facts) != 0)
+    if (::lstat(path.c_str(), &facts) != 0)
         return std::nullopt;
     return identityOf(facts);
 }

@@ -35,6 +35,8 @@ class LinuxFileSystem final : public FileSystem {
     std::optional<std::vector<FileURL>> mountedVolumeURLs() override;
     // The extension's home (LinuxHomes), read from the environment on every call.
     std::string homeDirectory() override;
+    // Only a regular file of at most BoundedRead::kSharedFileLimit bytes, opened without
+    // waiting and without following a link in its own place or its folder's.
     std::optional<std::string> readFile(const std::string& path) override;
     std::optional<FileIdentity> fileIdentity(const std::string& path) override;
     // Two stat calls, the clock read before them.

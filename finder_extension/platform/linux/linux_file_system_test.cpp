@@ -2,6 +2,7 @@
 
 #include <gio/gio.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -117,6 +118,19 @@ TEST_F(LinuxFileSystemTest, ReadFileGivesTheExactBytesOrNothing) {
     EXPECT_EQ(files_.readFile(path), key);
     EXPECT_EQ(files_.readFile(dir_.path() + "/missing"), std::nullopt);
     EXPECT_EQ(files_.readFile(dir_.path()), std::nullopt);
+}
+
+// Read on a file manager's main thread: each of these, read the plain way, would stop it or
+// fill its memory.
+TEST_F(LinuxFileSystemTest, ReadFileGivesNothingAtOnceForAFifoADeviceLinkOrAHugeFile) {
+    const std::string fifo = dir_.path() + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string zero = dir_.path() + "/zero";
+    ASSERT_EQ(::symlink("/dev/zero", zero.c_str()), 0);
+    const std::string huge = dir_.write("huge", "");
+    ASSERT_EQ(::truncate(huge.c_str(), off_t{1} << 32), 0);
+    for (const std::string& path : {fifo, zero, huge})
+        EXPECT_EQ(files_.readFile(path), std::nullopt) << path;
 }
 
 TEST_F(LinuxFileSystemTest, ASelectionOfAThousandItemsReadsTheirHiddenFileOnce) {

@@ -21,6 +21,7 @@ class HostProcess {
 
     // Waits for the exit and gives its status, or -1 on a signal.
     int wait();
+    GPid pid() const { return pid_; }
 
   private:
     GPid pid_ = 0;
