@@ -253,10 +253,10 @@ TEST_F(HostLinkTest, AnAckHandledAfterTheTimeOutFiredButBeforeItsAlertRanEndsThe
     });
     const auto id = click();
     sim.mainQueue->advanceBy(2999ms);
-    // The ack's delivery is queued as the time-out falls due, behind it: the time-out fires
-    // first and queues its alert behind the delivery, which ends the wait before the alert runs.
-    sim.clock->setNowMs(sim.clock->nowMs() + 1);
+    // The ack is delivered a moment before the time-out is due; its handling is queued behind
+    // the delivery. Then the time-out fires and queues its alert behind that handling.
     sim.distributedCenter->post(Contract::eventNotificationName, hostMessage(Kind::ack, id));
+    sim.clock->setNowMs(sim.clock->nowMs() + 1);
     sim.mainQueue->runUntilIdle();
 
     EXPECT_TRUE(sim.alerts->shown().empty());

@@ -103,11 +103,12 @@ TEST_F(HostLinkOnGLibQueueTest, AnAckHandledAfterTheTimeOutFiredButBeforeItsAler
     const auto id = link_->pendingAckID();
     ASSERT_TRUE(id);
 
-    // The ack arrives: its delivery waits in the queue.
+    // The ack arrives: one dispatch runs its delivery, which queues its handling.
     center_->post(Contract::eventNotificationName, ackFor(*id));
+    g_main_context_iteration(context_, FALSE);
     ASSERT_EQ(queue_->pendingJobCount(), 1u);
     // The main thread is held up past the time-out, so the timer and the queue are due together;
-    // the timer, the older source, is dispatched first and queues its alert behind the delivery.
+    // the timer, the older source, is dispatched first and queues its alert behind the handling.
     std::this_thread::sleep_until(clicked + FinderHostLink::ackTimeout + 100ms);
     runUntilIdle();
 
