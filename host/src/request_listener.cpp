@@ -1,7 +1,6 @@
 #include "host/src/request_listener.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <optional>
 #include <string_view>
@@ -45,14 +44,10 @@ class UnprovenAllowance {
 // Made on the main thread before the reader starts, and gone only after it has stopped.
 struct RequestListener::State {
     std::string key;
-    Answer answer;
     Deliver deliver;
     std::shared_ptr<RefusalSummary> refusals;
     RequestInbox inbox{sealedLimits, unprovenLimits};
     UnprovenAllowance unproven;  // the reader's own
-    std::atomic<bool> answering{false};
-    // Sealed requests answered at once on the reader's thread, ahead of every unproven one.
-    std::atomic<std::size_t> answeredOnReader{0};
     // Attached for the listener's life and made ready by the reader when it has something. The
     // reader hands over nothing through it: what it carries goes through the inbox's lock.
     GSource* taker = nullptr;
@@ -100,8 +95,7 @@ void wakeTaker(const State& state) {
 }
 
 // On the reader's thread.
-void sortIn(const std::shared_ptr<State>& state, std::optional<std::string_view> text,
-            KorvaneLinux::BroadcastReader::Answerer& answerer) {
+void sortIn(const std::shared_ptr<State>& state, std::optional<std::string_view> text) {
     if (!text) {
         state->refusals->note(Refusal::noText);
         return;
@@ -113,11 +107,6 @@ void sortIn(const std::shared_ptr<State>& state, std::optional<std::string_view>
     const Lane lane = SealPrecheck::check(*text, state->key) == SealPrecheck::Verdict::sealed
                           ? Lane::sealed
                           : Lane::unproven;
-    if (lane == Lane::sealed && state->answering.load()) {
-        state->answer(*text, answerer);
-        ++state->answeredOnReader;
-        return;
-    }
     if (lane == Lane::unproven && !state->unproven.take()) {
         state->refusals->note(Refusal::unchecked);
         return;
@@ -133,20 +122,18 @@ void sortIn(const std::shared_ptr<State>& state, std::optional<std::string_view>
 }  // namespace
 
 KorvaneLinux::Result<std::unique_ptr<RequestListener>> RequestListener::start(
-    const std::string& busAddress, GMainContext* mainContext, std::string key, Answer answer,
-    Deliver deliver, std::shared_ptr<RefusalSummary> refusals) {
+    const std::string& busAddress, GMainContext* mainContext, std::string key, Deliver deliver,
+    std::shared_ptr<RefusalSummary> refusals) {
     auto state = std::make_shared<State>();
     state->key = std::move(key);
-    state->answer = std::move(answer);
     state->deliver = std::move(deliver);
     state->refusals = std::move(refusals);
     state->taker = newTaker(*state, mainContext);
     std::unique_ptr<RequestListener> listener(new RequestListener(state));
     auto reader = KorvaneLinux::BroadcastReader::start(
         busAddress, FinderMenuKit::FinderMenuContract::requestNotificationName,
-        [state](std::optional<std::string_view> text,
-                KorvaneLinux::BroadcastReader::Answerer& answerer) {
-            sortIn(state, text, answerer);
+        [state](std::optional<std::string_view> text, KorvaneLinux::BroadcastReader::Answerer&) {
+            sortIn(state, text);
         });
     if (!reader) {
         return KorvaneLinux::Failure{reader.reason()};
@@ -163,18 +150,12 @@ RequestListener::~RequestListener() {
     g_source_unref(state_->taker);
 }
 
-void RequestListener::answerOnReader() {
-    state_->answering.store(true);
-}
-
 RequestInbox::Load RequestListener::peak(Lane lane) const {
     return state_->inbox.peak(lane);
 }
 
 RequestInbox::Precedence RequestListener::precedence() const {
-    RequestInbox::Precedence precedence = state_->inbox.precedence();
-    precedence.sealedTaken += state_->answeredOnReader.load();
-    return precedence;
+    return state_->inbox.precedence();
 }
 
 }  // namespace KorvaneHost
