@@ -126,6 +126,10 @@ export GSETTINGS_BACKEND=memory GTK_USE_PORTAL=0 ADW_DISABLE_PORTAL=1
 export LANG=C.UTF-8 LANGUAGE="" LC_ALL=C.UTF-8
 # GTK 4 talks AT-SPI by itself; NO_AT_BRIDGE would switch GTK 3's bridge off.
 export GTK_A11Y=atspi
+# GTK 4 draws with cairo: its GL renderer on Xvfb is Mesa's software rasteriser, whose frames of
+# a spinner took GNOME Files' main loop whole on two cores (80 % of a core, the frames due
+# before the last was done), so the folder's loading, which waits for an idle loop, never ended.
+export GSK_RENDERER=cairo
 unset NO_AT_BRIDGE GTK_MODULES DBUS_SESSION_BUS_ADDRESS
 export PATH="$work/bin:$PATH" PYTHONPATH="$here" PYTHONUNBUFFERED=1
 export KV_DESKTOP_NAME=$name KV_DESKTOP_HOST=$host KV_DESKTOP_WORK=$work KV_DESKTOP_OUTPUT=$output
