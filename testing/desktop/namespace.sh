@@ -115,7 +115,7 @@ DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
 
 # The session's environment is set before the bus starts, so that the services it activates
 # (the file manager's helpers) live in the run's folder too. Settings stay in memory, no portal,
-# and no translations: titles show their Chinese keys.
+# and the C locale, whose texts are English.
 export DISPLAY HOME="$work/home"
 export XDG_RUNTIME_DIR="$work/runtime"
 export XDG_DATA_HOME="$HOME/.local/share" XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache"
