@@ -92,10 +92,29 @@ def step(options, title, act, change, menu_check):
     print("settings desktop test: %s: saved, announced, in the menu" % title)
 
 
+def terminal_opens_in(options, folder):
+    """The terminal just added, chosen on a folder, starts there: the host runs it in the folder
+    and tells it the folder too."""
+    result = subprocess.run(
+        [options.front, "click", "--path", "Open Here With/" + options.preset_name, folder],
+        capture_output=True, text=True, timeout=30)
+    if result.returncode != 0 or "acknowledged" not in result.stdout.split():
+        raise Failure("the click on %s was not acknowledged: %s%s"
+                      % (options.preset_name, result.stdout, result.stderr))
+    wait_for("the terminal to start", lambda: os.path.exists(options.terminal_record))
+    with open(options.terminal_record, encoding="utf-8") as record:
+        started_in, *arguments = record.read().splitlines()
+    expected = os.path.realpath(folder)
+    if started_in != expected or arguments != ["--working-directory=" + folder]:
+        raise Failure("the terminal started in %r with %r, not in %r with its folder"
+                      % (started_in, arguments, expected))
+    print("settings desktop test: %s opened in %s" % (options.preset_name, started_in))
+
+
 def main():
     parser = argparse.ArgumentParser()
     for option in ("config", "kit-tool", "front", "events", "documents", "preset-name",
-                   "preset-entry", "template", "output"):
+                   "preset-entry", "preset-program", "terminal-record", "template", "output"):
         parser.add_argument("--" + option, required=True)
     options = parser.parse_args()
     return kv_desktop.run_driver("settings", options.output, lambda: run(options))
@@ -117,17 +136,19 @@ def run(options):
     def add_preset():
         click("Add Known Application…")
         click("Add “%s”" % options.preset_name)
+    # The terminal is stored as the host's own preset gives it: its program, told the folder.
     def preset_change(config, after):
         config["apps"].append({"id": after["apps"][-1]["id"]} if after["apps"] else {})
         config["apps"][-1].update({
             "name": options.preset_name,
             "bundleID": os.path.basename(options.preset_entry)[:-len(".desktop")],
-            "path": options.preset_entry, "arguments": ["{file}"], "environment": {},
-            "passesDirectory": True, "opensNewInstance": False, "showsInMenu": True,
-            "showsOnToolbar": True})
+            "path": options.preset_program, "arguments": ["--working-directory={dir}"],
+            "environment": {}, "passesDirectory": True, "opensNewInstance": False,
+            "showsInMenu": True, "showsOnToolbar": True})
     step(options, "add the preset terminal " + options.preset_name, add_preset, preset_change,
          lambda menu: options.preset_name in menu)
     screenshot(options, "apps")
+    terminal_opens_in(options, options.documents)
 
     click("New File")
     def add_template():
