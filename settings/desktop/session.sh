@@ -8,6 +8,10 @@ settings=$1 front=$2 kit_tool=$3
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=testing/desktop/session.sh
 source "$here/../../testing/desktop/session.sh"
+if [ "$KV_DESKTOP_AGAINST" = installed ]; then
+    settings=/usr/bin/korvane-settings front=/usr/bin/korvane-finder-sync
+    kit_tool=/usr/bin/finder-menu-kit
+fi
 
 # The standard folders the reset configuration lists, and a Templates folder with one file.
 mkdir -p "$HOME/Desktop" "$HOME/Documents" "$HOME/模板"

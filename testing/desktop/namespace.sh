@@ -4,9 +4,9 @@
 # system one, its catalogues over the system's, its host in place of an installed one. Then the
 # display, the environment, and the session script on a private session bus.
 set -euo pipefail
-work=$1 output=$2 name=$3 screen=$4 session=$5 host=$6 module=$7 extension_dir=$8 catalogues=$9
-locale_dir=${10} session_timeout=${11}
-shift 11
+work=$1 output=$2 name=$3 screen=$4 session=$5 against=$6 host=$7 module=$8 extension_dir=$9
+catalogues=${10} locale_dir=${11} session_timeout=${12}
+shift 12
 here=$(cd "$(dirname "$0")" && pwd)
 
 fail() {
@@ -46,8 +46,16 @@ ensure_folder() {
 }
 
 # The file manager's extension folder holds the test's module and nothing else: no installed
-# copy of it, no module that something else left there.
-if [ -n "$module" ]; then
+# copy of it, no module that something else left there. The installed module stays the file
+# the package put there; only the rest of the folder is hidden.
+if [ -n "$module" ] && [ "$against" = installed ]; then
+    new_layer
+    for other in "$extension_dir"/* "$extension_dir"/.[!.]*; do
+        [ -e "$other" ] || [ -L "$other" ] || continue
+        [ "$other" = "$module" ] || mknod "$layer/$(basename "$other")" c 0 0
+    done
+    shadow "$extension_dir" "$layer"
+elif [ -n "$module" ]; then
     ensure_folder "$extension_dir"
     mkdir -p "$work/extensions"
     cp "$module" "$work/extensions/"
@@ -77,7 +85,7 @@ fi
 
 # An installed host, started by its path or its name, is the test's host.
 mkdir -p "$work/bin"
-if [ -n "$host" ]; then
+if [ -n "$host" ] && [ "$against" = build ]; then
     ln -s "$host" "$work/bin/korvane-host"
     for installed in /usr/bin/korvane-host /usr/local/bin/korvane-host; do
         [ -e "$installed" ] && mount --bind "$host" "$installed"
@@ -133,6 +141,7 @@ export GSK_RENDERER=cairo
 unset NO_AT_BRIDGE GTK_MODULES DBUS_SESSION_BUS_ADDRESS
 export PATH="$work/bin:$PATH" PYTHONPATH="$here" PYTHONUNBUFFERED=1
 export KV_DESKTOP_NAME=$name KV_DESKTOP_HOST=$host KV_DESKTOP_WORK=$work KV_DESKTOP_OUTPUT=$output
+export KV_DESKTOP_AGAINST=$against
 mkdir -p "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME/applications" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
 # An installed host's or settings window's desktop entry is shadowed by one that deletes it, as
