@@ -24,7 +24,12 @@ function(kv_front_module target)
     file(RELATIVE_PATH module_dir "${package_prefix}" "${ARG_DEFAULT_DIR}")
     file(RELATIVE_PATH locale_dir "/${module_dir}" "/${CMAKE_INSTALL_LOCALEDIR}")
     target_compile_definitions(${target} PRIVATE KV_MODULE_LOCALEDIR_RELATIVE="${locale_dir}")
-    set(${target}_LOCALE_DIR_RELATIVE "${locale_dir}" PARENT_SCOPE)
+    # Where the file manager loads the module from and where the module then looks for its
+    # catalogues, for the desktop tests that put the build's module and catalogues there.
+    cmake_path(SET catalogue_dir NORMALIZE "${ARG_DEFAULT_DIR}/${locale_dir}")
+    set_target_properties(${target} PROPERTIES
+        KV_EXTENSION_DIR "${ARG_DEFAULT_DIR}"
+        KV_CATALOGUE_DIR "${catalogue_dir}")
 
     set(${ARG_DIR_VAR} "${ARG_DEFAULT_DIR}" CACHE PATH "Where cmake --install puts the ${ARG_NAME} module")
     set(destination "")

@@ -112,8 +112,10 @@ def submenu_of(item):
     raise Failure("%r has no submenu" % item.name)
 
 
-SUBMENUS = (("在此打开", "终端"), ("新建文件", "文本文件"), ("常用目录", "常用"))
-OWN_TITLES = {"拷贝路径", "拷贝文件名", "在此打开", "新建文件", "常用目录", "启动Korvane"}
+SUBMENUS = (("Open Here With", "Terminal"), ("New File", "Text File"),
+            ("Common Folders", "常用"))
+OWN_TITLES = {"Copy Path", "Copy File Name", "Open Here With", "New File", "Common Folders",
+              "Launch Korvane"}
 
 
 def run(dolphin, host_pid):
@@ -129,18 +131,18 @@ def run(dolphin, host_pid):
     print("ok: the menu offers the submenus " + ", ".join(parent for parent, _ in SUBMENUS))
     dolphin.close_menus()
 
-    copy_until_it_sticks(lambda: entry(dolphin.menu_on(dolphin.cell("a.txt")), "拷贝路径"),
+    copy_until_it_sticks(lambda: entry(dolphin.menu_on(dolphin.cell("a.txt")), "Copy Path"),
                          a_txt, dolphin.close_menus)
     check_copied_urls([a_url])
-    print("ok: 拷贝路径 put %s on the clipboard, with its URL as copied files" % a_txt)
+    print("ok: Copy Path put %s on the clipboard, with its URL as copied files" % a_txt)
     dolphin.close_menus()
 
     subprocess.run(["xdotool", "key", "ctrl+a"], timeout=10)
     time.sleep(0.5)
-    copy_until_it_sticks(lambda: entry(dolphin.menu_on(dolphin.cell("b.txt")), "拷贝路径"),
+    copy_until_it_sticks(lambda: entry(dolphin.menu_on(dolphin.cell("b.txt")), "Copy Path"),
                          a_txt + "\n" + b_txt, dolphin.close_menus)
     check_copied_urls([a_url, b_url])
-    print("ok: 拷贝路径 on two selected files put both paths on the clipboard")
+    print("ok: Copy Path on two selected files put both paths on the clipboard")
     dolphin.close_menus()
 
     # The background: below the files, where nothing is.
@@ -149,15 +151,15 @@ def run(dolphin, host_pid):
     click_at(x + width // 2, y + height * 3, 1)
     time.sleep(0.5)
     menu = dolphin.menu_at(x + width // 2, y + height * 3)
-    if "拷贝路径" in entries(menu):
-        raise Failure("the background's menu offers 拷贝路径, as if the folder were selected")
-    text_file = entry(submenu_of(entry(menu, "新建文件")), "文本文件")
+    if "Copy Path" in entries(menu):
+        raise Failure("the background's menu offers Copy Path, as if the folder were selected")
+    text_file = entry(submenu_of(entry(menu, "New File")), "Text File")
     activate(text_file)
     created = wait_for("the host to create a text file", lambda: [
         name for name in set(os.listdir(dolphin.folder)) - before if name.endswith(".txt")])
     if len(created) != 1 or os.path.getsize(os.path.join(dolphin.folder, created[0])) != 0:
         raise Failure("expected one new empty text file, found %r" % created)
-    print("ok: 新建文件 ▸ 文本文件 on the background made the host create %s" % created[0])
+    print("ok: New File ▸ Text File on the background made the host create %s" % created[0])
     dolphin.close_menus()
 
     time.sleep(4)
@@ -183,16 +185,16 @@ def run(dolphin, host_pid):
 
     os.kill(host_pid, signal.SIGTERM)
     wait_for("the host to stop", lambda: not host_is_running())
-    launch = entry(dolphin.menu_on(dolphin.cell("a.txt")), "启动Korvane")
+    launch = entry(dolphin.menu_on(dolphin.cell("a.txt")), "Launch Korvane")
     activate(launch)
     alert = wait_for("an alert", lambda: next(iter(alerts_on_screen(dolphin.app())), None))
-    if "找不到Korvane" not in text_of(alert) + " " + alert.name:
+    if "Korvane Cannot Be Found" not in text_of(alert) + " " + alert.name:
         raise Failure("the alert says %r" % (text_of(alert) or alert.name))
     time.sleep(0.5)
     screenshot(dolphin.output, "alert-host-missing.png")
-    activate(wait_for("the alert's button", lambda: button_labelled(alert, "好")))
+    activate(wait_for("the alert's button", lambda: button_labelled(alert, "OK")))
     wait_for("the alert to go away", lambda: not alerts_on_screen(dolphin.app()))
-    print("ok: 启动Korvane without a host showed 找不到Korvane until dismissed")
+    print("ok: Launch Korvane without a host showed Korvane Cannot Be Found until dismissed")
 
 
 def main():

@@ -21,9 +21,9 @@ from kv_desktop import (Failure, activate, alerts_on_screen, application, button
                         text_of, until, wait_for, window_id)
 
 # Each submenu with an entry it must hold, and the picture taken while it is open.
-SUBMENUS = (("在此打开", "终端", "menu-file-open-with.png"),
-            ("新建文件", "文本文件", "menu-file-new-file.png"),
-            ("常用目录", "常用", "menu-file-directories.png"))
+SUBMENUS = (("Open Here With", "Terminal", "menu-file-open-with.png"),
+            ("New File", "Text File", "menu-file-new-file.png"),
+            ("Common Folders", "常用", "menu-file-directories.png"))
 
 
 class FileManager:
@@ -56,7 +56,7 @@ class FileManager:
     def close_menus(self):
         for _ in range(3):
             key(self.window, "Escape")
-            if not self.entries("拷贝路径") and not self.entries("新建文件"):
+            if not self.entries("Copy Path") and not self.entries("New File"):
                 return
         raise Failure("the menu stays open")
 
@@ -93,7 +93,7 @@ def run(fm):
 
     def open_file_menu():
         fm.right_click(fm.cell("a.txt"))
-        return fm.entry("拷贝路径")
+        return fm.entry("Copy Path")
 
     # A file's menu, with its submenus.
     open_file_menu()
@@ -102,10 +102,10 @@ def run(fm):
     check_submenus(fm)
     fm.close_menus()
 
-    # "拷贝路径" puts the path on the clipboard, as text and as the file manager's own copy does.
+    # "Copy Path" puts the path on the clipboard, as text and as the file manager's own copy does.
     copy_until_it_sticks(open_file_menu, a_txt, fm.close_menus)
     check_copied_urls([a_url])
-    print("ok: 拷贝路径 put %s on the clipboard, with its URL as copied files" % a_txt)
+    print("ok: Copy Path put %s on the clipboard, with its URL as copied files" % a_txt)
     fm.close_menus()
 
     # Several files: both rows selected, the menu of the selection copies both paths.
@@ -114,22 +114,22 @@ def run(fm):
 
     def open_selection_menu():
         fm.right_click(fm.cell("b.txt"))
-        return fm.entry("拷贝路径")
+        return fm.entry("Copy Path")
 
     copy_until_it_sticks(open_selection_menu, a_txt + "\n" + b_txt, fm.close_menus)
     check_copied_urls([a_url, b_url])
-    print("ok: 拷贝路径 on two selected files put both paths on the clipboard")
+    print("ok: Copy Path on two selected files put both paths on the clipboard")
     fm.close_menus()
 
-    # The folder background: "新建文件" ▸ "文本文件" has the host create the file.
+    # The folder background: "New File" ▸ "Text File" has the host create the file.
     before = set(os.listdir(fm.folder))
     x, y, width, height = screen_extents(fm.cell("b.txt"))
     click_at(x + width // 2, y + height * 4, 1)  # below the rows: the selection goes
     wait_for("the selection to go", lambda: not any(
         fm.selected(name) for name in ("a.txt", "b.txt")))
     click_at(x + width // 2, y + height * 4, 3)
-    activate(fm.entry("新建文件"))
-    text_file = fm.entry("文本文件")
+    activate(fm.entry("New File"))
+    text_file = fm.entry("Text File")
     time.sleep(0.5)
     screenshot(fm.output, "menu-background-new-file.png")
     activate(text_file)
@@ -137,7 +137,7 @@ def run(fm):
         name for name in set(os.listdir(fm.folder)) - before if name.endswith(".txt")])
     if len(created) != 1 or os.path.getsize(os.path.join(fm.folder, created[0])) != 0:
         raise Failure("expected one new empty text file, found %r" % created)
-    print("ok: 新建文件 ▸ 文本文件 on the background made the host create %s" % created[0])
+    print("ok: New File ▸ Text File on the background made the host create %s" % created[0])
 
     # The host acknowledged the request: no alert once the wait for its answer is over.
     time.sleep(4)
@@ -154,18 +154,18 @@ def run(fm):
 
     def open_launch_menu():
         fm.right_click(fm.cell("a.txt"))
-        return fm.entry("启动Korvane")
+        return fm.entry("Launch Korvane")
 
-    launch = wait_for("启动Korvane in the file's menu", lambda: open_launch_menu() or None)
+    launch = wait_for("Launch Korvane in the file's menu", lambda: open_launch_menu() or None)
     activate(launch)
     alert = wait_for("an alert", lambda: next(iter(alerts_on_screen(fm.app())), None))
-    if "找不到Korvane" not in text_of(alert):
+    if "Korvane Cannot Be Found" not in text_of(alert):
         raise Failure("the alert says %r" % text_of(alert))
     time.sleep(0.5)
     screenshot(fm.output, "alert-host-missing.png")
-    activate(wait_for("the alert's button", lambda: button_labelled(alert, "好")))
+    activate(wait_for("the alert's button", lambda: button_labelled(alert, "OK")))
     wait_for("the alert to go away", lambda: not alerts_on_screen(fm.app()))
-    print("ok: 启动Korvane without a host showed 找不到Korvane until dismissed")
+    print("ok: Launch Korvane without a host showed Korvane Cannot Be Found until dismissed")
 
 
 def main():

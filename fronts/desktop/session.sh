@@ -17,7 +17,7 @@ printf 'b\n' >"$folder/b.txt"
 mkdir -p "$XDG_CONFIG_HOME/gtk-3.0"
 printf '[Settings]\ngtk-menu-images=true\n' >"$XDG_CONFIG_HOME/gtk-3.0/settings.ini"
 
-# A terminal for "在此打开", with an icon of the theme.
+# A terminal for "Open Here With", with an icon of the theme.
 cat >"$XDG_DATA_HOME/applications/kv-terminal.desktop" <<ENTRY
 [Desktop Entry]
 Type=Application

@@ -8,6 +8,10 @@ settings=$1 front=$2 kit_tool=$3
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=testing/desktop/session.sh
 source "$here/../../testing/desktop/session.sh"
+if [ "$KV_DESKTOP_AGAINST" = installed ]; then
+    settings=/usr/bin/korvane-settings front=/usr/bin/korvane-finder-sync
+    kit_tool=/usr/bin/finder-menu-kit
+fi
 
 # The standard folders the reset configuration lists, and a Templates folder with one file.
 mkdir -p "$HOME/Desktop" "$HOME/Documents" "$HOME/模板"
@@ -28,6 +32,14 @@ Exec=true
 Icon=utilities-terminal
 Categories=System;TerminalEmulator;
 ENTRY
+# Its program, on PATH as the preset names it: it writes down where it was started, and with
+# what.
+preset_program="$work/bin/kgx"
+cat >"$preset_program" <<SCRIPT
+#!/bin/sh
+{ pwd -P; printf '%s\\n' "\$@"; } >"$work/terminal.tmp" && mv "$work/terminal.tmp" "$work/terminal"
+SCRIPT
+chmod 755 "$preset_program"
 
 kv_start_accessibility
 kv_host config reset
@@ -46,4 +58,5 @@ config="$KORVANE_HOME/Library/Containers/com.velbrook.korvane.finder-sync/Data/L
 kv_driver "$here/settings_driver.py" --config "$config" --kit-tool "$kit_tool" \
     --front "$front" --events "$work/events.log" --documents "$HOME/Documents" \
     --preset-name "$preset_name" --preset-entry "$XDG_DATA_HOME/applications/$preset_id.desktop" \
+    --preset-program "$preset_program" --terminal-record "$work/terminal" \
     --template "$HOME/模板/报告.odt" --output "$output"

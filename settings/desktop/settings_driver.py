@@ -92,10 +92,29 @@ def step(options, title, act, change, menu_check):
     print("settings desktop test: %s: saved, announced, in the menu" % title)
 
 
+def terminal_opens_in(options, folder):
+    """The terminal just added, chosen on a folder, starts there: the host runs it in the folder
+    and tells it the folder too."""
+    result = subprocess.run(
+        [options.front, "click", "--path", "Open Here With/" + options.preset_name, folder],
+        capture_output=True, text=True, timeout=30)
+    if result.returncode != 0 or "acknowledged" not in result.stdout.split():
+        raise Failure("the click on %s was not acknowledged: %s%s"
+                      % (options.preset_name, result.stdout, result.stderr))
+    wait_for("the terminal to start", lambda: os.path.exists(options.terminal_record))
+    with open(options.terminal_record, encoding="utf-8") as record:
+        started_in, *arguments = record.read().splitlines()
+    expected = os.path.realpath(folder)
+    if started_in != expected or arguments != ["--working-directory=" + folder]:
+        raise Failure("the terminal started in %r with %r, not in %r with its folder"
+                      % (started_in, arguments, expected))
+    print("settings desktop test: %s opened in %s" % (options.preset_name, started_in))
+
+
 def main():
     parser = argparse.ArgumentParser()
     for option in ("config", "kit-tool", "front", "events", "documents", "preset-name",
-                   "preset-entry", "template", "output"):
+                   "preset-entry", "preset-program", "terminal-record", "template", "output"):
         parser.add_argument("--" + option, required=True)
     options = parser.parse_args()
     return kv_desktop.run_driver("settings", options.output, lambda: run(options))
@@ -103,36 +122,38 @@ def main():
 
 def run(options):
     wait_for("the settings window", settings_app)
-    widget("拷贝路径", ("toggle button", "switch", "check box"))
+    widget("Copy Path", ("toggle button", "switch", "check box"))
     screenshot(options, "actions")
-    if "拷贝路径" not in front_menu(options, os.path.join(options.documents, "a.txt")):
-        raise Failure("the menu before the test has no 拷贝路径")
+    if "Copy Path" not in front_menu(options, os.path.join(options.documents, "a.txt")):
+        raise Failure("the menu before the test has no Copy Path")
 
     def copy_path_off(config, after):
         config["disabledActions"].append("copyPath")
-    step(options, "turn copyPath off", lambda: toggle("拷贝路径"), copy_path_off,
-         lambda menu: "拷贝路径" not in menu and "拷贝文件名" in menu)
+    step(options, "turn copyPath off", lambda: toggle("Copy Path"), copy_path_off,
+         lambda menu: "Copy Path" not in menu and "Copy File Name" in menu)
 
-    click("在此打开")
+    click("Open Here With")
     def add_preset():
-        click("添加常用应用…")
-        click("添加「%s」" % options.preset_name)
+        click("Add Known Application…")
+        click("Add “%s”" % options.preset_name)
+    # The terminal is stored as the host's own preset gives it: its program, told the folder.
     def preset_change(config, after):
         config["apps"].append({"id": after["apps"][-1]["id"]} if after["apps"] else {})
         config["apps"][-1].update({
             "name": options.preset_name,
             "bundleID": os.path.basename(options.preset_entry)[:-len(".desktop")],
-            "path": options.preset_entry, "arguments": ["{file}"], "environment": {},
-            "passesDirectory": True, "opensNewInstance": False, "showsInMenu": True,
-            "showsOnToolbar": True})
+            "path": options.preset_program, "arguments": ["--working-directory={dir}"],
+            "environment": {}, "passesDirectory": True, "opensNewInstance": False,
+            "showsInMenu": True, "showsOnToolbar": True})
     step(options, "add the preset terminal " + options.preset_name, add_preset, preset_change,
          lambda menu: options.preset_name in menu)
     screenshot(options, "apps")
+    terminal_opens_in(options, options.documents)
 
-    click("新建文件")
+    click("New File")
     def add_template():
-        click("从模板添加…")
-        click("添加「报告」")
+        click("Add from Templates…")
+        click("Add “报告”")
     def template_change(config, after):
         config["newFileTypes"].append({
             "id": after["newFileTypes"][-1]["id"], "name": "报告", "fileExtension": "odt",
@@ -141,7 +162,7 @@ def run(options):
          lambda menu: "报告" in menu)
     screenshot(options, "new-file")
 
-    click("常用目录")
+    click("Common Folders")
     def folders_change(config, after):
         names = [d["name"] for d in config["directories"]]
         if names[:2] != ["Desktop", "Documents"]:
@@ -150,19 +171,19 @@ def run(options):
             config["directories"][1], config["directories"][0])
     def folders_in_menu(menu):
         return 0 <= menu.find("Documents") < menu.find("Desktop")
-    step(options, "move Desktop below Documents", lambda: click("下移「Desktop」"),
+    step(options, "move Desktop below Documents", lambda: click("Move “Desktop” down"),
          folders_change, folders_in_menu)
     screenshot(options, "folders")
 
     # A refusal is shown in place and nothing reaches the file.
-    click("在此打开")
+    click("Open Here With")
     before = read_config(options)
-    click("添加自定义程序…")
-    save = widget("保存", ("push button",))
+    click("Add Custom Program…")
+    save = widget("Save", ("push button",))
     activate(save)
-    widget("名称不能为空", ("label",))
-    screenshot(options, "refused", "^添加自定义程序$")
-    click("取消")
+    widget("The name cannot be empty", ("label",))
+    screenshot(options, "refused", "^Add a Custom Program$")
+    click("Cancel")
     if read_config(options) != before:
         raise Failure("a refused application changed the file")
     print("settings desktop test: an empty name is refused in place; the file is unchanged")

@@ -7,15 +7,15 @@
 #       [OUTPUT <folder>]                  # its logs and screenshots; the current binary folder
 #       [PROGRAMS <program> ...]           # beyond what every desktop test needs
 #       [TARGETS <target> ...]             # beyond korvane-host
-#       [MODULE <target> EXTENSION_DIR <folder>]  # the folder it is loaded from, shadowed
-#       [CATALOGUES <folder> LOCALE_DIR <folder>]  # the build's catalogues laid over the folder
+#       [MODULE <target>]                  # a file manager's module (kv_front_module): it and
+#                                          # the build's catalogues where it is loaded from
 #       [SCREEN <width>x<height>x<depth>]
 #       [ARGS <argument> ...])             # for the session script
 include_guard(GLOBAL)
 
 function(kv_desktop_test name)
     cmake_parse_arguments(ARG "SERIAL"
-        "TITLE;SESSION;TIMEOUT;OUTPUT;MODULE;EXTENSION_DIR;CATALOGUES;LOCALE_DIR;SCREEN"
+        "TITLE;SESSION;TIMEOUT;OUTPUT;MODULE;SCREEN"
         "PROGRAMS;TARGETS;ARGS" ${ARGN})
     get_property(missing GLOBAL PROPERTY KV_DESKTOP_MISSING)
     get_property(checked GLOBAL PROPERTY KV_DESKTOP_MISSING SET)
@@ -53,10 +53,9 @@ function(kv_desktop_test name)
     endif()
     if(ARG_MODULE)
         list(APPEND arguments --module=$<TARGET_FILE:${ARG_MODULE}>
-            --extension-dir=${ARG_EXTENSION_DIR})
-    endif()
-    if(ARG_CATALOGUES)
-        list(APPEND arguments --catalogues=${ARG_CATALOGUES} --locale-dir=${ARG_LOCALE_DIR})
+            --extension-dir=$<TARGET_PROPERTY:${ARG_MODULE},KV_EXTENSION_DIR>
+            --catalogues=${CMAKE_BINARY_DIR}/share/locale
+            --locale-dir=$<TARGET_PROPERTY:${ARG_MODULE},KV_CATALOGUE_DIR>)
     endif()
     # ctest's own time-out is a last resort beyond the run's, which says what it waited for.
     math(EXPR ctest_timeout "${ARG_TIMEOUT} + 30")

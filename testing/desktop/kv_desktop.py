@@ -161,7 +161,7 @@ def host_is_running():
 
 
 def copy_until_it_sticks(open_entry, expected, close_menus, attempts=3):
-    """Activates the "拷贝路径" entry that open_entry() returns until the clipboard holds
+    """Activates the "Copy Path" entry that open_entry() returns until the clipboard holds
     expected.
 
     Under Xvfb without a window manager, taking the X selection now and then does not stick (the
@@ -181,7 +181,7 @@ def copy_until_it_sticks(open_entry, expected, close_menus, attempts=3):
 
 
 def check_copied_urls(expected_urls):
-    """The URLs of what 拷贝路径 copied, as text/uri-list and as copied files."""
+    """The URLs of what Copy Path copied, as text/uri-list and as copied files."""
     uris = clipboard("text/uri-list")
     if uris != "".join(url + "\r\n" for url in expected_urls):
         raise Failure("text/uri-list holds %r" % uris)

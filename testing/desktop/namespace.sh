@@ -4,9 +4,9 @@
 # system one, its catalogues over the system's, its host in place of an installed one. Then the
 # display, the environment, and the session script on a private session bus.
 set -euo pipefail
-work=$1 output=$2 name=$3 screen=$4 session=$5 host=$6 module=$7 extension_dir=$8 catalogues=$9
-locale_dir=${10} session_timeout=${11}
-shift 11
+work=$1 output=$2 name=$3 screen=$4 session=$5 against=$6 host=$7 module=$8 extension_dir=$9
+catalogues=${10} locale_dir=${11} session_timeout=${12}
+shift 12
 here=$(cd "$(dirname "$0")" && pwd)
 
 fail() {
@@ -46,8 +46,16 @@ ensure_folder() {
 }
 
 # The file manager's extension folder holds the test's module and nothing else: no installed
-# copy of it, no module that something else left there.
-if [ -n "$module" ]; then
+# copy of it, no module that something else left there. The installed module stays the file
+# the package put there; only the rest of the folder is hidden.
+if [ -n "$module" ] && [ "$against" = installed ]; then
+    new_layer
+    for other in "$extension_dir"/* "$extension_dir"/.[!.]*; do
+        [ -e "$other" ] || [ -L "$other" ] || continue
+        [ "$other" = "$module" ] || mknod "$layer/$(basename "$other")" c 0 0
+    done
+    shadow "$extension_dir" "$layer"
+elif [ -n "$module" ]; then
     ensure_folder "$extension_dir"
     mkdir -p "$work/extensions"
     cp "$module" "$work/extensions/"
@@ -77,7 +85,7 @@ fi
 
 # An installed host, started by its path or its name, is the test's host.
 mkdir -p "$work/bin"
-if [ -n "$host" ]; then
+if [ -n "$host" ] && [ "$against" = build ]; then
     ln -s "$host" "$work/bin/korvane-host"
     for installed in /usr/bin/korvane-host /usr/local/bin/korvane-host; do
         [ -e "$installed" ] && mount --bind "$host" "$installed"
@@ -115,7 +123,7 @@ DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
 
 # The session's environment is set before the bus starts, so that the services it activates
 # (the file manager's helpers) live in the run's folder too. Settings stay in memory, no portal,
-# and no translations: titles show their Chinese keys.
+# and the C locale, whose texts are English.
 export DISPLAY HOME="$work/home"
 export XDG_RUNTIME_DIR="$work/runtime"
 export XDG_DATA_HOME="$HOME/.local/share" XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache"
@@ -126,9 +134,14 @@ export GSETTINGS_BACKEND=memory GTK_USE_PORTAL=0 ADW_DISABLE_PORTAL=1
 export LANG=C.UTF-8 LANGUAGE="" LC_ALL=C.UTF-8
 # GTK 4 talks AT-SPI by itself; NO_AT_BRIDGE would switch GTK 3's bridge off.
 export GTK_A11Y=atspi
+# GTK 4 draws with cairo: its GL renderer on Xvfb is Mesa's software rasteriser, whose frames of
+# a spinner took GNOME Files' main loop whole on two cores (80 % of a core, the frames due
+# before the last was done), so the folder's loading, which waits for an idle loop, never ended.
+export GSK_RENDERER=cairo
 unset NO_AT_BRIDGE GTK_MODULES DBUS_SESSION_BUS_ADDRESS
 export PATH="$work/bin:$PATH" PYTHONPATH="$here" PYTHONUNBUFFERED=1
 export KV_DESKTOP_NAME=$name KV_DESKTOP_HOST=$host KV_DESKTOP_WORK=$work KV_DESKTOP_OUTPUT=$output
+export KV_DESKTOP_AGAINST=$against
 mkdir -p "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME/applications" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
 # An installed host's or settings window's desktop entry is shadowed by one that deletes it, as

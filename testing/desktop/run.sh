@@ -5,6 +5,11 @@
 # locale folder and any installed host are shadowed by the test's own inside the namespace only.
 # Exits 77 (skipped) with a line saying why when the machine cannot run it.
 #
+# With KV_DESKTOP_AGAINST=installed the test runs against what the packages installed instead:
+# the module in the file manager's extension folder (every other file there hidden), the
+# installed catalogues, /usr/bin/korvane-host, and the session script's installed programs.
+# What is missing then fails the test rather than skipping it.
+#
 #   run.sh --name=NAME --output=DIR --session=SCRIPT [--timeout=SECONDS] [--screen=WxHxD]
 #          [--sanitize=LIST] [--host=PROGRAM] [--programs="PROGRAM ..."]
 #          [--module=FILE --extension-dir=DIR] [--catalogues=DIR --locale-dir=DIR]
@@ -59,6 +64,21 @@ if ! unshare --mount --propagation private true 2>/dev/null; then
     skip "a private mount namespace needs root (CI runs this as root)"
 fi
 
+against=${KV_DESKTOP_AGAINST:-build}
+case $against in
+    build) ;;
+    installed)
+        host=/usr/bin/korvane-host
+        [ -x "$host" ] || { echo "$name desktop test: FAILED: $host is not installed" >&2; exit 1; }
+        if [ -n "$module" ]; then
+            module="$extension_dir/$(basename "$module")"
+            [ -f "$module" ] ||
+                { echo "$name desktop test: FAILED: no installed module $module" >&2; exit 1; }
+        fi
+        catalogues="" ;;
+    *) echo "run.sh: KV_DESKTOP_AGAINST is build or installed, not $against" >&2; exit 2 ;;
+esac
+
 mkdir -p "$output"
 work=$(mktemp -d "${TMPDIR:-/tmp}/kv-desktop.XXXXXX")
 # Every mount and every process of the run lives in the namespace, which is gone by now, so only
@@ -74,8 +94,8 @@ set +e
 # ends it when this script's time-out kills unshare. (A process namespace of its own would do
 # that by itself, but GNOME Files never finishes loading a folder in one.)
 timeout -k 10 "$timeout" unshare --mount --propagation private --fork --kill-child \
-    bash "$here/namespace.sh" "$work" "$output" "$name" "$screen" "$session" "$host" "$module" \
-    "$extension_dir" "$catalogues" "$locale_dir" $((timeout - 15)) "$@"
+    bash "$here/namespace.sh" "$work" "$output" "$name" "$screen" "$session" "$against" "$host" \
+    "$module" "$extension_dir" "$catalogues" "$locale_dir" $((timeout - 15)) "$@"
 status=$?
 set -e
 case $status in

@@ -64,7 +64,7 @@ def close_menus():
 
 
 def copy_path_until_it_sticks(copy_path, reopen, expected, close=close_menus):
-    """Copies with the "拷贝路径" entry that is open, then with reopened ones, until the path is
+    """Copies with the "Copy Path" entry that is open, then with reopened ones, until the path is
     on the clipboard."""
     entries = iter([copy_path])
     copy_until_it_sticks(lambda: next(entries, None) or reopen(), expected, close)
@@ -103,13 +103,13 @@ def run(folder, other_folder, output, nautilus_log, host_pid):
     window = wait_for("the Nautilus window", lambda: main_window_id(title))
 
     def open_file_menu():
-        return right_click_until(window, cell, "拷贝路径")
+        return right_click_until(window, cell, "Copy Path")
 
     # A file's menu with each of its submenus, one picture each: GTK slides a submenu in over
     # its parent, so they cannot be seen together.
-    for parent, picture in (("在此打开", "menu-file-open-with.png"),
-                            ("新建文件", "menu-file-new-file.png"),
-                            ("常用目录", "menu-file-directories.png")):
+    for parent, picture in (("Open Here With", "menu-file-open-with.png"),
+                            ("New File", "menu-file-new-file.png"),
+                            ("Common Folders", "menu-file-directories.png")):
         open_file_menu()
         activate(visible_menu_item(parent))
         wait_for("the page of " + parent, lambda: [
@@ -120,7 +120,7 @@ def run(folder, other_folder, output, nautilus_log, host_pid):
         close_menus()
         close_menus()
 
-    # "拷贝路径" puts the file's path on the clipboard.
+    # "Copy Path" puts the file's path on the clipboard.
     copy_path = open_file_menu()
     time.sleep(0.5)
     screenshot(output, "menu-file.png")
@@ -129,21 +129,21 @@ def run(folder, other_folder, output, nautilus_log, host_pid):
     uris = wait_for("the file URL on the clipboard", lambda: clipboard("text/uri-list"))
     if not uris.startswith("file:///") or not uris.rstrip().endswith("/a.txt"):
         raise Failure("text/uri-list holds %r" % uris)
-    print("ok: 拷贝路径 put %s on the clipboard" % expected)
+    print("ok: Copy Path put %s on the clipboard" % expected)
     close_menus()
 
-    # The folder background: "新建文件" ▸ "文本文件" has the host create the file.
+    # The folder background: "New File" ▸ "Text File" has the host create the file.
     before = set(os.listdir(folder))
     view = wait_for("the file view", lambda: next(iter(descendants(
         nautilus(), lambda a: a.getRoleName() == "table" and on_screen(a))), None))
     x, y, width, height = extents(view)
     until("the background's menu", lambda: right_click(window, x + width - 20, y + height - 20),
-          lambda: visible_menu_items("新建文件"))
-    new_file = visible_menu_item("新建文件")
+          lambda: visible_menu_items("New File"))
+    new_file = visible_menu_item("New File")
     time.sleep(0.5)
     screenshot(output, "menu-background.png")
     activate(new_file)
-    text_file = visible_menu_item("文本文件")
+    text_file = visible_menu_item("Text File")
     time.sleep(0.5)
     screenshot(output, "menu-background-new-file.png")
     activate(text_file)
@@ -151,7 +151,7 @@ def run(folder, other_folder, output, nautilus_log, host_pid):
         name for name in set(os.listdir(folder)) - before if name.endswith(".txt")])
     if len(created) != 1 or os.path.getsize(os.path.join(folder, created[0])) != 0:
         raise Failure("expected one new empty text file, found %r" % created)
-    print("ok: 新建文件 ▸ 文本文件 made the host create %s" % created[0])
+    print("ok: New File ▸ Text File made the host create %s" % created[0])
 
     # The extension handles an acknowledgement without a word in its log, so what shows that it
     # came in time is the "no answer" alert that does not come: the wait for it is the
@@ -167,27 +167,27 @@ def run(folder, other_folder, output, nautilus_log, host_pid):
     # Nautilus keeps a selection's menus until the selection changes; when the host goes, the
     # module has it ask again, so the same selection's next menu offers to start the host.
     open_file_menu()
-    visible_menu_item("在此打开")
+    visible_menu_item("Open Here With")
     close_menus()
     asked = len(menu_request_lines(nautilus_log, started))
     os.kill(host_pid, signal.SIGTERM)
     wait_for("the host to stop", lambda: not host_is_running())
     wait_for("Nautilus to ask for the menus again",
              lambda: len(menu_request_lines(nautilus_log, started)) > asked)
-    launch = right_click_until(window, cell, "启动Korvane")
-    print("ok: with the host gone, the same selection's menu offers 启动Korvane")
+    launch = right_click_until(window, cell, "Launch Korvane")
+    print("ok: with the host gone, the same selection's menu offers Launch Korvane")
 
     # Without the host the menu offers to start it; this machine has no host installed, so the
     # click ends in a modal alert, and the file manager keeps drawing while it is up.
     activate(launch)
     alert = wait_for("an alert", lambda: next(iter(alerts()), None))
-    if "找不到Korvane" not in text_of(alert):
+    if "Korvane Cannot Be Found" not in text_of(alert):
         raise Failure("the alert says %r" % text_of(alert))
     time.sleep(0.5)
     screenshot(output, "alert-host-missing.png")
-    activate(wait_for("the alert's button", lambda: button_labelled(alert, "好")))
+    activate(wait_for("the alert's button", lambda: button_labelled(alert, "OK")))
     wait_for("the alert to go away", lambda: not alerts())
-    print("ok: 启动Korvane without a host showed 找不到Korvane until dismissed")
+    print("ok: Launch Korvane without a host showed Korvane Cannot Be Found until dismissed")
 
     # Each request was logged: the file's menu with its one item, the background's with none.
     lines = wait_for("the menu-request log lines", lambda: (
@@ -202,15 +202,15 @@ def two_windows(folder, other_folder, output, nautilus_log, started, first_windo
 
     Every Nautilus window keeps menus of its own, built when its selection or folder changes,
     not each time a menu pops up. So: the menu of a.txt in this window, then the menu of c.txt in
-    a second window (its "拷贝路径" puts c.txt's path on the clipboard), then back to the first
-    menu, which no request has built again since: its "拷贝路径" must copy a.txt's path.
+    a second window (its "Copy Path" puts c.txt's path on the clipboard), then back to the first
+    menu, which no request has built again since: its "Copy Path" must copy a.txt's path.
     """
     def items_menus_built():
         return sum("构建菜单 kind=0" in line for line in menu_request_lines(nautilus_log, started))
 
     def copy_entries_on_screen():
         return [item for item in descendants(nautilus(), lambda a: a.getRoleName() == "menu item")
-                if item.name == "拷贝路径" and on_screen(item)]
+                if item.name == "Copy Path" and on_screen(item)]
 
     def close_menu_in(window):
         # Escape goes to the window with the keyboard focus, which is not necessarily the one
@@ -231,7 +231,7 @@ def two_windows(folder, other_folder, output, nautilus_log, started, first_windo
         x, y, width, height = extents(cell)
         click_at(x + width // 2, y + height // 2, 1, window)
         time.sleep(0.5)
-        return right_click_until(window, cell, "拷贝路径")
+        return right_click_until(window, cell, "Copy Path")
 
     subprocess.run(["nautilus", "--new-window", other_folder], stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL, timeout=20, check=True)
@@ -270,14 +270,14 @@ def two_windows(folder, other_folder, output, nautilus_log, started, first_windo
         raise Failure("the menu of a.txt was built again after the one of c.txt, so the click "
                       "was not on the older menu")
     close_menu_in(first_window)
-    print("ok: 拷贝路径 in the menu of a.txt, built before the menu of c.txt, put %s on the "
+    print("ok: Copy Path in the menu of a.txt, built before the menu of c.txt, put %s on the "
           "clipboard" % expected)
 
 
-def run_english(folder, output, host_log, terminal_record):
-    """GNOME Files under de_DE.UTF-8: the menu and the host speak English, as there is no German
-    catalogue; a terminal preset starts in the chosen folder; Hide takes the item out of the view
-    at once; the delete question names the file and cancels by default."""
+def run_german(folder, output, host_log, terminal_record):
+    """GNOME Files under de_DE.UTF-8: the menu and the host speak German from their catalogues;
+    a terminal preset starts in the chosen folder; Hide takes the item out of the view at once;
+    the delete question names the file and cancels by default."""
     title = os.path.basename(folder)
 
     def cell_named(name):
@@ -294,22 +294,22 @@ def run_english(folder, output, host_log, terminal_record):
         time.sleep(0.3)
         return right_click_until(window, cell, first_entry)
 
-    # The menu in English.
-    open_menu_on("notes.txt", "Copy Path")
-    for entry in ("Copy File Name", "Hide “notes.txt”", "Open Here With", "New File",
-                  "Delete Directly…"):
+    # The menu in German.
+    open_menu_on("notes.txt", "Pfad kopieren")
+    for entry in ("Dateinamen kopieren", "„notes.txt“ ausblenden", "Hier öffnen mit",
+                  "Neue Datei", "Direkt löschen …"):
         visible_menu_item(entry)
     time.sleep(0.5)
-    screenshot(output, "english-menu.png")
+    screenshot(output, "german-menu.png")
     close_menus()
-    print("ok: under de_DE.UTF-8 the menu is English")
+    print("ok: under de_DE.UTF-8 the menu is German")
 
     # The xterm preset, opened on a folder, starts in that folder.
-    open_menu_on("projekt", "Copy Path")
-    activate(visible_menu_item("Open Here With"))
+    open_menu_on("projekt", "Pfad kopieren")
+    activate(visible_menu_item("Hier öffnen mit"))
     xterm = visible_menu_item("xterm")
     time.sleep(0.5)
-    screenshot(output, "english-open-here-with.png")
+    screenshot(output, "german-open-here-with.png")
     activate(xterm)
     wait_for("the terminal to start", lambda: os.path.exists(terminal_record))
     with open(terminal_record, encoding="utf-8") as record:
@@ -321,17 +321,17 @@ def run_english(folder, output, host_log, terminal_record):
     print("ok: the xterm preset started in %s" % started_in)
 
     # Hide: the item leaves the view without a reload.
-    open_menu_on("hide-me.txt", "Copy Path")
-    activate(visible_menu_item("Hide “hide-me.txt”"))
+    open_menu_on("hide-me.txt", "Pfad kopieren")
+    activate(visible_menu_item("„hide-me.txt“ ausblenden"))
     wait_for("hide-me.txt to leave the view", lambda: cell_named("hide-me.txt") is None)
     close_menus()
     time.sleep(0.5)
-    screenshot(output, "english-after-hide.png")
+    screenshot(output, "german-after-hide.png")
     print("ok: Hide took hide-me.txt out of the view without a reload")
 
     # The delete question: the host's own dialog, naming the file, with Cancel as its default.
-    open_menu_on("keep.txt", "Copy Path")
-    activate(visible_menu_item("Delete Directly…"))
+    open_menu_on("keep.txt", "Pfad kopieren")
+    activate(visible_menu_item("Direkt löschen …"))
 
     def question():
         for window_node in descendants(application("korvane-host"), lambda a: a.getRoleName() in (
@@ -341,17 +341,17 @@ def run_english(folder, output, host_log, terminal_record):
         return None
 
     dialog = wait_for("the host's delete question", question)
-    for button in ("Cancel", "Delete"):
+    for button in ("Abbrechen", "Löschen"):
         if button_labelled(dialog, button) is None and not descendants(
                 dialog, lambda a: a.getRoleName() == "push button" and a.name == button):
             raise Failure("the question has no %s button: %r" % (button, text_of(dialog)))
     time.sleep(0.5)
-    screenshot(output, "english-delete-question.png")
+    screenshot(output, "german-delete-question.png")
     dialog_window = wait_for("the question's window", lambda: main_window_id("Korvane"))
     subprocess.run(["xdotool", "windowfocus", "--sync", dialog_window], timeout=10)
     subprocess.run(["xdotool", "key", "--window", dialog_window, "Return"], check=True, timeout=10)
     wait_for("the question to close", lambda: question() is None)
-    wait_for("the host to log the cancel", lambda: "Deletion cancelled." in open(
+    wait_for("the host to log the cancel", lambda: "Löschen abgebrochen." in open(
         host_log, encoding="utf-8", errors="replace").read())
     if not os.path.exists(os.path.join(folder, "keep.txt")):
         raise Failure("keep.txt was deleted although the question was cancelled")
@@ -360,7 +360,7 @@ def run_english(folder, output, host_log, terminal_record):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--phase", default="chinese", choices=("chinese", "english"))
+    parser.add_argument("--phase", default="english", choices=("english", "german"))
     parser.add_argument("--folder", required=True)
     parser.add_argument("--other-folder")
     parser.add_argument("--output", required=True)
@@ -369,9 +369,9 @@ def main():
     parser.add_argument("--host-log")
     parser.add_argument("--terminal-record")
     args = parser.parse_args()
-    if args.phase == "english":
+    if args.phase == "german":
         def body():
-            run_english(args.folder, args.output, args.host_log, args.terminal_record)
+            run_german(args.folder, args.output, args.host_log, args.terminal_record)
     else:
         def body():
             run(args.folder, args.other_folder, args.output, args.nautilus_log, args.host_pid)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # GNOME Files' desktop test inside the private session bus: the accessibility bus, the host with
-# a known configuration, Nautilus on a fresh folder, and the driver; then the same for a German
-# user.
+# a known configuration, Nautilus on a fresh folder, and the driver, in English (the session's
+# C.UTF-8); then the same for a German user.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=testing/desktop/session.sh
@@ -14,7 +14,7 @@ printf 'a\n' >"$folder/a.txt"
 printf 'b\n' >"$folder/b.txt"
 printf 'c\n' >"$other/c.txt"
 
-# A terminal for "在此打开", with an icon of the theme.
+# A terminal for "Open Here With", with an icon of the theme.
 cat >"$XDG_DATA_HOME/applications/kv-terminal.desktop" <<ENTRY
 [Desktop Entry]
 Type=Application
@@ -39,9 +39,9 @@ started $nautilus_pid
 kv_driver "$here/desktop_driver.py" --folder "$folder" --other-folder "$other" \
     --output "$output" --nautilus-log "$output/nautilus.log" --host-pid "$host_pid"
 
-# The same desktop for a German user: GNOME Files in German, and the menu, the host's dialog and
-# its texts in English, as there is no German catalogue. The locale is made in the test's own
-# folder; GNOME Files and the host start again under it.
+# The same desktop for a German user: GNOME Files, the menu, the host's dialog and its texts in
+# German, from the catalogues. The locale is made in the test's own folder; GNOME Files and the
+# host start again under it.
 nautilus -q >/dev/null 2>&1 || true
 wait "$nautilus_pid" 2>/dev/null || true
 export LOCPATH="$work/locale"
@@ -66,10 +66,10 @@ SCRIPT
 chmod 755 "$work/bin/xterm"
 kv_host config add-app --preset xterm
 kv_host config enable directDelete
-kv_start_host "$output/host-english.log"
+kv_start_host "$output/host-german.log"
 
-nautilus --new-window "$german" >"$output/nautilus-english.log" 2>&1 &
+nautilus --new-window "$german" >"$output/nautilus-german.log" 2>&1 &
 started $!
 
-kv_driver "$here/desktop_driver.py" --phase english --folder "$german" --output "$output" \
-    --host-log "$output/host-english.log" --terminal-record "$work/terminal"
+kv_driver "$here/desktop_driver.py" --phase german --folder "$german" --output "$output" \
+    --host-log "$output/host-german.log" --terminal-record "$work/terminal"
