@@ -12,6 +12,7 @@ import copy
 import json
 import os
 import subprocess
+import time
 import sys
 
 import kv_desktop
@@ -64,6 +65,8 @@ def front_menu(options, *paths):
 
 
 def screenshot(options, name, title="^Korvane"):
+    # A picture for the documentation, not a check: a moment for the page to draw what it shows.
+    time.sleep(1.5)
     try:
         window = kv_desktop.window_id(title, visible_only=True)
     except Failure:
@@ -152,6 +155,8 @@ def run(options):
 
     click("New File")
     def add_template():
+        # The list has rows, so the ways to add are in the group header's menu.
+        click("Add File Type")
         click("Add from Templates…")
         click("Add “报告”")
     def template_change(config, after):
@@ -178,6 +183,7 @@ def run(options):
     # A refusal is shown in place and nothing reaches the file.
     click("Open Here With")
     before = read_config(options)
+    click("Add Application")
     click("Add Custom Program…")
     save = widget("Save", ("push button",))
     activate(save)
