@@ -31,8 +31,7 @@ class DolphinWindow final : public FileManagerWindow {
     explicit DolphinWindow(QWidget* window) : window_(window) {}
 
     bool showHiddenItems() override {
-        auto* action =
-            window_ ? window_->findChild<QAction*>(QStringLiteral("show_hidden_files")) : nullptr;
+        QAction* action = windowAction(QStringLiteral("show_hidden_files"));
         if (!action || !action->isCheckable())
             return false;
         if (!action->isChecked())
@@ -42,6 +41,27 @@ class DolphinWindow final : public FileManagerWindow {
     void reloadWhenHiddenListsChange(const std::vector<std::string>&) override {}
 
   private:
+    // The window's action of that name: KDE's windows hand their actions to the window itself,
+    // for their shortcuts, and they belong to objects below it.
+    QAction* windowAction(const QString& name) const {
+        if (!window_)
+            return nullptr;
+        const auto matches = [&name](const QAction* action) {
+            return action->objectName() == name;
+        };
+        const QList<QAction*> own = window_->actions();
+        for (QAction* action : own) {
+            if (matches(action))
+                return action;
+        }
+        const auto below = window_->findChildren<QAction*>();
+        for (QAction* action : below) {
+            if (matches(action))
+                return action;
+        }
+        return nullptr;
+    }
+
     QPointer<QWidget> window_;
 };
 
