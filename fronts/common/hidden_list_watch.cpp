@@ -1,6 +1,8 @@
 #include "fronts/common/hidden_list_watch.h"
 
+#include <fcntl.h>
 #include <gio/gio.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <memory>
@@ -16,6 +18,31 @@ namespace KorvaneFinderSync {
 namespace {
 
 namespace GLibHandles = KorvaneLinux::GLibHandles;
+
+// Long enough for a host that is busy with an earlier click.
+constexpr std::chrono::seconds kListPatience{10};
+constexpr int kLooksForTheList = 12;
+
+struct PendingLook {
+    std::vector<std::string> items;
+    std::function<void()> seen;
+    int looks = 0;
+};
+
+bool seenOrLastLook(PendingLook& pending) {
+    if (++pending.looks < kLooksForTheList && !processSeesLists(pending.items))
+        return false;
+    pending.seen();
+    return true;
+}
+
+gboolean lookAgain(gpointer data) {
+    auto* pending = static_cast<PendingLook*>(data);
+    if (!seenOrLastLook(*pending))
+        return G_SOURCE_CONTINUE;
+    delete pending;
+    return G_SOURCE_REMOVE;
+}
 
 struct Watch {
     std::vector<GLibHandles::Object<GFileMonitor>> monitors;
@@ -119,6 +146,26 @@ bool processSeesLists(const std::vector<std::string>& items) {
             return false;
     }
     return true;
+}
+
+void whenListsChangeAndAreSeen(const std::vector<std::string>& items, std::function<void()> seen) {
+    watchHiddenLists(foldersOf(items), kListPatience, [items, seen = std::move(seen)]() mutable {
+        auto pending =
+            std::make_unique<PendingLook>(PendingLook{std::move(items), std::move(seen)});
+        if (!seenOrLastLook(*pending))
+            g_timeout_add_seconds(1, lookAgain, pending.release());
+    });
+}
+
+void markChanged(const std::vector<std::string>& items) {
+    for (const std::string& path : items) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0)
+            continue;
+        // Both times, as the kernel reports a change of attributes only when both are set.
+        const struct timespec times[2] = {info.st_atim, info.st_mtim};
+        ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+    }
 }
 
 void watchHiddenLists(const std::vector<std::string>& folders, std::chrono::seconds patience,

@@ -22,4 +22,14 @@ bool processSeesLists(const std::vector<std::string>& items);
 void watchHiddenLists(const std::vector<std::string>& folders, std::chrono::seconds patience,
                       std::function<void()> changed);
 
+// Calls `seen` once, as above, when a list of the folders of `items` has changed and GLib in
+// this process sees it: the look is repeated each second until GLib has let go of the list it
+// read before (five to ten seconds after it read it), and `seen` is called after the last look
+// in any case.
+void whenListsChangeAndAreSeen(const std::vector<std::string>& items, std::function<void()> seen);
+
+// Sets each item's times to what they are: nothing changes, but whoever watches its folder
+// hears of a change of the item and looks at it again. Items that are gone are passed over.
+void markChanged(const std::vector<std::string>& items);
+
 }  // namespace KorvaneFinderSync

@@ -7,39 +7,6 @@
 #include "fronts/common/hidden_list_watch.h"
 
 namespace KorvaneFinderSync {
-namespace {
-
-// Long enough for a host that is busy with an earlier click.
-constexpr std::chrono::seconds kListPatience{10};
-// GLib lets go of a list it read between five and ten seconds later; one look a second, and
-// past this the folder is shown anew anyway.
-constexpr int kLooksForTheList = 12;
-
-struct PendingReload {
-    std::shared_ptr<Gtk3Window> window;
-    std::vector<std::string> items;
-    int looks = 0;
-};
-
-// The file manager reads the list through GLib in this same process, so a reload is worth
-// doing only once GLib here has let go of the list it read before: a file manager that has just
-// looked at the items (as it does when its menu opens) would show them as they were.
-bool reloadIfSeen(PendingReload& pending) {
-    if (++pending.looks < kLooksForTheList && !processSeesLists(pending.items))
-        return false;
-    pending.window->refresh();
-    return true;
-}
-
-gboolean lookAgain(gpointer data) {
-    auto* pending = static_cast<PendingReload*>(data);
-    if (!reloadIfSeen(*pending))
-        return G_SOURCE_CONTINUE;
-    delete pending;
-    return G_SOURCE_REMOVE;
-}
-
-}  // namespace
 
 std::shared_ptr<FileManagerWindow> Gtk3Window::of(GtkWidget* window, ShowHidden showHidden,
                                                   Refresh refresh) {
@@ -67,11 +34,11 @@ bool Gtk3Window::showHiddenItems() {
 void Gtk3Window::reloadWhenHiddenListsChange(const std::vector<std::string>& items) {
     if (toplevel_ == nullptr)
         return;
-    watchHiddenLists(foldersOf(items), kListPatience, [self = shared_from_this(), items] {
-        auto pending = std::make_unique<PendingReload>(PendingReload{self, items});
-        if (!reloadIfSeen(*pending))
-            g_timeout_add_seconds(1, lookAgain, pending.release());
-    });
+    // The file manager reads the list through GLib in this same process, so showing the folder
+    // anew is worth doing only once GLib here has let go of the list it read before: a file
+    // manager that has just looked at the items (as it does when its menu opens) would show
+    // them as they were.
+    whenListsChangeAndAreSeen(items, [self = shared_from_this()] { self->refresh(); });
 }
 
 gboolean Gtk3Window::toggleHiddenTwice(gpointer data) {
