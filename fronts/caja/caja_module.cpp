@@ -8,8 +8,10 @@
 #include <libcaja-extension/caja-menu-provider.h>
 #include <libcaja-extension/caja-menu.h>
 
+#include "fronts/common/file_manager_settings.h"
 #include "fronts/common/menu_provider_type.h"
 #include "fronts/gtk3/gtk3_services.h"
+#include "fronts/gtk3/gtk3_window.h"
 
 namespace KorvaneFinderSync {
 namespace {
@@ -29,6 +31,16 @@ struct CajaApi {
     static Menu* newMenu() { return caja_menu_new(); }
     static void append(Menu* menu, Item* item) { caja_menu_append_item(menu, item); }
     static void setSubmenu(Item* item, Menu* menu) { caja_menu_item_set_submenu(item, menu); }
+    static std::shared_ptr<FileManagerWindow> window(void* window) {
+        // Caja's windows follow its preference as it changes.
+        return Gtk3Window::of(
+            static_cast<GtkWidget*>(window),
+            [](GtkWidget*) {
+                return FileManagerSettings::turnOnGSetting("org.mate.caja.preferences",
+                                                           "show-hidden-files");
+            },
+            Gtk3Window::Refresh::reload);
+    }
     static GType providerInterface() { return CAJA_TYPE_MENU_PROVIDER; }
     // Caja keeps a window's menus until told they changed.
     static void itemsUpdated(Provider* provider) {

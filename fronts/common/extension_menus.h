@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "fronts/common/file_manager_front.h"
 #include "fronts/common/front_request.h"
@@ -57,9 +58,11 @@ typename Api::Item* makeItem(FileManagerFront* front, const FrontMenuEntry& entr
 }
 
 template <class Api>
-GList* itemsFor(FileManagerFront* front, const std::optional<FrontRequest>& request) {
+GList* itemsFor(FileManagerFront* front, std::optional<FrontRequest> request,
+                std::shared_ptr<FileManagerWindow> window) {
     if (!request || !front)
         return nullptr;
+    request->window = std::move(window);
     const auto menu = front->menu(*request);
     if (!menu)
         return nullptr;
@@ -75,9 +78,10 @@ bool addFile(FrontRequestBuilder& builder, typename Api::FileInfo* file, bool as
     return addLocation(builder, location.get(), Api::isDirectory(file), asFolder);
 }
 
-// The menu of the selected files, a GList of `FileInfo*`.
+// The menu of the selected files, a GList of `FileInfo*`, in `window` (may be null).
 template <class Api>
-GList* fileItems(FileManagerFront* front, GList* files) {
+GList* fileItems(FileManagerFront* front, GList* files,
+                 std::shared_ptr<FileManagerWindow> window = nullptr) {
     // GNOME Files asks on every selection change, also for an empty one, which has nothing to
     // act on.
     if (!files || !front)
@@ -87,18 +91,19 @@ GList* fileItems(FileManagerFront* front, GList* files) {
         if (!addFile<Api>(builder, static_cast<typename Api::FileInfo*>(node->data), false))
             return nullptr;
     }
-    return itemsFor<Api>(front, std::move(builder).finish());
+    return itemsFor<Api>(front, std::move(builder).finish(), std::move(window));
 }
 
-// The menu of the folder background.
+// The menu of the folder background, in `window` (may be null).
 template <class Api>
-GList* folderItems(FileManagerFront* front, typename Api::FileInfo* folder) {
+GList* folderItems(FileManagerFront* front, typename Api::FileInfo* folder,
+                   std::shared_ptr<FileManagerWindow> window = nullptr) {
     if (!folder || !front)
         return nullptr;
     FrontRequestBuilder builder(containerMenuKind, front->directoryPaths());
     if (!addFile<Api>(builder, folder, true))
         return nullptr;
-    return itemsFor<Api>(front, std::move(builder).finish());
+    return itemsFor<Api>(front, std::move(builder).finish(), std::move(window));
 }
 
 }  // namespace KorvaneFinderSync::ExtensionMenus

@@ -123,6 +123,7 @@ struct FakeApi {
         item->children = held->items;
         held->items = nullptr;
     }
+    static std::shared_ptr<FileManagerWindow> window(void*) { return nullptr; }
     static GType providerInterface() { return fakeProviderInterfaceType(); }
     static void itemsUpdated(Provider*) { ++itemsUpdatedCount; }
 };

@@ -2,6 +2,7 @@
 
 #include <string_view>
 #include <utility>
+#include <variant>
 
 namespace KorvaneFinderSync {
 
@@ -9,6 +10,26 @@ namespace {
 
 std::string_view namePrefix(MenuKind kind) {
     return kind == containerMenuKind ? "KorvaneFinderSync::background" : "KorvaneFinderSync::items";
+}
+
+using Action = FinderMenuKit::FinderClickPayload::Action;
+
+std::optional<Action> sentAction(const ServedMenu& menu, std::int64_t tag) {
+    const auto found = menu.rendered.built.items.find(tag);
+    if (found == menu.rendered.built.items.end())
+        return std::nullopt;
+    const auto* send = std::get_if<FinderMenuKit::FinderMenuItemSpec::Send>(&found->second.command);
+    if (send == nullptr)
+        return std::nullopt;
+    return send->action;
+}
+
+std::vector<std::string> selectedPaths(const FrontRequest& request) {
+    std::vector<std::string> paths;
+    paths.reserve(request.selection.size());
+    for (const FileURL& item : request.selection)
+        paths.push_back(item.path());
+    return paths;
 }
 
 }  // namespace
@@ -38,6 +59,16 @@ std::shared_ptr<const ServedMenu> FileManagerFront::menu(const FrontRequest& req
 }
 
 void FileManagerFront::click(const ServedMenu& menu, std::int64_t tag) {
+    if (const auto& window = menu.request.window) {
+        const auto action = sentAction(menu, tag);
+        // Which setting shows hidden items is the file manager's own, so the window turns it on;
+        // the host hears of the click only when the window could not.
+        if (action == Action::showHiddenItems && window->showHiddenItems())
+            return;
+        // Watched before the click goes out, so that the host cannot rewrite a list unseen.
+        if (action == Action::setHidden || action == Action::unhide)
+            window->reloadWhenHiddenListsChange(selectedPaths(menu.request));
+    }
     // The click reads the selection again; here that is the one its menu was built for.
     controller_->serve(menu.request);
     delegate_->menuItemClicked(menu.rendered, tag);

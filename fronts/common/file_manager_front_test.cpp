@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "finder_extension/platform/sim/sim_platform.h"
 #include "menu_kit/config/finder_menu_config.h"
@@ -180,6 +182,103 @@ TEST_F(FileManagerFrontTest, TheAltKeyOfTheRequestHoldsForItsClick) {
     const auto request = FinderMenuKit::FinderMessageCodec::decode(sent[0]);
     ASSERT_TRUE(request && request->payload);
     EXPECT_TRUE(request->payload->skipConfirmation);
+}
+
+// A window that records what the front asks of it.
+struct RecordingWindow final : FileManagerWindow {
+    bool showsHidden = true;
+    int showHiddenCalls = 0;
+    std::vector<std::vector<std::string>> watched;
+    bool showHiddenItems() override {
+        ++showHiddenCalls;
+        return showsHidden;
+    }
+    void reloadWhenHiddenListsChange(const std::vector<std::string>& items) override {
+        watched.push_back(items);
+    }
+};
+
+std::int64_t tagSending(const ServedMenu& menu, FinderMenuKit::FinderClickPayload::Action action) {
+    for (const auto& [tag, spec] : menu.rendered.built.items) {
+        const auto* send = std::get_if<FinderMenuKit::FinderMenuItemSpec::Send>(&spec.command);
+        if (send && send->action == action)
+            return tag;
+    }
+    ADD_FAILURE() << "no entry sends " << rawValue(action);
+    return 0;
+}
+
+TEST_F(FileManagerFrontTest, ShowHiddenItemsIsTheWindowsOwnSettingAndTheHostsOnlyWhenThatFails) {
+    using Action = FinderMenuKit::FinderClickPayload::Action;
+    struct Case {
+        bool windowShowsThem;
+        std::size_t requestsSent;
+    };
+    for (const Case c : {Case{true, 0}, Case{false, 1}}) {
+        SCOPED_TRACE(c.windowShowsThem);
+        setHostRunning();
+        giveTheLinkAKey();
+        const std::size_t before =
+            sim.distributedCenter
+                ->posted(FinderMenuKit::FinderMenuContract::requestNotificationName)
+                .size();
+        sim.fileSystem->writeFile("/home/u/docs/secret.txt", "s", true);
+        auto window = std::make_shared<RecordingWindow>();
+        window->showsHidden = c.windowShowsThem;
+        FrontRequest request = background();
+        request.window = window;
+        const auto menu = front->menu(request);
+        ASSERT_TRUE(menu);
+        front->click(*menu, tagSending(*menu, Action::showHiddenItems));
+        sim.mainQueue->runUntilIdle();
+        EXPECT_EQ(window->showHiddenCalls, 1);
+        const auto sent = sim.distributedCenter->posted(
+            FinderMenuKit::FinderMenuContract::requestNotificationName);
+        ASSERT_EQ(sent.size() - before, c.requestsSent);
+        if (c.requestsSent > 0) {
+            const auto message = FinderMenuKit::FinderMessageCodec::decode(sent.back());
+            ASSERT_TRUE(message && message->payload);
+            EXPECT_EQ(message->payload->action, Action::showHiddenItems);
+        }
+    }
+}
+
+TEST_F(FileManagerFrontTest, HideAndUnhideHaveTheWindowWatchTheirItemsBeforeTheyGoOut) {
+    using Action = FinderMenuKit::FinderClickPayload::Action;
+    setHostRunning();
+    giveTheLinkAKey();
+    sim.fileSystem->addDirectory("/home/u/other");
+    sim.fileSystem->writeFile("/home/u/other/c.txt", "c");
+    sim.fileSystem->writeFile("/home/u/docs/secret.txt", "s", true);
+    struct Case {
+        std::vector<std::string> selection;
+        Action action;
+    };
+    const Case cases[] = {
+        {{"/home/u/docs/a.txt", "/home/u/other/c.txt", "/home/u/docs/b.txt"}, Action::setHidden},
+        {{"/home/u/docs/secret.txt"}, Action::unhide},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(rawValue(c.action));
+        const auto sent = [this] {
+            return sim.distributedCenter
+                ->posted(FinderMenuKit::FinderMenuContract::requestNotificationName)
+                .size();
+        };
+        const std::size_t before = sent();
+        auto window = std::make_shared<RecordingWindow>();
+        FrontRequest request = items(c.selection);
+        request.window = window;
+        const auto menu = front->menu(request);
+        ASSERT_TRUE(menu);
+        front->click(*menu, tagSending(*menu, c.action));
+        ASSERT_EQ(window->watched.size(), 1u);
+        EXPECT_EQ(window->watched[0], c.selection);
+        EXPECT_EQ(sent(), before);
+        sim.mainQueue->runUntilIdle();
+        EXPECT_EQ(sent(), before + 1);
+        EXPECT_EQ(window->showHiddenCalls, 0);
+    }
 }
 
 TEST_F(FileManagerFrontTest, NoMenuLeavesTheLastRegistryInForce) {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "finder_extension/platform/file_url.h"
 #include "finder_extension/src/finder_sync_delegate.h"
+#include "fronts/common/file_manager_window.h"
 
 namespace KorvaneFinderSync {
 
@@ -19,6 +21,8 @@ struct FrontRequest {
     MenuKind kind = itemsMenuKind;
     std::vector<FileURL> selection;
     std::optional<FileURL> target;
+    // The window it came from, where the file manager says; null where it does not.
+    std::shared_ptr<FileManagerWindow> window;
 };
 
 // Turns the locations of one request into a FrontRequest, or into no menu as soon as one of

@@ -2,6 +2,7 @@
 
 #include <glib-object.h>
 
+#include <memory>
 #include <string>
 #include <tuple>
 
@@ -18,6 +19,8 @@
 //   using ProviderInterface = ...;            // its table: get_file_items, get_background_items
 //   static GType providerInterface();         // the interface's type
 //   static void itemsUpdated(Provider*);      // emits its "items-updated" signal
+//   static std::shared_ptr<FileManagerWindow> window(void*);  // the request's GtkWidget,
+//                                             // null for an interface that passes none
 //
 // and its module's entry points call `initialize` and `types`. Thunar registers its types
 // through its own plugin interface, so it keeps a provider of its own.
@@ -78,14 +81,23 @@ class MenuProviderType {
         instances = g_slist_prepend(instances, instance);
     }
 
+    // The window comes between the provider and the files where an interface passes one.
+    template <class... Arguments>
+    static std::shared_ptr<FileManagerWindow> windowOf(Arguments... arguments) {
+        if constexpr (sizeof...(Arguments) == 3)
+            return Api::window(std::get<1>(std::tuple<Arguments...>(arguments...)));
+        else
+            return Api::window(nullptr);
+    }
+
     // Each lambda takes the parameters of the interface's own function, whatever they are.
     static void initInterface(gpointer interface, gpointer) {
         auto* provider = static_cast<typename Api::ProviderInterface*>(interface);
         provider->get_file_items = [](auto... arguments) -> GList* {
-            return fileItems<Api>(servedFront, last(arguments...));
+            return fileItems<Api>(servedFront, last(arguments...), windowOf(arguments...));
         };
         provider->get_background_items = [](auto... arguments) -> GList* {
-            return folderItems<Api>(servedFront, last(arguments...));
+            return folderItems<Api>(servedFront, last(arguments...), windowOf(arguments...));
         };
     }
 

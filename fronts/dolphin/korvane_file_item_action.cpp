@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QIcon>
 #include <QMenu>
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -21,6 +22,48 @@ namespace KorvaneFinderSync {
 namespace {
 
 const char moduleAnchor = 0;
+
+// A Dolphin window. Dolphin sees a changed ".hidden" list by itself; whether hidden files show is
+// a setting of its view, which only the window's own Show Hidden Files action changes (and
+// stores as the user chose to: per folder or for all).
+class DolphinWindow final : public FileManagerWindow {
+  public:
+    explicit DolphinWindow(QWidget* window) : window_(window) {}
+
+    bool showHiddenItems() override {
+        QAction* action = windowAction(QStringLiteral("show_hidden_files"));
+        if (!action || !action->isCheckable())
+            return false;
+        if (!action->isChecked())
+            action->trigger();
+        return true;
+    }
+    void reloadWhenHiddenListsChange(const std::vector<std::string>&) override {}
+
+  private:
+    // The window's action of that name: KDE's windows hand their actions to the window itself,
+    // for their shortcuts, and they belong to objects below it.
+    QAction* windowAction(const QString& name) const {
+        if (!window_)
+            return nullptr;
+        const auto matches = [&name](const QAction* action) {
+            return action->objectName() == name;
+        };
+        const QList<QAction*> own = window_->actions();
+        for (QAction* action : own) {
+            if (matches(action))
+                return action;
+        }
+        const auto below = window_->findChildren<QAction*>();
+        for (QAction* action : below) {
+            if (matches(action))
+                return action;
+        }
+        return nullptr;
+    }
+
+    QPointer<QWidget> window_;
+};
 
 FileManagerFront* theFront() {
     static FileManagerFront* const front = startFileManagerFront(
@@ -94,9 +137,11 @@ QList<QAction*> KorvaneFileItemAction::actions(const KFileItemListProperties& fi
     FileManagerFront* front = theFront();
     if (!front)
         return {};
-    const auto request = requestFor(fileItemInfos, parentWidget, front->directoryPaths());
+    auto request = requestFor(fileItemInfos, parentWidget, front->directoryPaths());
     if (!request)
         return {};
+    request->window =
+        std::make_shared<DolphinWindow>(parentWidget ? parentWidget->window() : nullptr);
     const auto menu = front->menu(*request);
     if (!menu)
         return {};

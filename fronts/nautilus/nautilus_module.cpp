@@ -10,7 +10,11 @@ extern "C" {
 #include <nautilus-extension.h>
 }
 
+#include <memory>
+
+#include "fronts/common/file_manager_settings.h"
 #include "fronts/common/menu_provider_type.h"
+#include "fronts/common/setting_only_window.h"
 #include "fronts/gtk4/gtk4_services.h"
 
 namespace KorvaneFinderSync {
@@ -30,6 +34,14 @@ struct NautilusApi {
     static Menu* newMenu() { return nautilus_menu_new(); }
     static void append(Menu* menu, Item* item) { nautilus_menu_append_item(menu, item); }
     static void setSubmenu(Item* item, Menu* menu) { nautilus_menu_item_set_submenu(item, menu); }
+    static std::shared_ptr<FileManagerWindow> window(void*) {
+        // GNOME Files 43 shows hidden files as GTK 4's file chooser is set, and its own Show
+        // Hidden Files changes that key.
+        return std::make_shared<SettingOnlyWindow>([] {
+            return FileManagerSettings::turnOnGSetting("org.gtk.gtk4.Settings.FileChooser",
+                                                       "show-hidden");
+        });
+    }
     static GType providerInterface() { return NAUTILUS_TYPE_MENU_PROVIDER; }
     static void itemsUpdated(Provider* provider) {
         nautilus_menu_provider_emit_items_updated_signal(provider);

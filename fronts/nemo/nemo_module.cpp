@@ -8,8 +8,10 @@
 #include <libnemo-extension/nemo-menu-provider.h>
 #include <libnemo-extension/nemo-menu.h>
 
+#include "fronts/common/file_manager_settings.h"
 #include "fronts/common/menu_provider_type.h"
 #include "fronts/gtk3/gtk3_services.h"
+#include "fronts/gtk3/gtk3_window.h"
 
 namespace KorvaneFinderSync {
 namespace {
@@ -29,6 +31,19 @@ struct NemoApi {
     static Menu* newMenu() { return nemo_menu_new(); }
     static void append(Menu* menu, Item* item) { nemo_menu_append_item(menu, item); }
     static void setSubmenu(Item* item, Menu* menu) { nemo_menu_item_set_submenu(item, menu); }
+    static std::shared_ptr<FileManagerWindow> window(void* window) {
+        return Gtk3Window::of(static_cast<GtkWidget*>(window), showHidden,
+                              Gtk3Window::Refresh::reload);
+    }
+    // Nemo's windows read its preference only as they open. Its own Ctrl+H shows hidden files in
+    // the window and stores the preference, so that is pressed, unless they are shown already.
+    static bool showHidden(GtkWidget* window) {
+        const auto shown =
+            FileManagerSettings::gSetting("org.nemo.preferences", "show-hidden-files");
+        if (!shown || window == nullptr)
+            return false;
+        return *shown || gtk_accel_groups_activate(G_OBJECT(window), GDK_KEY_h, GDK_CONTROL_MASK);
+    }
     static GType providerInterface() { return NEMO_TYPE_MENU_PROVIDER; }
     // Nemo keeps a window's menus until told they changed.
     static void itemsUpdated(Provider* provider) {

@@ -13,8 +13,10 @@ extern "C" {
 #include <string>
 
 #include "fronts/common/extension_menus.h"
+#include "fronts/common/file_manager_settings.h"
 #include "fronts/common/front_start.h"
 #include "fronts/gtk3/gtk3_services.h"
+#include "fronts/gtk3/gtk3_window.h"
 
 namespace KorvaneFinderSync {
 namespace {
@@ -37,12 +39,21 @@ const char moduleAnchor = 0;
 FileManagerFront* front = nullptr;
 GType types[1];
 
-GList* getFileMenuItems(ThunarxMenuProvider*, GtkWidget*, GList* files) {
-    return ExtensionMenus::fileItems<ThunarApi>(front, files);
+// Thunar keeps its preferences in xfconf, and its windows follow "last-show-hidden".
+bool showHidden(GtkWidget*) {
+    return FileManagerSettings::turnOnXfconfProperty("thunar", "/last-show-hidden");
 }
 
-GList* getFolderMenuItems(ThunarxMenuProvider*, GtkWidget*, ThunarxFileInfo* folder) {
-    return ExtensionMenus::folderItems<ThunarApi>(front, folder);
+std::shared_ptr<FileManagerWindow> windowOf(GtkWidget* window) {
+    return Gtk3Window::of(window, showHidden, Gtk3Window::Refresh::hiddenFilesTwice);
+}
+
+GList* getFileMenuItems(ThunarxMenuProvider*, GtkWidget* window, GList* files) {
+    return ExtensionMenus::fileItems<ThunarApi>(front, files, windowOf(window));
+}
+
+GList* getFolderMenuItems(ThunarxMenuProvider*, GtkWidget* window, ThunarxFileInfo* folder) {
+    return ExtensionMenus::folderItems<ThunarApi>(front, folder, windowOf(window));
 }
 
 void initMenuProvider(gpointer interface, gpointer) {

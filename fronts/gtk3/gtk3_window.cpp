@@ -1,0 +1,74 @@
+#include "fronts/gtk3/gtk3_window.h"
+
+#include <chrono>
+#include <memory>
+#include <utility>
+
+#include "fronts/common/hidden_list_watch.h"
+
+namespace KorvaneFinderSync {
+
+std::shared_ptr<FileManagerWindow> Gtk3Window::of(GtkWidget* window, ShowHidden showHidden,
+                                                  Refresh refresh) {
+    GtkWidget* toplevel = window != nullptr ? gtk_widget_get_toplevel(window) : nullptr;
+    return std::make_shared<Gtk3Window>(
+        toplevel != nullptr && gtk_widget_is_toplevel(toplevel) ? toplevel : nullptr, showHidden,
+        refresh);
+}
+
+Gtk3Window::Gtk3Window(GtkWidget* toplevel, ShowHidden showHidden, Refresh refresh)
+    : toplevel_(toplevel), showHidden_(showHidden), refresh_(refresh) {
+    if (toplevel_ != nullptr)
+        g_object_add_weak_pointer(G_OBJECT(toplevel_), reinterpret_cast<gpointer*>(&toplevel_));
+}
+
+Gtk3Window::~Gtk3Window() {
+    if (toplevel_ != nullptr)
+        g_object_remove_weak_pointer(G_OBJECT(toplevel_), reinterpret_cast<gpointer*>(&toplevel_));
+}
+
+bool Gtk3Window::showHiddenItems() {
+    return showHidden_ != nullptr && showHidden_(toplevel_);
+}
+
+void Gtk3Window::reloadWhenHiddenListsChange(const std::vector<std::string>& items) {
+    if (toplevel_ == nullptr)
+        return;
+    // The file manager reads the list through GLib in this same process, so showing the folder
+    // anew is worth doing only once GLib here has let go of the list it read before: a file
+    // manager that has just looked at the items (as it does when its menu opens) would show
+    // them as they were.
+    whenListsChangeAndAreSeen(items, [self = shared_from_this()] { self->refresh(); });
+}
+
+gboolean Gtk3Window::toggleHiddenTwice(gpointer data) {
+    const std::unique_ptr<std::shared_ptr<Gtk3Window>> self(
+        static_cast<std::shared_ptr<Gtk3Window>*>(data));
+    if (GtkWidget* toplevel = (*self)->toplevel_) {
+        if (gtk_accel_groups_activate(G_OBJECT(toplevel), GDK_KEY_h, GDK_CONTROL_MASK))
+            gtk_accel_groups_activate(G_OBJECT(toplevel), GDK_KEY_h, GDK_CONTROL_MASK);
+    }
+    return G_SOURCE_REMOVE;
+}
+
+void Gtk3Window::refresh() {
+    if (toplevel_ == nullptr)
+        return;
+    // Through the window's own accelerators, so the file manager does what it always does.
+    GObject* window = G_OBJECT(toplevel_);
+    switch (refresh_) {
+        case Refresh::reload:
+            if (!gtk_accel_groups_activate(window, GDK_KEY_r, GDK_CONTROL_MASK))
+                gtk_accel_groups_activate(window, GDK_KEY_F5, GdkModifierType(0));
+            break;
+        case Refresh::hiddenFilesTwice:
+            // Reload first, which reads the items' hidden flags again, and only then sort
+            // them out: the reload reads them in the background.
+            gtk_accel_groups_activate(window, GDK_KEY_r, GDK_CONTROL_MASK);
+            g_timeout_add_seconds(1, toggleHiddenTwice,
+                                  new std::shared_ptr<Gtk3Window>(shared_from_this()));
+            break;
+    }
+}
+
+}  // namespace KorvaneFinderSync
