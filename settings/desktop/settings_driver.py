@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Drives the settings window through its accessibility tree, as a user would.
 
 Each step changes one thing, waits for the window's save, and checks three things: the file,
@@ -36,7 +37,7 @@ def widget(name, roles):
 
 
 def click(name):
-    activate(widget(name, ("push button", "toggle button", "page tab")))
+    activate(widget(name, ("push button", "toggle button", "page tab", "menu item")))
 
 
 def toggle(name):
