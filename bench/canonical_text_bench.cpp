@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Comparing a raw value (short ASCII) with a long run of combining marks, as a hostile or
 // damaged configuration can hold, is settled by scanning the long text once, without decomposing
 // it: its multiple of the floor (two short raw values compared) grows as the marks do, while

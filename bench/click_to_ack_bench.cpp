@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A click in the extension, in this process, until the reference host's acknowledgement has
 // ended its wait, paired with the floor of that path: a bare Peer.Ping round trip to the host,
 // measured in the same iterations. Once with the host's default configuration and once with a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A click posted at the reference host, the way the extension posts it, until the host's ack,
 // while three processes post forgeries at it as fast as the bus takes them; its floor is the same
 // click with no flood, in the same run. The extension waits three seconds for an ack, so the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A configuration file far over the size bound is refused before it is parsed, so refusing
 // 100 MB should cost about what refusing a document one byte over the bound costs (the floor).
 #include <benchmark/benchmark.h>

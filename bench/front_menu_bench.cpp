@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A front's own menu callbacks, in process: the built module is loaded as its file manager loads
 // it, its provider type made, and the file manager's provider calls (from the file manager's own
 // extension library) asked for menus on file-info objects. The file-info objects are a stand-in

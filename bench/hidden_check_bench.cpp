@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The folder check asks whether each entry of a listing is hidden. Names and the folder's
 // ".hidden" file decide without a system call per entry, so checking a folder of 10,000 entries
 // should cost a fraction of listing it (the floor); asking the file system about each entry, as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu request on a folder of 100 to 100,000 entries, in process on the Linux platform, each
 // row paired with its floor measured in the same run: reading the folder (readdir to the end)
 // and its ".hidden". The two are timed in turn, iteration by iteration, so that a noisy machine

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message path: the largest click the extension sends (1000 selected paths of 100 bytes),
 // the ack it waits for, and the host's replay guard, each beside what it cannot beat.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `korvane-finder-sync menu` on a folder of 100 entries, with the host running, from process
 // start to exit, paired with the floor of any program that talks to the bus once: a `gdbus call`
 // process, measured in the same iterations.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Canonical comparison of a path that is nearly all combining marks, at 1 KB to 64 KB, paired in
 // each row with its floor measured in the same run: one UTF-8 decoding pass over the same text
 // (`floor_seconds`, `ratio`). The ratio stays flat as the text grows when the cost is n log n at

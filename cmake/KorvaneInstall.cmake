@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What an install adds beyond the programs' own rules: the manual pages, the bash completions,
 # the kit for other C++ hosts (headers, library, CMake package and pkg-config file), and the
 # `uninstall` target. Components: `programs` (the host and the tools, their data and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Debian packages, one per install component; scripts/package builds them with
 # `cpack -G DEB` in a tree configured for /usr:
 #   korvane                 the host, the settings window and the tools, their entries, unit,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build tree into temporary folders, as a user would under a prefix of their own
 # and as the packages do under /usr, and checks that every installed path follows the prefix
 # installed to, that the entries validate, that the installed programs find their catalogues,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Helpers for install(CODE): they run when the tree is installed, not when it is configured, so
 # that every path written into an installed file names the prefix actually installed to
 # (`cmake --install build/dev --prefix ~/.local` and the packages' /usr alike). DESTDIR is

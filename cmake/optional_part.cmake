@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # An optional part of the build (a file-manager front, the settings window, a desktop test) is a
 # cache option with the value AUTO, ON or OFF (in any case; nothing else is taken), so that what
 # a build leaves out is always said and never silent:

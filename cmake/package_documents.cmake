@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The two documents Debian asks of every package, in /usr/share/doc/<package>: `copyright`, the
 # licence in the machine-readable copyright format, and `changelog.Debian.gz`; and lintian's
 # overrides for what it asks of an upload to Debian's archive, which these packages are not.

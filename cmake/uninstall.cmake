@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Removes the files that an install listed in its manifest:
 #   cmake -DKV_MANIFEST=build/dev/install_manifest.txt -P cmake/uninstall.cmake
 # (the `uninstall` target of a build tree). The manifest names the files as they were written,

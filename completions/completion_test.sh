@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The bash completions of the four programs: each case is a command line whose last word is
 # being completed, and the words offered for it.
 #   completion_test.sh DIR   (DIR holds the four completion files)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installing a file manager's module into the folder its file manager loads modules from.
 include(GNUInstallDirs)
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Record fields and home paths compare by canonical equivalence, on texts from files and from
 // the file manager. The input is two texts split at the first 0xFF byte (never part of UTF-8).
 // Validity agrees with a reading of the UTF-8 rules written out here, equality with comparing

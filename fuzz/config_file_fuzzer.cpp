@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The configuration file is written by another program and read at every host event: whatever
 // it holds is read without failing beyond ReadError, and what is read survives writing and
 // reading again unchanged.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Delete protection judges paths that arrive in click messages against the user's home path.
 // The input is the path and the home path, split at the first NUL. The answer never depends on
 // trailing slashes or the Unicode normal form, and the fixed tables are protected whatever the

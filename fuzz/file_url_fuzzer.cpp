@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File URLs come from the file manager. A URL read from any text is one that its own text reads
 // back to, and any absolute path survives the trip through its URL text.
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The code of a received message is read with hexBytes, so its text is anyone's. The bytes it
 // gives are spelt back by their own digits in either case, no character beyond the digits read
 // counts, and on ASCII text it agrees with a plain pairwise reading.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ".hidden" files are written by any program, and the names the host adds to them are file
 // names, which may hold any byte but "/" and NUL. The input's first byte chooses hide (odd) or
 // unhide (even); the rest is the file's text and then the names, split at NUL bytes. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Messages arrive from anyone on the session bus. Whatever decodes must encode to the writer's
 // canonical text and decode back to itself, and validation must answer for any time stamp,
 // judging its age as unbounded integers would.

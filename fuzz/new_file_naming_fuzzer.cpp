@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // New-file names are built from a configured base name and extension and tested against the
 // folder's contents. The input is NUL-separated: the base name, the extension, then the names
 // already taken. The chosen name is never a taken one, and the candidates tried are the base

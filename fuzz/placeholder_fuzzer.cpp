@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Launch arguments come from the configuration file and paths from the file manager. The input
 // is lines: options ("d" passes directories, "t" takes the next line as the target path), then
 // the selected paths up to a line "--", then the arguments. Each expansion is compared with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stored ZIP writer on entries of any name and content, read back by the tests' own ZIP
 // reader and checked against a bitwise CRC-32. The input is a list of entries, each a one-byte
 // name length, the name, a two-byte little-endian data length and the data; a short input ends

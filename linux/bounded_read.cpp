@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "linux/bounded_read.h"
 
 #include <fcntl.h>

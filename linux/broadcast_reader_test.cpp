@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "linux/broadcast_reader.h"
 
 #include <gtest/gtest.h>

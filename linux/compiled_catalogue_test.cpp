@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "linux/compiled_catalogue.h"
 
 #include <gtest/gtest.h>

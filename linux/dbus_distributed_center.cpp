@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "linux/dbus_distributed_center.h"
 
 #include <mutex>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "linux/file_descriptor.h"
 
 #include <fcntl.h>

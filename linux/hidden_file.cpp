@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "linux/hidden_file.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "linux/journal_logger.h"
 
 #include <glib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "linux/linux_homes.h"
 
 #include <gtest/gtest.h>

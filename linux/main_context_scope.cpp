@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "linux/main_context_scope.h"
 
 #include <utility>

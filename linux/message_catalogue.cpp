@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "linux/message_catalogue.h"
 
 namespace KorvaneLinux {

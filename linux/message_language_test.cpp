@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "linux/message_language.h"
 
 #include <gtest/gtest.h>

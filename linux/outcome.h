@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The one vocabulary for what can fail on the Linux side (the platform, the host, the settings

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "linux/outcome.h"
 
 #include <gtest/gtest.h>

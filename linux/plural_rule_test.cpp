@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "linux/plural_rule.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "linux/session_bus.h"
 
 #include <utility>

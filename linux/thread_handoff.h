@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // GLib hands data from one thread to another (a source attached on one thread, dispatched on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "linux/valid_text.h"
 
 #include <glib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bench/support/bench_table.h"
 
 int main(int argc, char** argv) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bench/support/bench_table.h"
 
 #include <algorithm>

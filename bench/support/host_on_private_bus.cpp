@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bench/support/host_on_private_bus.h"
 
 #include <fcntl.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The manual pages render without a warning, have the sections a reader looks for, and name
 # every command and option that the programs' own --help lists.
 #   man_pages_test.sh DIR KORVANE-HOST KORVANE-FINDER-SYNC FINDER-MENU-KIT [KORVANE-SETTINGS]

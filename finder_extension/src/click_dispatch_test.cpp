@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Clicks: the registry lookup, the selection at click time, copies and requests to the host.
 
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "finder_extension/src/config_file_read.h"
 
 #include <exception>

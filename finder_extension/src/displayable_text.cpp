@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "finder_extension/src/displayable_text.h"
 
 #include <utf8proc.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "finder_extension/src/extension_logger.h"
 
 #include "menu_kit/messaging/finder_menu_contract.h"

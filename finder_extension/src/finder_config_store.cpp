@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "finder_extension/src/finder_config_store.h"
 
 namespace KorvaneFinderSync {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "finder_extension/src/finder_host_link.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host link: shared files, signed clicks, the wait for their acknowledgement, launches and
 // alerts.
 

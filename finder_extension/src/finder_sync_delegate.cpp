@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "finder_extension/src/finder_sync_delegate.h"
 
 namespace KorvaneFinderSync {

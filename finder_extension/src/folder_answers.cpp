@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "finder_extension/src/folder_answers.h"
 
 #include <algorithm>

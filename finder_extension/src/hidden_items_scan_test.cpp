@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The folder-background check reads a folder once, entry by entry, and ends at the first hidden
 // entry that is no dot-file.
 

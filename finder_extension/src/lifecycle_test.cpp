@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Construction of the principal class, its start-up job and the toolbar button.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "finder_extension/src/log_line.h"
 
 #include <gtest/gtest.h>

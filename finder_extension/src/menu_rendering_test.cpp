@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rendering a plan into a menu tree and its tag registry.
 
 #include <gmock/gmock.h>

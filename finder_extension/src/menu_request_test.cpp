@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu request: selection, target, sampled flags and the hand-over to rendering.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Menus and clicks from several threads while the main queue keeps replacing the configuration
 // and the key, and a stand-in host answers every request. Meant to run under ThreadSanitizer.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "finder_extension/src/title_format.h"
 
 #include <cstddef>

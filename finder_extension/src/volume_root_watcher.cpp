@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "finder_extension/src/volume_root_watcher.h"
 
 #include <array>

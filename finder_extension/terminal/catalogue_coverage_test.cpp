@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every catalogue must cover every text a user can see: the menu titles the planner makes, the
 // action and new-file titles, the messages of delete protection, every text the extension looks
 // up itself, and every text of the host; each translated, each text with a count in every plural

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The extension in this process on the Linux platform, for what only a long-lived extension
 // shows: a host event makes it reread the shared files.
 #include <gtest/gtest.h>

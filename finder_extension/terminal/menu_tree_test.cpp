@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "finder_extension/terminal/menu_tree.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "finder_extension/terminal/terminal_finder_controller.h"
 
 #include <glib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "finder_extension/terminal/terminal_front.h"
 
 #include <glib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal front end to end: real processes on a private session bus, real folders, a real
 // launch, and a stand-in host application that speaks the kit's messages.
 #include <gtest/gtest.h>

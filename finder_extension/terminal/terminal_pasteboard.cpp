@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "finder_extension/terminal/terminal_pasteboard.h"
 
 #include <glib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The entry points Caja looks up when it loads the module from its extension directory, and the
 // names of its menu interface.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fronts/common/clipboard_payload.h"
 
 #include <string_view>

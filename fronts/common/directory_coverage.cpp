@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fronts/common/directory_coverage.h"
 
 #include <algorithm>

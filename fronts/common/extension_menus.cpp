@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fronts/common/extension_menus.h"
 
 #include <utility>

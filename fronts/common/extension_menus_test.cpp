@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fronts/common/extension_menus.h"
 #include "fronts/common/menu_provider_type.h"
 

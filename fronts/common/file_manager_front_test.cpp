@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fronts/common/file_manager_front.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fronts/common/file_manager_settings.h"
 
 #include <gio/gio.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fronts/common/front_menu_entries.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fronts/common/hidden_list_watch.h"
 
 #include <fcntl.h>

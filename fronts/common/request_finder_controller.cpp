@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fronts/common/request_finder_controller.h"
 
 namespace KorvaneFinderSync {

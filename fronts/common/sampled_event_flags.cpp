@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fronts/common/sampled_event_flags.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fronts/common/setting_only_window.h"
 
 #include "fronts/common/hidden_list_watch.h"

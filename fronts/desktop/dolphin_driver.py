@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Drives Dolphin through Qt's accessibility bridge.
 
 Qt 5 leaves popup menus out of the application's children, so a context menu is reached the way

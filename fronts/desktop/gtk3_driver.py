@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Drives a GTK 3 file manager (Nemo, Caja, Thunar) through its accessibility tree.
 
 The file manager shows the folder in its list view (Ctrl+2 in all three), whose rows are table

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A GTK 3 or KDE file manager's desktop test inside the private session bus: the accessibility
 # bus, the host with a known configuration, the file manager on a fresh folder, and the driver.
 #   session.sh PROGRAM ACCESSIBLE-NAME

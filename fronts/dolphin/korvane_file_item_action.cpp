@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fronts/dolphin/korvane_file_item_action.h"
 
 #include <KFileItem>

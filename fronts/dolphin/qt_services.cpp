@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fronts/dolphin/qt_services.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What an alert is in GTK 3 and in GTK 4 alike: this header is compiled against GTK 3 by

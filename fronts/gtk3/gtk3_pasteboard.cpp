@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fronts/gtk3/gtk3_pasteboard.h"
 
 #include <gtk/gtk.h>

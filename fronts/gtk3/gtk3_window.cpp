@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fronts/gtk3/gtk3_window.h"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fronts/gtk4/gtk4_alerts.h"
 
 #include <gtk/gtk.h>

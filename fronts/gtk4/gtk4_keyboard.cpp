@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fronts/gtk4/gtk4_keyboard.h"
 
 #include <gdk/gdk.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The entry points Thunar looks up when it loads the module from its extension folder
 // (THUNARX_DIRS, or the thunarx-3 folder of the system), and the type it asks for menus.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A tour of the whole system: a private session bus, the host application with its home in a
 # temporary folder, and the extension's terminal front clicking through a temporary folder.
 # Prints each menu and each outcome, then one summary line; exit 0 only when every step did

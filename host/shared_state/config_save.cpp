@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/shared_state/config_save.h"
 
 #include <ostream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/shared_state/host_events.h"
 
 #include "menu_kit/messaging/finder_message_codec.h"

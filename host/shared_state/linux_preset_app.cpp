@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/shared_state/linux_preset_app.h"
 
 #include <glib.h>

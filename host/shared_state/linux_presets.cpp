@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/shared_state/linux_presets.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/shared_state/shared_files.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/src/action_performer.h"
 
 #include <gtest/gtest.h>

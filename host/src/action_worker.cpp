@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/src/action_worker.h"
 
 namespace KorvaneHost {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/src/bus_activation.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Applications the bus starts: the answer to the call is the launch's outcome, since there is
 // no process of the host's to watch.
 #include "host/src/bus_activation.h"

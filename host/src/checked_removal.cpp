@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/src/checked_removal.h"
 
 namespace KorvaneHost::CheckedRemoval {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/src/checked_removal.h"
 
 #include <gtest/gtest.h>

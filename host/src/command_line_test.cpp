@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's own options, on the built program: answered on standard output with exit 0,
 // before any bus or home folder is looked for.
 #include <glib.h>

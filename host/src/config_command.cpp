@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/src/config_command.h"
 
 #include <gio/gdesktopappinfo.h>

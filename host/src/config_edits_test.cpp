@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Many writers of the configuration at once, as separate programs: every change must land.
 #include <glib.h>
 #include <gtest/gtest.h>

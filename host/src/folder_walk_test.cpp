@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/src/folder_walk.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What reaches a notification service: a title that says what happened, the host's icon and
 // desktop entry, and a body that a service reading markup shows as it is.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/src/gio_desktop.h"
 
 #include <gtest/gtest.h>

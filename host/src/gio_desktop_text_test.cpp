@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the desktop sends on the bus and writes to the log is valid UTF-8, whatever bytes the
 // file names it quotes are made of. The tests run with criticals fatal, so a D-Bus string that is
 // not valid text would end the test process.

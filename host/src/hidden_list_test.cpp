@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/src/hidden_list.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hiding as the user meets it: what is refused is said, and the worker goes on to the next click.
 
 #include <gtest/gtest.h>

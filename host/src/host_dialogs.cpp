@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/src/host_dialogs.h"
 
 #include <gtk/gtk.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/src/host_text.h"
 
 #include "linux/message_language.h"

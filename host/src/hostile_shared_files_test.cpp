@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shared files, their folder and the events about them, as a hostile program or a careless
 // hand leaves them while the real host runs; the terminal front meets the result as a file
 // manager would. In every case nothing waits: the host answers a sentinel click, the front shows

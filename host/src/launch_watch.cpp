@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/src/launch_watch.h"
 
 #include <fcntl.h>

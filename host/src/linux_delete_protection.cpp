@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/src/linux_delete_protection.h"
 
 #include <sys/stat.h>

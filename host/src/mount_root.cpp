@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/src/mount_root.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/src/new_file.h"
 
 #include <fcntl.h>

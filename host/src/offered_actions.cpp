@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/src/offered_actions.h"
 
 #include <algorithm>

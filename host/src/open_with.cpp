@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/src/open_with.h"
 
 #include <sys/stat.h>

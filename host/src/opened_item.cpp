@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/src/opened_item.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/src/path_admission.h"
 
 #include <climits>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/src/protect_command.h"
 
 #include <glib.h>

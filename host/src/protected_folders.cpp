@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/src/protected_folders.h"
 
 #include <glib.h>

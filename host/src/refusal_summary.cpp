@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/src/refusal_summary.h"
 
 #include <utility>

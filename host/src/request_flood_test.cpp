@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Three processes post forgeries at the host as fast as the bus takes them, while the test clicks
 // the way the extension does: one click, its ack, the next one.
 #include <gtest/gtest.h>

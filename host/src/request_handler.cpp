@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/src/request_handler.h"
 
 #include "host/shared_state/host_events.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/src/request_inbox.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/src/request_listener.h"
 
 #include <algorithm>

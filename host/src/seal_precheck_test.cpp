@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/src/seal_precheck.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/src/serve.h"
 
 #include <gio/gio.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host as the extension meets it: a `korvane-host serve` process on a private bus, with its
 // home in a temporary folder.
 #include <fcntl.h>

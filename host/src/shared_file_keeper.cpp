@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/src/shared_file_keeper.h"
 
 #include <fcntl.h>

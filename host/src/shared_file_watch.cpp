@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/src/shared_file_watch.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/src/tree_removal.h"
 
 #include <dirent.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/src/view_refresh.h"
 
 #include <fcntl.h>

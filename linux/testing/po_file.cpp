@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "linux/testing/po_file.h"
 
 #include <fstream>

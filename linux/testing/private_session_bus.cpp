@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "linux/testing/private_session_bus.h"
 
 #include <signal.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu_kit/config/common_directory.h"
 
 #include <gtest/gtest.h>

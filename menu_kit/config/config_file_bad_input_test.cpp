@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A configuration file is whatever bytes are on disk when it is read. Each document here is
 // either read or refused as a whole, and nothing else may happen: no other exception, no crash,
 // no stack exhaustion, no runaway memory.

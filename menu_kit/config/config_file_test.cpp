@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu_kit/config/config_file.h"
 
 #include <gtest/gtest.h>

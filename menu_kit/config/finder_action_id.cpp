@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu_kit/config/finder_action_id.h"
 
 #include "menu_kit/text/raw_value.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu_kit/config/finder_action_id.h"
 
 #include <gtest/gtest.h>

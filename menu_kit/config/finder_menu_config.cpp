@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu_kit/config/finder_menu_config.h"
 
 #include <algorithm>

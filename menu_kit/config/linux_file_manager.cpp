@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu_kit/config/linux_file_manager.h"
 
 #include <pwd.h>

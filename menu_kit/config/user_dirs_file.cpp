@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu_kit/config/user_dirs_file.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu_kit/config/user_dirs_file.h"
 
 #include <gtest/gtest.h>

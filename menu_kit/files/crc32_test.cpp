@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu_kit/files/crc32.h"
 
 #include <gtest/gtest.h>

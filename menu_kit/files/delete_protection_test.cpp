@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu_kit/files/delete_protection.h"
 
 #include <gtest/gtest.h>

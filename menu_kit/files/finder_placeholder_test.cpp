@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu_kit/files/finder_placeholder.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu_kit/files/new_file_naming.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu_kit/files/office_templates.h"
 
 #include <gtest/gtest.h>

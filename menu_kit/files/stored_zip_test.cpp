@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu_kit/files/stored_zip.h"
 
 #include <gtest/gtest.h>

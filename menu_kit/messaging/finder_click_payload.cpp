@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu_kit/messaging/finder_click_payload.h"
 
 #include "menu_kit/text/raw_value.h"

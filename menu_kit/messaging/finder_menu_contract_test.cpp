@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu_kit/messaging/finder_menu_contract.h"
 
 #include <gtest/gtest.h>

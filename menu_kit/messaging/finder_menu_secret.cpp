@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu_kit/messaging/finder_menu_secret.h"
 
 #include <openssl/rand.h>

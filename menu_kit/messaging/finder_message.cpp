@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu_kit/messaging/finder_message.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // decode takes bytes from another process: whatever arrives, it answers without crashing,
 // overflowing the stack or hanging. Run under the address sanitizer to mean much.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu_kit/messaging/finder_message_codec.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu_kit/messaging/finder_message_signing.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu_kit/messaging/finder_replay_guard.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu_kit/messaging/hex_bytes.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu_kit/messaging/keyed_hmac.h"
 
 #include <openssl/core_names.h>

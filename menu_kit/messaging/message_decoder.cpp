@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu_kit/messaging/message_decoder.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks the published vectors file, which other implementations of the contract check
 // themselves against, so the file and this code cannot drift apart.
 #include <gtest/gtest.h>

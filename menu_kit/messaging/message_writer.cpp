@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu_kit/messaging/message_writer.h"
 
 #include "menu_kit/messaging/canonical_json_writer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu_kit/messaging/strict_json_reader.h"
 
 #include <cstdint>

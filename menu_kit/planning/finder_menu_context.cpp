@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu_kit/planning/finder_menu_context.h"
 
 #include "menu_kit/text/raw_value.h"

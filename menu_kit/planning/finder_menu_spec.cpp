@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu_kit/planning/finder_menu_spec.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The planner runs on every right-click, so its cost must follow the size of the menu it plans,
 // not the size of the configuration or the selection. Counting allocations shows it: a huge
 // configuration and selection that plan a small menu must cost as little as a small one.

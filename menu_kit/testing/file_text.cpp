@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu_kit/testing/file_text.h"
 
 #include <fstream>

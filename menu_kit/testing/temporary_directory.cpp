@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu_kit/testing/temporary_directory.h"
 
 #include <cstdlib>

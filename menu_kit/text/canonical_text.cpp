@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu_kit/text/canonical_text.h"
 
 #include <utf8proc.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu_kit/text/posix_path.h"
 
 namespace FinderMenuKit::PosixPath {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu_kit/text/uuid.h"
 
 #include <openssl/rand.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The settings window's desktop test inside the private session bus: the accessibility bus, the
 # host serving a known configuration, a watch on the host's events, the settings window and the
 # driver.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/model/command_preview.h"
 
 #include "menu_kit/files/finder_placeholder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/model/config_document.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/model/editable_config.h"
 
 #include <algorithm>

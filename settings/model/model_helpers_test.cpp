@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Templates, the command preview with its argument line, and program lookup.
 #include <gtest/gtest.h>
 #include <sys/stat.h>

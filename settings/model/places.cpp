@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/model/places.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/model/preset_provider.h"
 
 #include <gtest/gtest.h>

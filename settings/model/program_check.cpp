@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/model/program_check.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/model/record_validation.h"
 
 #include <algorithm>

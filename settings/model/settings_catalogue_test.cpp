@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every catalogue of the window must cover every text the window shows: the keys its code hands
 // to tr() or marks with N_(). A key missing from any language fails here.
 #include <gtest/gtest.h>

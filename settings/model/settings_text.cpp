@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/model/settings_text.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu_kit/config/finder_action_id.h"
 #include "settings/model/settings_text.h"
 #include "settings/window/gtk_signals.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/window/app_editor.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/window/chooser_dialog.h"
 
 #include <memory>

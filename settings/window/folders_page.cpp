@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu_kit/files/finder_placeholder.h"
 #include "menu_kit/text/posix_path.h"
 #include "settings/model/places.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/window/gtk_signals.h"
 
 namespace KorvaneSettings::Signals {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <adwaita.h>
 #include <unistd.h>
 

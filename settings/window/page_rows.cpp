@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/window/page_rows.h"
 
 #include "settings/model/settings_text.h"

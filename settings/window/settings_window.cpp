@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/window/settings_window.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Registers a desktop test: a program of this build in a real desktop session under Xvfb, driven
 # through the accessibility tree by a session script beside it (see run.sh). KV_DESKTOP_TESTS
 # (AUTO, ON or OFF) governs every one of them; each says whether it is in the build.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """What every desktop test's driver shares: finding things in the accessibility tree, waits on
 outcomes, the mouse and the keyboard, the clipboard, screenshots, and how a driver ends.
 

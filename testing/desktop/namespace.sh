@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The first process of a desktop test's private namespace (run.sh starts it). Mounts made here
 # are seen by this namespace only and vanish with it: the test's own extension folder over the
 # system one, its catalogues over the system's, its host in place of an installed one. Then the

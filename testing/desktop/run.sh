@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # One desktop test: a private mount and process namespace (namespace.sh) holding an Xvfb display,
 # a private session bus and the test's own session script. Nothing installed on the machine takes
 # part, and nothing outside the test's folders changes: the file manager's extension folder, the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What every desktop test's session script does inside the private session bus, sourced by it:
 # starting things and stopping them again, the accessibility bus, the host with a known
 # configuration, and the driver. namespace.sh sets KV_DESKTOP_NAME, KV_DESKTOP_HOST,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/finder-menu-kit/tool_support.h"
 
 #include <fcntl.h>

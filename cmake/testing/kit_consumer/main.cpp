@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Uses a piece of each part of the kit that needs a library of its own: the JSON configuration,
 // HMAC-SHA256 (libcrypto) and canonical text (utf8proc). Prints "kit ok" when all agree.
 #include <iostream>

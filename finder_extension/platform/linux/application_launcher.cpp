@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "finder_extension/platform/linux/application_launcher.h"
 
 #include <gio/gdesktopappinfo.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "finder_extension/platform/linux/bus_name_watches.h"
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether a name has an owner: from memory while a watch has seen it owned, from the bus
 // otherwise, counted by the calls that leave the connection.
 #include "finder_extension/platform/linux/bus_name_watches.h"

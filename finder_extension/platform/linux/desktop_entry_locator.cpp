@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "finder_extension/platform/linux/desktop_entry_locator.h"
 
 #include <glib.h>

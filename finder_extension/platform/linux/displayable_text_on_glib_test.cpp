@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the extension shows or sends must pass GLib's own UTF-8 check, or a label or a bus string
 // refuses it with a critical.
 #include <glib.h>

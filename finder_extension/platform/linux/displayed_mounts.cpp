@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "finder_extension/platform/linux/displayed_mounts.h"
 
 #include <gio/gunixmounts.h>

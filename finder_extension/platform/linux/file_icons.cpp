@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "finder_extension/platform/linux/file_icons.h"
 
 #include <gio/gio.h>

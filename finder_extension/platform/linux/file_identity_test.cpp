@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A file's identity on Linux tells the versions of the shared files apart without reading them.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "finder_extension/platform/linux/gettext_localization.h"
 
 #include "linux/message_language.h"

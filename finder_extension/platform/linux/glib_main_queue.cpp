@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "finder_extension/platform/linux/glib_main_queue.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu request's hidden-item answers on real folders: what a folder scan and a selection
 // report, and the whole context the planner is given, for each kind of folder and menu.
 

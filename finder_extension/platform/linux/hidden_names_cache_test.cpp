@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "finder_extension/platform/linux/hidden_names_cache.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host link's wait for an acknowledgement on the real GLib main queue, where a time-out that
 // has fired queues its alert behind jobs already waiting.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "finder_extension/platform/linux/linux_distributed_center.h"
 
 #include "linux/session_bus.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "finder_extension/platform/linux/linux_file_system.h"
 
 #include <gio/gio.h>

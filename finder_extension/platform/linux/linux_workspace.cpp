@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "finder_extension/platform/linux/linux_workspace.h"
 
 #include <fcntl.h>

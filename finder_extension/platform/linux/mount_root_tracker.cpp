@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "finder_extension/platform/linux/mount_root_tracker.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "finder_extension/platform/linux/system_clock.h"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "finder_extension/platform/sim/sim_distributed_center.h"
 
 namespace KorvaneFinderSync::Sim {

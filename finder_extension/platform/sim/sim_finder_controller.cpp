@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "finder_extension/platform/sim/sim_finder_controller.h"
 
 namespace KorvaneFinderSync::Sim {

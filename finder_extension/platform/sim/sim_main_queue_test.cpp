@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "finder_extension/platform/sim/sim_main_queue.h"
 
 #include <gtest/gtest.h>

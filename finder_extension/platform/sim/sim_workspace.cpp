@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "finder_extension/platform/sim/sim_workspace.h"
 
 #include <thread>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Shared set-up for the extension's tests: a simulated platform, the delegate on it, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A stand-in for the host application in the tests: it claims the host's bus name, reads the
 // shared key where the host keeps it, checks every click request as the host must, writes what
 // it accepted (or why it refused it) to a record file, and answers with a sealed acknowledgement

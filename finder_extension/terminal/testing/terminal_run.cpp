@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "finder_extension/terminal/testing/terminal_run.h"
 
 #include <glib.h>

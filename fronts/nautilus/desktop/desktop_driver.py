@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Drives GNOME Files through its accessibility tree, as a user would with the mouse.
 
 Menu entries are found by their titles in the tree and activated through their AT-SPI action;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # GNOME Files' desktop test inside the private session bus: the accessibility bus, the host with
 # a known configuration, Nautilus on a fresh folder, and the driver, in English (the session's
 # C.UTF-8); then the same for a German user.

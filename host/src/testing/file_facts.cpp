@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/src/testing/file_facts.h"
 
 #include <sys/stat.h>

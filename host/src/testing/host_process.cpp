@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/src/testing/host_process.h"
 
 #include <fcntl.h>

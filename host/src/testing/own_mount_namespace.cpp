@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/src/testing/own_mount_namespace.h"
 
 #include <fcntl.h>

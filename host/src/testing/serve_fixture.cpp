@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/src/testing/serve_fixture.h"
 
 #include <sys/stat.h>

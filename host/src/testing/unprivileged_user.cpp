@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/src/testing/unprivileged_user.h"
 
 #include <ftw.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Opens the documents that `finder-menu-kit template` writes with real readers.
 
 python-docx and openpyxl must load them, `unzip -t` must find no error, and `unzip -v` must

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu_kit/files/testing/zip_reading.h"
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu_kit/messaging/testing/dom_message_decoder.h"
 
 #include <nlohmann/json.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu_kit/messaging/testing/hex.h"
 
 #include <stdexcept>

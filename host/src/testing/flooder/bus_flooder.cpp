@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A hostile process on the bus: posts one text on one broadcast name as fast as the bus takes it,
 // until it has posted `count` of them, `seconds` have passed or it is sent SIGTERM, then prints
 // how many it posted.
