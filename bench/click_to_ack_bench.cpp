@@ -113,7 +113,12 @@ class ExtensionBesideHost {
         delegate_->link()->observeClickOutcomes([this](ClickOutcome ended) { outcome_ = ended; });
         runPending();
         const auto menu = delegate_->renderMenu(0);
-        const auto entry = menu ? MenuTree::findByTitle(*menu->menu, "取消隐藏「b.txt」") : nullptr;
+        // Titled in the language of the bench's environment: English, or the source text.
+        std::shared_ptr<PlatformMenuItem> entry;
+        for (const char* title : {"Unhide “b.txt”", "取消隐藏「b.txt」"}) {
+            if (menu && !entry)
+                entry = MenuTree::findByTitle(*menu->menu, title);
+        }
         tag_ = entry ? entry->tag : 0;
     }
     ~ExtensionBesideHost() {

@@ -13,7 +13,7 @@ namespace {
 // The bus may have to start the application first.
 constexpr int kStartAndCallTimeoutMs = 25000;
 
-// As the desktop entry specification derives it: dots become slashes, dashes underscores.
+// As freedesktop's desktop entry standard derives it: dots become slashes, dashes underscores.
 std::string objectPathOf(const std::string& applicationID) {
     std::string path = "/" + applicationID;
     for (char& c : path) {
