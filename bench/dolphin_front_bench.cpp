@@ -11,6 +11,12 @@
 //   ".hidden";
 // - dolphin/items/repeated/N and dolphin/background/repeated/N: the folder unchanged, beside the
 //   same call on an empty folder.
+#include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <gio/gio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <KAbstractFileItemActionPlugin>
 #include <KFileItem>
 #include <KFileItemListProperties>
@@ -20,12 +26,6 @@
 #include <QApplication>
 #include <QPluginLoader>
 #include <QWidget>
-#include <benchmark/benchmark.h>
-#include <dirent.h>
-#include <fcntl.h>
-#include <gio/gio.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -122,7 +122,8 @@ struct World {
         QPluginLoader loader(QString::fromUtf8(KV_FRONT_MODULE));
         auto* factory = qobject_cast<KPluginFactory*>(loader.instance());
         if (factory == nullptr)
-            throw std::runtime_error("cannot load the plugin: " + loader.errorString().toStdString());
+            throw std::runtime_error("cannot load the plugin: " +
+                                     loader.errorString().toStdString());
         plugin = factory->create<KAbstractFileItemActionPlugin>(nullptr, {});
         if (plugin == nullptr)
             throw std::runtime_error("the plugin makes no file item action");
@@ -153,12 +154,15 @@ struct World {
                                    QStringLiteral("application/octet-stream"), S_IFREG));
         }
         const KFileItemListProperties properties(items);
+        // The context menu's widget, gone with the menu as in Dolphin, and with it the actions
+        // and submenus made for it.
+        auto* menuParent = new QWidget(window);
         const auto start = Clock::now();
-        const QList<QAction*> actions = plugin->actions(properties, window);
+        const QList<QAction*> actions = plugin->actions(properties, menuParent);
         const auto end = Clock::now();
         if (actions.isEmpty() && size > 0)
             throw std::runtime_error("no menu");
-        qDeleteAll(actions);
+        delete menuParent;
         runPending();
         return end - start;
     }
