@@ -16,6 +16,9 @@
 // - nautilus/openFolder/100000: what GNOME Files called while it opened a 100k-entry folder (three
 //   items and three background calls, a folder not seen before), beside one readdir of it.
 //
+// In GNOME Files, Nemo and Caja a first background menu does not wait for its folder's scan,
+// which runs on a worker; the rows time what the file manager's main thread waits for.
+//
 // One program per front (each file manager's library, GTK 3 or 4, in a process of its own).
 #include <benchmark/benchmark.h>
 #include <dirent.h>
@@ -441,6 +444,15 @@ void report(benchmark::State& state, Clock::duration subject, Clock::duration fl
     state.counters["ratio"] = std::chrono::duration<double>(subject).count() / floorSeconds;
 }
 
+// A first background menu leaves its folder's scan to a worker (in the file managers that can be
+// told to ask again); it is let finish, untimed, so that it disturbs neither the next floor nor
+// the next call.
+void letScanFinish(Clock::duration floor) {
+    g_usleep(static_cast<gulong>(
+        2 * std::chrono::duration_cast<std::chrono::microseconds>(floor).count() + 5000));
+    runPending();
+}
+
 void firstBesideRead(benchmark::State& state, bool background) {
     const int size = static_cast<int>(state.range(0));
     const std::string folder = world().folderOf(size);
@@ -451,10 +463,13 @@ void firstBesideRead(benchmark::State& state, bool background) {
         changeFolder(size, turn);
         const auto floorStart = Clock::now();
         benchmark::DoNotOptimize(readFolderAndList(folder));
-        floor += Clock::now() - floorStart;
+        const auto read = Clock::now() - floorStart;
+        floor += read;
         const auto took = timeCall({background, size});
         subject += took;
         state.SetIterationTime(std::chrono::duration<double>(took).count());
+        if (background)
+            letScanFinish(read);
     }
     report(state, subject, floor);
 }
@@ -492,7 +507,8 @@ void repeatedBesideEmpty(benchmark::State& state, std::vector<bool> calls) {
         g_usleep(30000);
         const auto floorStart = Clock::now();
         benchmark::DoNotOptimize(readFolderAndList(folder));
-        floor += Clock::now() - floorStart;
+        const auto read = Clock::now() - floorStart;
+        floor += read;
         Clock::duration took{};
         for (int i = 0; i < 3; ++i) {
             took += timeCall({false, size});
@@ -500,6 +516,7 @@ void repeatedBesideEmpty(benchmark::State& state, std::vector<bool> calls) {
         }
         subject += took;
         state.SetIterationTime(std::chrono::duration<double>(took).count());
+        letScanFinish(read);
     }
     report(state, subject, floor);
 }

@@ -15,6 +15,7 @@
 #include "finder_extension/src/extension_logger.h"
 #include "finder_extension/src/finder_config_store.h"
 #include "finder_extension/src/finder_host_link.h"
+#include "finder_extension/src/folder_answer_source.h"
 #include "finder_extension/src/folder_answers.h"
 #include "finder_extension/src/localized_text.h"
 #include "finder_extension/src/rendered_menu.h"
@@ -78,6 +79,15 @@ class FinderSyncDelegate {
     FinderMenuKit::FinderMenuContext makeContext(MenuKind menuKind, const Selection& selection);
     bool isDirectory(const FileURL& url);
     bool folderHasHiddenItems(const FileURL& folder);
+
+    // The halves of folderHasHiddenItems() for a source that scans off the thread that asks:
+    // what is known without reading the folder, and a scan (safe on any thread) whose answer is
+    // remembered for later menus. Setting `abandon` ends the scan part way, keeping and logging
+    // nothing.
+    FolderLook lookAtFolder(const FileURL& folder);
+    FolderScanOutcome scanFolder(const FileURL& folder, const std::atomic<bool>& abandon);
+    // Installed once, before the first menu.
+    void setFolderAnswerSource(std::shared_ptr<FolderAnswerSource> source);
     std::shared_ptr<PlatformMenu> buildMenu(const FinderMenuKit::FinderMenuSpec& spec,
                                             bool isTruncated);
 
@@ -93,6 +103,9 @@ class FinderSyncDelegate {
     using Registry = std::map<std::int64_t, FinderMenuKit::FinderMenuItemSpec>;
 
     void noteListingFailure(const FileURL& folder);
+    // Reads the folder's entries up to the first hidden one; nothing when it cannot be listed.
+    std::optional<FolderAnswer> readFolder(const FileURL& folder, const std::atomic<bool>* abandon,
+                                           bool& abandoned);
     // Renders and makes the result the latest menu.
     RenderedMenu render(const FinderMenuKit::FinderMenuSpec& spec, bool isTruncated);
     // `planned` is the registered item behind `tag`, or nullptr for none; `isTruncated` the flag
@@ -119,6 +132,8 @@ class FinderSyncDelegate {
     FinderMenuKit::Guarded<std::map<std::string, ImageRef>> iconCache_;
     FolderAnswers folderAnswers_;
     std::atomic<bool> hasLoggedListingFailure_{false};
+    // Last, so that it goes first: a source may still be scanning through the members above.
+    FinderMenuKit::Guarded<std::shared_ptr<FolderAnswerSource>> folderAnswerSource_;
 };
 
 }  // namespace KorvaneFinderSync

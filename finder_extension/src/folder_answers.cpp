@@ -12,25 +12,34 @@ FolderAnswers::FolderAnswers(std::size_t capacity)
 std::optional<FolderAnswer> FolderAnswers::answer(FileSystem& files, const FileURL& folder,
                                                   const Scan& scan) {
     const std::optional<FolderStamps> stamps = files.folderStamps(folder);
-    if (stamps) {
-        const auto kept = state_.update([&](State& state) -> std::optional<FolderAnswer> {
-            const auto found = state.entries.find(folder.path());
-            if (found == state.entries.end() || !found->second.stamps.sameStateAs(*stamps))
-                return std::nullopt;
-            found->second.lastUse = ++state.uses;
-            return found->second.answer;
-        });
-        if (kept)
-            return kept;
-    }
+    if (auto kept = remembered(folder, stamps))
+        return kept;
+    std::optional<FolderAnswer> fresh = scan();
+    keep(folder, stamps, fresh);
+    return fresh;
+}
 
-    const std::optional<FolderAnswer> fresh = scan();
+std::optional<FolderAnswer> FolderAnswers::remembered(const FileURL& folder,
+                                                      const std::optional<FolderStamps>& stamps) {
+    if (!stamps)
+        return std::nullopt;
+    return state_.update([&](State& state) -> std::optional<FolderAnswer> {
+        const auto found = state.entries.find(folder.path());
+        if (found == state.entries.end() || !found->second.stamps.sameStateAs(*stamps))
+            return std::nullopt;
+        found->second.lastUse = ++state.uses;
+        return found->second.answer;
+    });
+}
+
+void FolderAnswers::keep(const FileURL& folder, const std::optional<FolderStamps>& stamps,
+                         const std::optional<FolderAnswer>& fresh) {
     // Stamps from within a tick of their reading could stay the same through a change that
     // follows, so that folder is scanned again next time rather than trusted.
-    const bool keep = fresh && stamps && stamps->settled();
+    const bool trusted = fresh && stamps && stamps->settled();
     state_.update([&](State& state) {
         ++state.scans;
-        if (!keep) {
+        if (!trusted) {
             state.entries.erase(folder.path());
             return;
         }
@@ -43,7 +52,6 @@ std::optional<FolderAnswer> FolderAnswers::answer(FileSystem& files, const FileU
         }
         entries.insert_or_assign(folder.path(), Entry{*stamps, *fresh, ++state.uses});
     });
-    return fresh;
 }
 
 std::size_t FolderAnswers::scanCount() const {

@@ -36,6 +36,14 @@ class FolderAnswers {
     // The remembered answer for `folder` when it still holds, else what `scan` gives.
     std::optional<FolderAnswer> answer(FileSystem& files, const FileURL& folder, const Scan& scan);
 
+    // The same in two halves, for a caller that scans elsewhere: the answer remembered for the
+    // folder in the state `stamps` describe (read just now), and a scan's answer to remember,
+    // with the stamps read just before it.
+    std::optional<FolderAnswer> remembered(const FileURL& folder,
+                                           const std::optional<FolderStamps>& stamps);
+    void keep(const FileURL& folder, const std::optional<FolderStamps>& stamps,
+              const std::optional<FolderAnswer>& fresh);
+
     // How many answers came from a scan, for tests and benchmarks.
     std::size_t scanCount() const;
 

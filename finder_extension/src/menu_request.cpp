@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <cstddef>
 #include <string_view>
+#include <utility>
 
 #include "finder_extension/src/finder_sync_delegate.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
@@ -107,22 +108,11 @@ FinderMenuContext FinderSyncDelegate::makeContext(MenuKind menuKind, const Selec
 }
 
 bool FinderSyncDelegate::folderHasHiddenItems(const FileURL& folder) {
-    const auto answer =
-        folderAnswers_.answer(*platform_.fileSystem, folder, [&]() -> std::optional<FolderAnswer> {
-            // One pass as the entries are read, ending at the first hidden one: a large folder
-            // costs about what reading it costs, and nothing of its listing is kept.
-            bool found = false;
-            const bool listed = platform_.fileSystem->scanDirectory(
-                folder, [&found](std::string_view name, ResourceFlag hidden) {
-                    if (name.starts_with("."))
-                        return true;  // dot-files do not count here
-                    found = hidden == ResourceFlag::yes;
-                    return !found;
-                });
-            if (!listed)
-                return std::nullopt;
-            return FolderAnswer{found};
-        });
+    if (const auto source = folderAnswerSource_.get())
+        return source->folderHasHiddenItems(folder);
+    bool abandoned = false;
+    const auto answer = folderAnswers_.answer(
+        *platform_.fileSystem, folder, [&] { return readFolder(folder, nullptr, abandoned); });
     if (!answer) {
         // A folder the sandbox will not list may well hold hidden items; offering the action
         // costs less than hiding it when it would have worked.
@@ -130,6 +120,54 @@ bool FinderSyncDelegate::folderHasHiddenItems(const FileURL& folder) {
         return true;
     }
     return answer->hasHiddenItems;
+}
+
+std::optional<FolderAnswer> FinderSyncDelegate::readFolder(const FileURL& folder,
+                                                           const std::atomic<bool>* abandon,
+                                                           bool& abandoned) {
+    // One pass as the entries are read, ending at the first hidden one: a large folder costs
+    // about what reading it costs, and nothing of its listing is kept.
+    bool found = false;
+    const bool listed = platform_.fileSystem->scanDirectory(
+        folder, [&](std::string_view name, ResourceFlag hidden) {
+            if (abandon && abandon->load(std::memory_order_relaxed)) {
+                abandoned = true;
+                return false;
+            }
+            if (name.starts_with("."))
+                return true;  // dot-files do not count here
+            found = hidden == ResourceFlag::yes;
+            return !found;
+        });
+    if (!listed)
+        return std::nullopt;
+    return FolderAnswer{found};
+}
+
+FolderLook FinderSyncDelegate::lookAtFolder(const FileURL& folder) {
+    FolderLook look;
+    look.stamps = platform_.fileSystem->folderStamps(folder);
+    look.remembered = folderAnswers_.remembered(folder, look.stamps);
+    return look;
+}
+
+FolderScanOutcome FinderSyncDelegate::scanFolder(const FileURL& folder,
+                                                 const std::atomic<bool>& abandon) {
+    FolderScanOutcome outcome;
+    outcome.stamps = platform_.fileSystem->folderStamps(folder);
+    const auto answer = readFolder(folder, &abandon, outcome.abandoned);
+    if (outcome.abandoned)
+        return outcome;
+    folderAnswers_.keep(folder, outcome.stamps, answer);
+    outcome.listed = answer.has_value();
+    outcome.hasHiddenItems = answer ? answer->hasHiddenItems : true;
+    if (!answer)
+        noteListingFailure(folder);
+    return outcome;
+}
+
+void FinderSyncDelegate::setFolderAnswerSource(std::shared_ptr<FolderAnswerSource> source) {
+    folderAnswerSource_.set(std::move(source));
 }
 
 void FinderSyncDelegate::noteListingFailure(const FileURL& folder) {

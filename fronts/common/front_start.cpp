@@ -8,6 +8,7 @@
 
 #include "finder_extension/platform/linux/gettext_localization.h"
 #include "finder_extension/platform/linux/linux_platform.h"
+#include "fronts/common/background_folder_scans.h"
 #include "linux/glib_handles.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
 
@@ -53,8 +54,12 @@ FileManagerFront* startFileManagerFront(ToolkitServices services,
     platform.eventFlags = eventFlags;
     platform.alerts = std::move(services.alerts);
     platform.images = std::move(services.images);
+    const auto mainQueue = platform.mainQueue;
     auto delegate = std::make_shared<FinderSyncDelegate>(std::move(platform));
     if (hostCameOrWent) {
+        // A file manager that can be told to ask again gets a background menu at once, and the
+        // folder's answer when its scan is done.
+        answerFoldersInBackground(delegate, mainQueue, hostCameOrWent);
         // The watch calls back on the main thread and holds its own reference to the bus.
         notifyHostCameOrWent = hostCameOrWent;
         g_bus_watch_name_on_connection(

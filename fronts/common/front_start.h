@@ -24,7 +24,8 @@ struct ToolkitServices {
 // The one front of a file manager's process, over the session bus and the default main context
 // (which every one of these file managers iterates on its main thread), or nullptr without a
 // bus. `hostCameOrWent` runs on the main thread whenever the host's bus name gains or loses its
-// owner, for file managers that keep menus until told they changed. Never destroyed: file
+// owner, for file managers that keep menus until told they changed; for them it also runs when a
+// folder's background scan found what its menu did not show. Never destroyed: file
 // managers keep their modules loaded for the life of the process.
 FileManagerFront* startFileManagerFront(ToolkitServices services,
                                         const std::string& localeDirectory,
