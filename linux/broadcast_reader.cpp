@@ -43,9 +43,44 @@ struct OwnedError {
     std::string text() const { return error.message != nullptr ? error.message : "unknown error"; }
 };
 
-// The first argument when it is a string equal to `name`; then `object` gets the second.
+// The parent-window detail of a post's details, an array of dictionary entries; empty when it
+// has none that is a string.
+std::string_view parentWindowIn(DBusMessageIter& details) {
+    static const std::string key(Center::parentWindowKey);
+    if (dbus_message_iter_get_arg_type(&details) != DBUS_TYPE_ARRAY ||
+        dbus_message_iter_get_element_type(&details) != DBUS_TYPE_DICT_ENTRY) {
+        return {};
+    }
+    DBusMessageIter entries;
+    dbus_message_iter_recurse(&details, &entries);
+    for (; dbus_message_iter_get_arg_type(&entries) == DBUS_TYPE_DICT_ENTRY;
+         dbus_message_iter_next(&entries)) {
+        DBusMessageIter entry;
+        dbus_message_iter_recurse(&entries, &entry);
+        if (dbus_message_iter_get_arg_type(&entry) != DBUS_TYPE_STRING) {
+            continue;
+        }
+        const char* name = nullptr;
+        dbus_message_iter_get_basic(&entry, &name);
+        if (key != name || !dbus_message_iter_next(&entry) ||
+            dbus_message_iter_get_arg_type(&entry) != DBUS_TYPE_VARIANT) {
+            continue;
+        }
+        DBusMessageIter value;
+        dbus_message_iter_recurse(&entry, &value);
+        if (dbus_message_iter_get_arg_type(&value) == DBUS_TYPE_STRING) {
+            const char* text = nullptr;
+            dbus_message_iter_get_basic(&value, &text);
+            return text;
+        }
+    }
+    return {};
+}
+
+// The first argument when it is a string equal to `name`; then `object` gets the second and
+// `parentWindow` the detail of that name in the third.
 bool isPostOf(DBusMessage* message, const std::string& name,
-              std::optional<std::string_view>& object) {
+              std::optional<std::string_view>& object, std::string_view& parentWindow) {
     static const std::string interface(Center::interfaceName);
     static const std::string member(Center::memberName);
     static const std::string path(Center::objectPath);
@@ -64,6 +99,7 @@ bool isPostOf(DBusMessage* message, const std::string& name,
         return false;
     }
     object.reset();
+    parentWindow = {};
     if (dbus_message_iter_next(&arguments) &&
         dbus_message_iter_get_arg_type(&arguments) == DBUS_TYPE_VARIANT) {
         DBusMessageIter inner;
@@ -73,6 +109,9 @@ bool isPostOf(DBusMessage* message, const std::string& name,
             dbus_message_iter_get_basic(&inner, &text);
             object = std::string_view(text);
         }
+        if (dbus_message_iter_next(&arguments)) {
+            parentWindow = parentWindowIn(arguments);
+        }
     }
     return true;
 }
@@ -81,10 +120,11 @@ bool isPostOf(DBusMessage* message, const std::string& name,
 bool deliverQueued(BroadcastReader::Connection& connection) {
     while (DBusMessage* message = dbus_connection_pop_message(connection.bus)) {
         std::optional<std::string_view> object;
+        std::string_view parentWindow;
         const bool disconnected =
             dbus_message_is_signal(message, DBUS_INTERFACE_LOCAL, "Disconnected");
-        if (!disconnected && isPostOf(message, connection.name, object)) {
-            connection.handler(object, connection);
+        if (!disconnected && isPostOf(message, connection.name, object, parentWindow)) {
+            connection.handler(object, parentWindow, connection);
         }
         dbus_message_unref(message);
         if (disconnected) {

@@ -30,8 +30,10 @@ class BroadcastReader {
     };
 
     // Runs on the reader's thread for every post of the name, with its object; an object that is
-    // no string arrives as nothing. The text lives only for the call.
-    using Handler = std::function<void(std::optional<std::string_view> object, Answerer& answer)>;
+    // no string arrives as nothing. `parentWindow` is the post's parent-window detail as it came,
+    // unchecked, or empty. The texts live only for the call.
+    using Handler = std::function<void(std::optional<std::string_view> object,
+                                       std::string_view parentWindow, Answerer& answer)>;
 
     // Connected, subscribed and reading when it returns: the bus routes every post made after
     // this to the handler. A failure when the bus cannot be reached.

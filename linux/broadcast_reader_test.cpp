@@ -55,8 +55,8 @@ TEST(BroadcastReaderTest, HearsEveryPostOfItsNameOnItsOwnThreadFromTheMomentItSt
     const GLibHandles::Object<GDBusConnection> poster(bus.connect());
     DBusDistributedCenter center(poster.get(), nullptr);
     Inbox inbox;
-    auto started = BroadcastReader::start(bus.address(), kName,
-                                          [&inbox](auto object, auto&) { inbox.add(object); });
+    auto started = BroadcastReader::start(
+        bus.address(), kName, [&inbox](auto object, auto, auto&) { inbox.add(object); });
     ASSERT_TRUE(started) << started.reason();
     auto reader = std::move(started).value();
 
@@ -93,7 +93,8 @@ TEST(BroadcastReaderTest, AHandlerAnswersOnTheReadersOwnConnection) {
         std::mutex mutex;
         auto started = BroadcastReader::start(
             bus.address(), kName,
-            [&](std::optional<std::string_view> object, BroadcastReader::Answerer& answer) {
+            [&](std::optional<std::string_view> object, std::string_view,
+                BroadcastReader::Answerer& answer) {
                 const std::string text(object.value_or(""));
                 const bool ok = answer.post(kAnswer, text == "bad" ? "\xff" : "re: " + text);
                 std::lock_guard lock(mutex);
@@ -113,9 +114,75 @@ TEST(BroadcastReaderTest, AHandlerAnswersOnTheReadersOwnConnection) {
     EXPECT_EQ(sent, (std::vector<bool>{true, false, true}));
 }
 
+void emitWithDetails(GDBusConnection* connection, std::string_view name, const char* object,
+                     GVariant* details) {
+    g_dbus_connection_emit_signal(connection, nullptr,
+                                  std::string(DBusDistributedCenter::objectPath).c_str(),
+                                  std::string(DBusDistributedCenter::interfaceName).c_str(),
+                                  std::string(DBusDistributedCenter::memberName).c_str(),
+                                  g_variant_new("(sv@a{sv})", std::string(name).c_str(),
+                                                g_variant_new_string(object), details),
+                                  nullptr);
+    g_dbus_connection_flush_sync(connection, nullptr, nullptr);
+}
+
+// The window a post names comes beside its object, untouched; details it does not know, or a
+// window that is no string, leave only the object. GDBus observers take the object of either
+// form of post.
+TEST(BroadcastReaderTest, TheWindowAPostNamesComesBesideItsObject) {
+    auto& bus = Testing::PrivateSessionBus::shared();
+    const GLibHandles::Object<GDBusConnection> poster(bus.connect());
+    GMainContext* context = g_main_context_new();
+    std::vector<std::pair<std::string, std::string>> read;
+    Received observed;
+    {
+        DBusDistributedCenter center(poster.get(), context);
+        const auto token = center.addObserver(
+            kName,
+            [&observed](const std::optional<std::string>& object) { observed.push_back(object); });
+        std::mutex mutex;
+        auto started = BroadcastReader::start(
+            bus.address(), kName,
+            [&](std::optional<std::string_view> object, std::string_view parentWindow, auto&) {
+                std::lock_guard lock(mutex);
+                read.emplace_back(object.value_or("none"), parentWindow);
+            });
+        ASSERT_TRUE(started) << started.reason();
+        auto reader = std::move(started).value();
+        // Subscribed from the context: a turn of it puts the observer in place.
+        g_main_context_iteration(context, FALSE);
+        center.post(kName, "plain");
+        center.post(kName, "from a window", "x11:3a00007");
+        GVariantBuilder details;
+        g_variant_builder_init(&details, G_VARIANT_TYPE("a{sv}"));
+        g_variant_builder_add(&details, "{sv}", "unknown", g_variant_new_string("x11:1"));
+        g_variant_builder_add(&details, "{sv}", "parent-window", g_variant_new_uint32(7));
+        emitWithDetails(poster.get(), kName, "odd details", g_variant_builder_end(&details));
+        g_variant_builder_init(&details, G_VARIANT_TYPE("a{sv}"));
+        g_variant_builder_add(&details, "{sv}", "unknown", g_variant_new_int32(1));
+        g_variant_builder_add(&details, "{sv}", "parent-window", g_variant_new_string("wayland:h"));
+        emitWithDetails(poster.get(), kName, "after another", g_variant_builder_end(&details));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto done = [&] {
+            std::lock_guard lock(mutex);
+            return read.size() >= 4 && observed.size() >= 4;
+        };
+        while (!done() && std::chrono::steady_clock::now() < deadline)
+            g_main_context_iteration(context, FALSE);
+        reader.reset();
+    }
+    g_main_context_unref(context);
+    EXPECT_EQ(read,
+              (std::vector<std::pair<std::string, std::string>>{{"plain", ""},
+                                                                {"from a window", "x11:3a00007"},
+                                                                {"odd details", ""},
+                                                                {"after another", "wayland:h"}}));
+    EXPECT_EQ(observed, (Received{"plain", "from a window", "odd details", "after another"}));
+}
+
 TEST(BroadcastReaderTest, ABusThatCannotBeReachedIsReported) {
     const auto reader =
-        BroadcastReader::start("unix:path=/nonexistent/bus", kName, [](auto, auto&) {});
+        BroadcastReader::start("unix:path=/nonexistent/bus", kName, [](auto, auto, auto&) {});
     ASSERT_FALSE(reader);
     EXPECT_FALSE(reader.reason().empty());
 }

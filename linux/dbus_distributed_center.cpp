@@ -27,7 +27,8 @@ namespace {
 
 // The object of a post: a variant holding a string; anything else arrives as none.
 std::optional<std::string> objectOf(GVariant* parameters) {
-    if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(sv)")))
+    if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(sv)")) &&
+        !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(sva{sv})")))
         return std::nullopt;
     GLibHandles::Variant object(g_variant_get_child_value(parameters, 1));
     GLibHandles::Variant inner(g_variant_get_variant(object.get()));
@@ -90,17 +91,34 @@ DBusDistributedCenter::ObserverToken DBusDistributedCenter::addObserver(
 }
 
 void DBusDistributedCenter::post(std::string_view name, const std::string& object) {
-    if (!isText(name) || !isText(object))
+    post(name, object, {});
+}
+
+void DBusDistributedCenter::post(std::string_view name, const std::string& object,
+                                 std::string_view parentWindow) {
+    if (!isText(name) || !isText(object) || !isText(parentWindow))
         return;
     GDBusConnection* connection = subscriptions_->connection.get();
-    GVariant* arguments =
-        g_variant_new("(sv)", std::string(name).c_str(), g_variant_new_string(object.c_str()));
-    g_dbus_connection_emit_signal(connection, nullptr, std::string(objectPath).c_str(),
-                                  std::string(interfaceName).c_str(),
-                                  std::string(memberName).c_str(), arguments, nullptr);
+    g_dbus_connection_emit_signal(
+        connection, nullptr, std::string(objectPath).c_str(), std::string(interfaceName).c_str(),
+        std::string(memberName).c_str(), arguments(name, object, parentWindow), nullptr);
     // "At once": hand the message to the bus before returning, so that a program that posts
     // and exits does not lose it.
     g_dbus_connection_flush_sync(connection, nullptr, nullptr);
+}
+
+GVariant* DBusDistributedCenter::arguments(std::string_view name, const std::string& object,
+                                           std::string_view parentWindow) {
+    // Without a window the post is the two-argument one that every receiver knows.
+    if (parentWindow.empty())
+        return g_variant_new("(sv)", std::string(name).c_str(),
+                             g_variant_new_string(object.c_str()));
+    GVariantBuilder details;
+    g_variant_builder_init(&details, G_VARIANT_TYPE("a{sv}"));
+    g_variant_builder_add(&details, "{sv}", std::string(parentWindowKey).c_str(),
+                          g_variant_new_string(std::string(parentWindow).c_str()));
+    return g_variant_new("(sva{sv})", std::string(name).c_str(),
+                         g_variant_new_string(object.c_str()), &details);
 }
 
 bool DBusDistributedCenter::isText(std::string_view text) {

@@ -35,6 +35,14 @@ class DistributedCenter {
     }
     // Delivers at once to every observer of the name, with a string object and no user info.
     virtual void post(std::string_view name, const std::string& object) = 0;
+    // The same, naming the window the post comes from (a parent-window text, empty for none) for
+    // the dialogs its receiver shows because of it. The window travels beside the object, never
+    // in it; a center with nowhere to put it posts the object alone.
+    virtual void postFromWindow(std::string_view name, const std::string& object,
+                                const std::string& parentWindow) {
+        (void)parentWindow;
+        post(name, object);
+    }
 };
 
 }  // namespace KorvaneFinderSync

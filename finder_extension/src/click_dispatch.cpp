@@ -29,14 +29,15 @@ void FinderSyncDelegate::menuItemClicked(std::int64_t tag) {
     dispatchClick(clicked ? &clicked->spec : nullptr, clicked && clicked->isTruncated, tag);
 }
 
-void FinderSyncDelegate::menuItemClicked(const RenderedMenu& menu, std::int64_t tag) {
+void FinderSyncDelegate::menuItemClicked(const RenderedMenu& menu, std::int64_t tag,
+                                         std::string parentWindow) {
     const auto found = menu.built.items.find(tag);
     dispatchClick(found != menu.built.items.end() ? &found->second : nullptr,
-                  menu.built.isTruncated, tag);
+                  menu.built.isTruncated, tag, std::move(parentWindow));
 }
 
 void FinderSyncDelegate::dispatchClick(const FinderMenuItemSpec* planned, bool isTruncated,
-                                       std::int64_t tag) {
+                                       std::int64_t tag, std::string parentWindow) {
     if (planned == nullptr) {
         log_.error("点击了没登记过的菜单项 tag=%ld", {tag});
         return;
@@ -67,8 +68,10 @@ void FinderSyncDelegate::dispatchClick(const FinderMenuItemSpec* planned, bool i
                 payload.skipConfirmation = spec.skipConfirmation;
                 // The flag of the menu the user saw, not of the selection read just now.
                 payload.isTruncated = isTruncated;
-                platform_.mainQueue->post(
-                    [link = link_, payload = std::move(payload)] { link->sendClick(payload); });
+                platform_.mainQueue->post([link = link_, payload = std::move(payload),
+                                           parentWindow = std::move(parentWindow)] {
+                    link->sendClick(payload, parentWindow);
+                });
             }
         },
         spec.command);

@@ -257,7 +257,7 @@ void FinderHostLink::refuseMessage() {
     });
 }
 
-void FinderHostLink::sendClick(const FinderClickPayload& payload) {
+void FinderHostLink::sendClick(const FinderClickPayload& payload, const std::string& parentWindow) {
     const bool hasKey = keyLock_->read([](const std::string& key) { return !key.empty(); });
     const bool hostRuns = workspace_->runningApplicationCount(Contract::hostBundleID) != 0;
     if (!hasKey) {
@@ -304,7 +304,10 @@ void FinderHostLink::sendClick(const FinderClickPayload& payload) {
         return;
     }
     // The line is written once the request is on its way: a log write is a system call.
-    center_->post(Contract::requestNotificationName, text);
+    if (parentWindow.empty())
+        center_->post(Contract::requestNotificationName, text);
+    else
+        center_->postFromWindow(Contract::requestNotificationName, text, parentWindow);
     startAckTimer(message.id);
     log_.info("发送点击 %{public}s 选中 %ld 项",
               {std::string(rawValue(payload.action)),

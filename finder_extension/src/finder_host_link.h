@@ -43,8 +43,11 @@ class FinderHostLink : public std::enable_shared_from_this<FinderHostLink> {
     void reloadSharedFiles(const FinderConfigStore& store);
     // Registers for the host application's messages, handled against `store`. Main thread.
     void start(const FinderConfigStore& store);
-    // Sends a click request, or launches the host application instead. Main thread.
-    void sendClick(const FinderMenuKit::FinderClickPayload& payload);
+    // Sends a click request, or launches the host application instead. `parentWindow` (a
+    // parent-window text, or empty) goes beside the signed request, for the host's dialogs.
+    // Main thread.
+    void sendClick(const FinderMenuKit::FinderClickPayload& payload,
+                   const std::string& parentWindow = {});
     // Launches the host application quietly. Main thread.
     void launchHost();
     // Tells `observer`, on the main thread, how each later click handed to sendClick() or

@@ -65,8 +65,9 @@ class FinderSyncDelegate {
     void menuItemClicked(const PlatformMenuItem* item);
     void menuItemClicked(std::int64_t tag);
     // A click on the entry with `tag` of a menu that renderMenu() gave, looked up in that menu's
-    // own registry.
-    void menuItemClicked(const RenderedMenu& menu, std::int64_t tag);
+    // own registry. `parentWindow` names the window the menu was shown in (a parent-window text,
+    // or empty), for the host's dialogs about the click.
+    void menuItemClicked(const RenderedMenu& menu, std::int64_t tag, std::string parentWindow = {});
 
     std::string toolbarItemName() const;
     std::string toolbarItemToolTip() const;
@@ -111,7 +112,7 @@ class FinderSyncDelegate {
     // `planned` is the registered item behind `tag`, or nullptr for none; `isTruncated` the flag
     // of the menu it was registered with.
     void dispatchClick(const FinderMenuKit::FinderMenuItemSpec* planned, bool isTruncated,
-                       std::int64_t tag);
+                       std::int64_t tag, std::string parentWindow = {});
     std::shared_ptr<PlatformMenuItem> makeActionEntry(const FinderMenuKit::FinderMenuItemSpec& spec,
                                                       Registry& registry);
     std::shared_ptr<PlatformMenuItem> submenu(

@@ -60,7 +60,9 @@ std::shared_ptr<const ServedMenu> FileManagerFront::menu(const FrontRequest& req
 }
 
 void FileManagerFront::click(const ServedMenu& menu, std::int64_t tag) {
+    std::string parentWindow;
     if (const auto& window = menu.request.window) {
+        parentWindow = window->parentWindow();
         const auto action = sentAction(menu, tag);
         // Which setting shows hidden items is the file manager's own, so the window turns it on;
         // the host hears of the click only when the window could not.
@@ -72,7 +74,7 @@ void FileManagerFront::click(const ServedMenu& menu, std::int64_t tag) {
     }
     // The click reads the selection again; here that is the one its menu was built for.
     controller_->serve(menu.request);
-    delegate_->menuItemClicked(menu.rendered, tag);
+    delegate_->menuItemClicked(menu.rendered, tag, std::move(parentWindow));
 }
 
 }  // namespace KorvaneFinderSync

@@ -197,6 +197,8 @@ struct RecordingWindow final : FileManagerWindow {
     void reloadWhenHiddenListsChange(const std::vector<std::string>& items) override {
         watched.push_back(items);
     }
+    std::string name;
+    std::string parentWindow() override { return name; }
 };
 
 std::int64_t tagSending(const ServedMenu& menu, FinderMenuKit::FinderClickPayload::Action action) {
@@ -279,6 +281,39 @@ TEST_F(FileManagerFrontTest, HideAndUnhideHaveTheWindowWatchTheirItemsBeforeThey
         sim.mainQueue->runUntilIdle();
         EXPECT_EQ(sent(), before + 1);
         EXPECT_EQ(window->showHiddenCalls, 0);
+    }
+}
+
+// The window goes beside the signed request, whose text is what it would be without one.
+TEST_F(FileManagerFrontTest, AClickNamesTheWindowItsMenuWasShownIn) {
+    using Action = FinderMenuKit::FinderClickPayload::Action;
+    setHostRunning();
+    giveTheLinkAKey();
+    const auto requestName = FinderMenuKit::FinderMenuContract::requestNotificationName;
+    struct Case {
+        bool hasWindow;
+        std::string name;
+    };
+    for (const Case& c : {Case{true, "x11:3a00007"}, Case{true, ""}, Case{false, ""}}) {
+        SCOPED_TRACE(c.name);
+        FrontRequest request = items({"/home/u/docs/a.txt"});
+        if (c.hasWindow) {
+            auto window = std::make_shared<RecordingWindow>();
+            window->name = c.name;
+            request.window = window;
+        }
+        const auto menu = front->menu(request);
+        ASSERT_TRUE(menu);
+        front->click(*menu, tagSending(*menu, Action::setHidden));
+        sim.mainQueue->runUntilIdle();
+        const auto windows = sim.distributedCenter->parentWindows(requestName);
+        ASSERT_FALSE(windows.empty());
+        EXPECT_EQ(windows.back(), c.name);
+        const auto message = FinderMenuKit::FinderMessageCodec::decode(
+            sim.distributedCenter->posted(requestName).back());
+        ASSERT_TRUE(message && message->payload);
+        EXPECT_EQ(message->payload->action, Action::setHidden);
+        EXPECT_EQ(message->payload->selectedPaths, std::vector<std::string>{"/home/u/docs/a.txt"});
     }
 }
 

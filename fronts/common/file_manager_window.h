@@ -21,6 +21,11 @@ class FileManagerWindow {
     // manager that looks at the list only when it loads a folder is made to load the shown one
     // again once a list has changed; one that notices by itself does nothing.
     virtual void reloadWhenHiddenListsChange(const std::vector<std::string>& items) = 0;
+
+    // The window as a parent-window text ("x11:" and its id in hexadecimal, or "wayland:" and
+    // an exported handle), for the host to put its dialogs about a click over it; empty when it
+    // cannot be named.
+    virtual std::string parentWindow() { return {}; }
 };
 
 }  // namespace KorvaneFinderSync

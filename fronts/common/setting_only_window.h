@@ -13,13 +13,18 @@ namespace KorvaneFinderSync {
 // changed and GLib in its process sees the change, the items are marked as changed.
 class SettingOnlyWindow final : public FileManagerWindow {
   public:
-    explicit SettingOnlyWindow(bool (*showHidden)()) : showHidden_(showHidden) {}
+    // `activeWindow`, when given, names the file manager's active window (its menus open in the
+    // window that has the focus) as a parent-window text.
+    explicit SettingOnlyWindow(bool (*showHidden)(), std::string (*activeWindow)() = nullptr)
+        : showHidden_(showHidden), activeWindow_(activeWindow) {}
 
     bool showHiddenItems() override { return showHidden_ != nullptr && showHidden_(); }
     void reloadWhenHiddenListsChange(const std::vector<std::string>& items) override;
+    std::string parentWindow() override { return activeWindow_ != nullptr ? activeWindow_() : ""; }
 
   private:
     bool (*showHidden_)() = nullptr;
+    std::string (*activeWindow_)() = nullptr;
 };
 
 }  // namespace KorvaneFinderSync

@@ -5,6 +5,7 @@
 #include <KPluginFactory>
 #include <KUrlNavigator>
 #include <QAction>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QPointer>
@@ -16,6 +17,7 @@
 #include "fronts/common/front_request.h"
 #include "fronts/common/front_start.h"
 #include "fronts/dolphin/qt_services.h"
+#include "linux/parent_window.h"
 
 K_PLUGIN_CLASS_WITH_JSON(KorvaneFileItemAction, "korvane-finder-sync.json")
 
@@ -40,6 +42,15 @@ class DolphinWindow final : public FileManagerWindow {
         return true;
     }
     void reloadWhenHiddenListsChange(const std::vector<std::string>&) override {}
+    // Named on X11 only, where the window's id is its X11 id; on Wayland Qt offers no export of
+    // a toplevel for another program, so the host's dialog is centred there.
+    std::string parentWindow() override {
+        if (!window_ || QGuiApplication::platformName() != QLatin1String("xcb"))
+            return {};
+        const auto parent =
+            KorvaneLinux::ParentWindow::x11(static_cast<unsigned long>(window_->winId()));
+        return parent ? parent->text() : std::string();
+    }
 
   private:
     // The window's action of that name: KDE's windows hand their actions to the window itself,

@@ -6,6 +6,11 @@
 #include <utility>
 
 #include "fronts/common/hidden_list_watch.h"
+#include "linux/parent_window.h"
+
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
 
 namespace KorvaneFinderSync {
 
@@ -30,6 +35,17 @@ Gtk3Window::~Gtk3Window() {
 
 bool Gtk3Window::showHiddenItems() {
     return showHidden_ != nullptr && showHidden_(toplevel_);
+}
+
+std::string Gtk3Window::parentWindow() {
+#ifdef GDK_WINDOWING_X11
+    GdkWindow* window = toplevel_ != nullptr ? gtk_widget_get_window(toplevel_) : nullptr;
+    if (window != nullptr && GDK_IS_X11_WINDOW(window)) {
+        if (const auto parent = KorvaneLinux::ParentWindow::x11(gdk_x11_window_get_xid(window)))
+            return parent->text();
+    }
+#endif
+    return {};
 }
 
 void Gtk3Window::reloadWhenHiddenListsChange(const std::vector<std::string>& items) {

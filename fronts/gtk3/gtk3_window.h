@@ -41,6 +41,8 @@ class Gtk3Window final : public FileManagerWindow, public std::enable_shared_fro
 
     bool showHiddenItems() override;
     void reloadWhenHiddenListsChange(const std::vector<std::string>& items) override;
+    // Named on X11 only: a Wayland handle comes from an export whose answer arrives later.
+    std::string parentWindow() override;
 
     // Has the file manager show the window's folder anew, as its own shortcuts do.
     void refresh();

@@ -16,6 +16,7 @@ extern "C" {
 #include "fronts/common/file_manager_settings.h"
 #include "fronts/common/menu_provider_type.h"
 #include "fronts/common/setting_only_window.h"
+#include "fronts/gtk4/gtk4_active_window.h"
 #include "fronts/gtk4/gtk4_services.h"
 
 namespace KorvaneFinderSync {
@@ -38,10 +39,12 @@ struct NautilusApi {
     static std::shared_ptr<FileManagerWindow> window(void*) {
         // GNOME Files 43 shows hidden files as GTK 4's file chooser is set, and its own Show
         // Hidden Files changes that key.
-        return std::make_shared<SettingOnlyWindow>([] {
-            return FileManagerSettings::turnOnGSetting("org.gtk.gtk4.Settings.FileChooser",
-                                                       "show-hidden");
-        });
+        return std::make_shared<SettingOnlyWindow>(
+            [] {
+                return FileManagerSettings::turnOnGSetting("org.gtk.gtk4.Settings.FileChooser",
+                                                           "show-hidden");
+            },
+            gtk4ActiveWindow);
     }
     static GType providerInterface() { return NAUTILUS_TYPE_MENU_PROVIDER; }
     static void itemsUpdated(Provider* provider) {

@@ -48,7 +48,7 @@ ActionPerformer::ActionPerformer(Places places, Desktop& desktop,
       resume_(resume ? std::move(resume) : [](std::function<void()> work) { work(); }) {}
 
 void ActionPerformer::tell(std::string_view titleKey, std::string body) {
-    desktop_.tell({HostText::localized(titleKey), std::move(body)});
+    desktop_.tell({HostText::localized(titleKey), std::move(body), parentWindow_});
 }
 
 const FinderMenuKit::FinderMenuConfig& ActionPerformer::currentConfig() {
@@ -89,7 +89,9 @@ std::string ActionPerformer::refusal(std::string body) const {
         {configPathOf(places_.sharedDirectory), configRead_.reason()});
 }
 
-void ActionPerformer::perform(FinderClickPayload payload) {
+void ActionPerformer::perform(FinderClickPayload payload,
+                              std::optional<KorvaneLinux::ParentWindow> parentWindow) {
+    parentWindow_ = std::move(parentWindow);
     // A well-behaved extension never sends more; one that does is cut like a long selection.
     const auto limit =
         static_cast<std::size_t>(FinderMenuKit::FinderMenuContract::maxSelectedPaths);
@@ -272,10 +274,14 @@ void ActionPerformer::deleteItems(const FinderClickPayload& payload) {
     question.body = HostText::localized("此操作无法撤销。");
     question.cancelLabel = HostText::localized("取消");
     question.confirmLabel = HostText::localized("删除");
-    // The question stays open while other clicks are carried out; the answer continues here.
-    desktop_.ask(question, continued<Desktop::Answer>([this, removable](Desktop::Answer answer) {
-                     answeredDelete(removable, answer);
-                 }));
+    question.parentWindow = parentWindow_;
+    // The question stays open while other clicks are carried out; the answer continues here,
+    // over the window the question was asked over.
+    desktop_.ask(question, continued<Desktop::Answer>(
+                               [this, removable, window = parentWindow_](Desktop::Answer answer) {
+                                   parentWindow_ = window;
+                                   answeredDelete(removable, answer);
+                               }));
 }
 
 void ActionPerformer::answeredDelete(const std::vector<std::string>& removable,

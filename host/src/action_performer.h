@@ -40,7 +40,10 @@ class ActionPerformer {
     ActionPerformer(Places places, Desktop& desktop, FinderMenuKit::FinderMenuConfig initial,
                     Resume resume = {});
 
-    void perform(FinderMenuKit::FinderClickPayload payload);
+    // `parentWindow` is the window the click came from, which the user's dialogs about it stand
+    // over.
+    void perform(FinderMenuKit::FinderClickPayload payload,
+                 std::optional<KorvaneLinux::ParentWindow> parentWindow = std::nullopt);
 
     // Called between the check of each item to delete and its removal; for tests.
     void afterDeleteCheck(CheckedRemoval::AfterCheck hook) { afterDeleteCheck_ = std::move(hook); }
@@ -78,6 +81,8 @@ class ActionPerformer {
 
     Places places_;
     Desktop& desktop_;
+    // The window of the click being carried out, on the thread that carries clicks out.
+    std::optional<KorvaneLinux::ParentWindow> parentWindow_;
     FinderMenuKit::FinderMenuConfig config_;
     // The file as config_ was last read from it, on the thread that carries out clicks; known
     // when its stamp can be trusted to change with the file.

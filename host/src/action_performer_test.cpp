@@ -275,6 +275,30 @@ TEST_F(ActionPerformerTest, TheDeleteWaitsForTheAnswerToAQuestionThatNamesWhatGo
     EXPECT_EQ(desktop.logged.back(), "Deleted 1 item.");
 }
 
+// Each click's dialogs stand over its own window, also when its question is answered after
+// another click from another window was carried out.
+TEST_F(ActionPerformerTest, TheDialogsOfAClickStandOverTheWindowItCameFrom) {
+    using KorvaneLinux::ParentWindow;
+    writeText(work + "/a", "");
+    const auto first = ParentWindow::x11(0x3a00007);
+    const auto second = ParentWindow::parse("wayland:handle-2");
+    desktop.holdAnswers = true;
+    performer.perform(payload(Action::del, {work + "/a"}), first);
+    performer.perform(payload(Action::del, {work + "/a"}), second);
+    performer.perform(payload(Action::del, {work + "/a"}));
+    ASSERT_EQ(desktop.questions.size(), 3u);
+    EXPECT_EQ(desktop.questions[0].parentWindow, first);
+    EXPECT_EQ(desktop.questions[1].parentWindow, second);
+    EXPECT_EQ(desktop.questions[2].parentWindow, std::nullopt);
+
+    desktop.pending[0](Desktop::Answer::cannotAsk);
+    performer.perform(payload(Action::newFile, {}, FinderMenuKit::UUID::random()), second);
+    desktop.pending[2](Desktop::Answer::cannotAsk);
+    EXPECT_EQ(desktop.toldWindows,
+              (std::vector<std::optional<ParentWindow>>{first, second, std::nullopt}));
+    EXPECT_TRUE(exists(work + "/a"));
+}
+
 TEST_F(ActionPerformerTest, RefusesProtectedPathsWithTheirMessageAndDeletesTheRest) {
     const bool ran = Testing::asUnprivilegedUser(temp.path(), [&] {
         ::mkdir((home + "/Documents").c_str(), 0755);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "linux/outcome.h"
+#include "linux/parent_window.h"
 
 namespace KorvaneHost {
 
@@ -17,6 +18,8 @@ using Environment = std::map<std::string, std::string>;
 struct Notice {
     std::string title;
     std::string body;
+    // The window of the click it is about; a dialog stands over it, or centred without one.
+    std::optional<KorvaneLinux::ParentWindow> parentWindow = std::nullopt;
 };
 
 // A question with two answers; the one that acts is shown as destructive, and the one that
@@ -26,6 +29,7 @@ struct Question {
     std::string body;
     std::string cancelLabel;
     std::string confirmLabel;
+    std::optional<KorvaneLinux::ParentWindow> parentWindow = std::nullopt;  // as a Notice's
 };
 
 // What the host asks of the desktop it runs on. The actions are written against this so that

@@ -7,8 +7,10 @@
 #endif
 
 #include <memory>
+#include <optional>
 #include <utility>
 
+#include "host/src/dialog_parent.h"
 #include "host/src/host_text.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
 
@@ -41,8 +43,9 @@ void deleteAnswer(gpointer answer, GClosure*) {
 
 // libadwaita 1.6 deprecates the message dialog for the alert dialog, which is no window but lives
 // in one (a window of the asking program's own, or else one made for it). The host has no window,
-// and the file manager's is not its to take, so the message dialog, a window of its own that the
-// desktop finds by its title, stays until the dialogs are put over the file manager's window.
+// and the file manager's is not its to take, so the message dialog stays: a window of its own,
+// which the desktop finds by its title, made transient for the file manager's window across the
+// process boundary.
 G_GNUC_BEGIN_IGNORE_DEPRECATIONS
 
 void responded(AdwMessageDialog*, const char* response, gpointer answer) {
@@ -103,11 +106,15 @@ void addCloseResponse(GtkWidget* dialog, const std::string& close) {
 
 #endif
 
-void show(GtkWidget* dialog, std::function<void(bool)> answered) {
+void show(GtkWidget* dialog, const std::optional<KorvaneLinux::ParentWindow>& parent,
+          std::function<void(bool)> answered) {
     ++open;
     g_signal_connect_data(dialog, "response", G_CALLBACK(responded),
                           new Answer{std::move(answered)}, deleteAnswer, GConnectFlags(0));
     gtk_window_set_title(GTK_WINDOW(dialog), "Korvane");
+    if (parent) {
+        DialogParent::standOver(dialog, *parent);
+    }
     gtk_window_present(GTK_WINDOW(dialog));
 }
 
@@ -135,13 +142,13 @@ bool start() {
 void ask(const Question& question, std::function<void(bool confirmed)> answered) {
     GtkWidget* dialog = messageDialog(question.title, question.body);
     addQuestionResponses(dialog, question);
-    show(dialog, std::move(answered));
+    show(dialog, question.parentWindow, std::move(answered));
 }
 
 void alert(const Notice& notice) {
     GtkWidget* dialog = messageDialog(notice.title, notice.body);
     addCloseResponse(dialog, HostText::localized("好"));
-    show(dialog, nullptr);
+    show(dialog, notice.parentWindow, nullptr);
 }
 
 int openCount() {

@@ -14,7 +14,8 @@ namespace KorvaneHost::HostDialogs {
 bool start();
 
 // A question whose confirming button is destructive and whose default, also on Escape or when
-// the window is closed, is to cancel. `answered` hears true for the confirming button.
+// the window is closed, is to cancel. `answered` hears true for the confirming button. Both kinds
+// of dialog stand over the question's or notice's window where it has one.
 void ask(const Question& question, std::function<void(bool confirmed)> answered);
 
 // A message with one button to close it.

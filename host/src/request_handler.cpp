@@ -30,11 +30,14 @@ Refusal refusalOf(Signing::Failure failure) {
 RequestHandler::RequestHandler(std::string key, Hooks hooks)
     : key_(std::move(key)), hooks_(std::move(hooks)) {}
 
-void RequestHandler::handle(const std::optional<std::string>& object) {
-    handle(object ? std::optional<std::string_view>(*object) : std::nullopt, hooks_.postEvent);
+void RequestHandler::handle(const std::optional<std::string>& object,
+                            std::optional<KorvaneLinux::ParentWindow> parentWindow) {
+    handle(object ? std::optional<std::string_view>(*object) : std::nullopt, hooks_.postEvent,
+           std::move(parentWindow));
 }
 
-void RequestHandler::handle(std::optional<std::string_view> object, const PostEvent& postEvent) {
+void RequestHandler::handle(std::optional<std::string_view> object, const PostEvent& postEvent,
+                            std::optional<KorvaneLinux::ParentWindow> parentWindow) {
     if (!object) {
         hooks_.refuse(Refusal::noText);
         return;
@@ -77,7 +80,7 @@ void RequestHandler::handle(std::optional<std::string_view> object, const PostEv
     }
     hooks_.log("click " + std::string(rawValue(message->payload->action)) + " with " +
                std::to_string(message->payload->selectedPaths.size()) + " items");
-    hooks_.perform(std::move(*message->payload));
+    hooks_.perform(std::move(*message->payload), std::move(parentWindow));
 }
 
 }  // namespace KorvaneHost

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "host/src/refusal_summary.h"
+#include "linux/parent_window.h"
 #include "menu_kit/messaging/finder_click_payload.h"
 #include "menu_kit/messaging/finder_replay_guard.h"
 #include "menu_kit/support/guarded.h"
@@ -22,7 +23,10 @@ class RequestHandler {
   public:
     struct Hooks {
         std::function<void(const std::string& eventText)> postEvent;
-        std::function<void(FinderMenuKit::FinderClickPayload)> perform;
+        // A click to carry out, with the window it came from (for the dialogs it may need).
+        std::function<void(FinderMenuKit::FinderClickPayload,
+                           std::optional<KorvaneLinux::ParentWindow>)>
+            perform;
         std::function<void(const std::string& line)> log;
         std::function<void(Refusal)> refuse;
         std::function<std::int64_t()> nowMs;
@@ -32,10 +36,13 @@ class RequestHandler {
 
     using PostEvent = std::function<void(const std::string& eventText)>;
 
-    // One request broadcast; an object that is no string arrives as nothing.
-    void handle(const std::optional<std::string>& object);
+    // One request broadcast; an object that is no string arrives as nothing. `parentWindow`
+    // goes with the click to perform, and counts for nothing else.
+    void handle(const std::optional<std::string>& object,
+                std::optional<KorvaneLinux::ParentWindow> parentWindow = std::nullopt);
     // The same, with the acknowledgement posted through `postEvent` instead of the hook.
-    void handle(std::optional<std::string_view> object, const PostEvent& postEvent);
+    void handle(std::optional<std::string_view> object, const PostEvent& postEvent,
+                std::optional<KorvaneLinux::ParentWindow> parentWindow = std::nullopt);
 
   private:
     const std::string key_;

@@ -43,12 +43,16 @@ std::string click(const std::string& id, std::int64_t stampMs, const std::string
 struct Harness {
     std::vector<std::string> events;
     std::vector<FinderClickPayload> performed;
+    std::vector<std::optional<KorvaneLinux::ParentWindow>> windows;
     std::vector<std::string> logged;
     std::vector<Refusal> refused;
     RequestHandler handler{
         kKey,
         {[this](const std::string& text) { events.push_back(text); },
-         [this](FinderClickPayload payload) { performed.push_back(payload); },
+         [this](FinderClickPayload payload, std::optional<KorvaneLinux::ParentWindow> window) {
+             performed.push_back(payload);
+             windows.push_back(window);
+         },
          [this](const std::string& line) { logged.push_back(line); },
          [this](Refusal refusal) { refused.push_back(refusal); }, [] { return kNow; }}};
 };
@@ -66,6 +70,21 @@ TEST(RequestHandlerTest, AcknowledgesAnAuthenticClickWithItsIdThenPerformsIt) {
     EXPECT_EQ(Signing::validate(*ack, kKey, kNow, Signing::windowMs), std::nullopt);
     ASSERT_EQ(harness.performed.size(), 1u);
     EXPECT_EQ(harness.performed[0], newFilePayload());
+}
+
+// The window is no part of what is signed: it goes with the click it came with, and a forgery
+// that names one is refused all the same.
+TEST(RequestHandlerTest, TheWindowAClickCameFromGoesWithItToBePerformed) {
+    Harness harness;
+    const auto window = KorvaneLinux::ParentWindow::x11(0x3a00007);
+    harness.handler.handle(click(idNumber(0xA3), kNow, kKey), window);
+    harness.handler.handle(click(idNumber(0xA4), kNow, kKey));
+    harness.handler.handle(click(idNumber(0xA5), kNow, "another key"), window);
+    EXPECT_EQ(harness.windows,
+              (std::vector<std::optional<KorvaneLinux::ParentWindow>>{window, std::nullopt}));
+    ASSERT_EQ(harness.performed.size(), 2u);
+    EXPECT_EQ(harness.performed[0], newFilePayload());
+    EXPECT_EQ(harness.refused, std::vector<Refusal>{Refusal::badMAC});
 }
 
 TEST(RequestHandlerTest, AClickPostedTwiceActsOnce) {

@@ -19,7 +19,8 @@ bool fits(const Queue& queue, std::size_t size) {
 
 }  // namespace
 
-RequestInbox::Pushed RequestInbox::push(Lane lane, std::string_view text) {
+RequestInbox::Pushed RequestInbox::push(Lane lane, std::string_view text,
+                                        std::optional<KorvaneLinux::ParentWindow> parentWindow) {
     const auto queueOf = [lane](auto& state) -> auto& {
         return lane == Lane::sealed ? state.sealed : state.unproven;
     };
@@ -39,7 +40,8 @@ RequestInbox::Pushed RequestInbox::push(Lane lane, std::string_view text) {
         // An unproven text taken last, while the inbox is still being taken from, may be in the
         // taker's hands as this one comes, and so decoded ahead of it.
         const bool inHand = state.taking && state.lastTakenUnproven;
-        queue.texts.push_back({std::move(copy), state.unprovenTaken - (inHand ? 1 : 0)});
+        queue.texts.push_back(
+            {std::move(copy), std::move(parentWindow), state.unprovenTaken - (inHand ? 1 : 0)});
         queue.peak.count = std::max(queue.peak.count, queue.load.count);
         queue.peak.bytes = std::max(queue.peak.bytes, queue.load.bytes);
         const bool wake = !state.taking;
@@ -48,8 +50,8 @@ RequestInbox::Pushed RequestInbox::push(Lane lane, std::string_view text) {
     });
 }
 
-std::optional<std::string> RequestInbox::take() {
-    return state_.update([](State& state) -> std::optional<std::string> {
+std::optional<RequestInbox::Request> RequestInbox::take() {
+    return state_.update([](State& state) -> std::optional<Request> {
         const bool sealed = !state.sealed.texts.empty();
         Queue& queue = sealed ? state.sealed : state.unproven;
         if (queue.texts.empty()) {
@@ -59,7 +61,7 @@ std::optional<std::string> RequestInbox::take() {
         }
         Waiting waiting = std::move(queue.texts.front());
         queue.texts.pop_front();
-        std::string text = std::move(waiting.text);
+        Request request{std::move(waiting.text), std::move(waiting.parentWindow)};
         if (sealed) {
             Precedence& precedence = state.precedence;
             ++precedence.sealedTaken;
@@ -70,8 +72,8 @@ std::optional<std::string> RequestInbox::take() {
         }
         state.lastTakenUnproven = !sealed;
         --queue.load.count;
-        queue.load.bytes -= text.size();
-        return text;
+        queue.load.bytes -= request.text.size();
+        return request;
     });
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "linux/parent_window.h"
 #include "menu_kit/support/guarded.h"
 
 namespace KorvaneHost {
@@ -35,11 +36,17 @@ class RequestInbox {
         // The inbox was idle: the caller arranges for the main thread to take.
         bool wakeTaker = false;
     };
-    Pushed push(Lane lane, std::string_view text);
+    // `parentWindow` is the window the request came from, kept with it.
+    Pushed push(Lane lane, std::string_view text,
+                std::optional<KorvaneLinux::ParentWindow> parentWindow = std::nullopt);
 
-    // The next text, sealed ones first; nothing when both lanes are empty, which makes the inbox
-    // idle again.
-    std::optional<std::string> take();
+    struct Request {
+        std::string text;
+        std::optional<KorvaneLinux::ParentWindow> parentWindow;
+    };
+    // The next request, sealed ones first; nothing when both lanes are empty, which makes the
+    // inbox idle again.
+    std::optional<Request> take();
 
     // The most each lane has held at once since the start.
     Load peak(Lane lane) const;
@@ -57,6 +64,7 @@ class RequestInbox {
   private:
     struct Waiting {
         std::string text;
+        std::optional<KorvaneLinux::ParentWindow> parentWindow;
         // Of the unproven ones, those taken before this text came, and the one in hand then.
         std::size_t unprovenBefore = 0;
     };

@@ -13,10 +13,15 @@ using Lane = RequestInbox::Lane;
 
 std::vector<std::string> takeAll(RequestInbox& inbox) {
     std::vector<std::string> taken;
-    while (auto text = inbox.take()) {
-        taken.push_back(*text);
+    while (auto request = inbox.take()) {
+        taken.push_back(request->text);
     }
     return taken;
+}
+
+std::optional<std::string> takeText(RequestInbox& inbox) {
+    auto request = inbox.take();
+    return request ? std::optional<std::string>(request->text) : std::nullopt;
 }
 
 TEST(RequestInboxTest, SealedRequestsAreTakenFirstEachLaneInItsOrder) {
@@ -36,10 +41,10 @@ TEST(RequestInboxTest, CountsTheUnprovenRequestsTakenWhileASealedOneWaited) {
     // Nothing has been taken, so nothing is in hand, as the sealed one comes.
     inbox.push(Lane::unproven, "u1");
     inbox.push(Lane::sealed, "s1");
-    EXPECT_EQ(inbox.take(), "s1");
+    EXPECT_EQ(takeText(inbox), "s1");
     EXPECT_EQ(inbox.precedence().mostUnprovenAheadOfSealed, 0u);
     // An unproven one in hand as a sealed one comes is decoded ahead of it; the others wait.
-    EXPECT_EQ(inbox.take(), "u1");
+    EXPECT_EQ(takeText(inbox), "u1");
     inbox.push(Lane::unproven, "u2");
     inbox.push(Lane::unproven, "u3");
     inbox.push(Lane::sealed, "s2");
@@ -47,6 +52,19 @@ TEST(RequestInboxTest, CountsTheUnprovenRequestsTakenWhileASealedOneWaited) {
     EXPECT_EQ(takeAll(inbox), (std::vector<std::string>{"s2", "u2", "u3", "u4"}));
     EXPECT_EQ(inbox.precedence().mostUnprovenAheadOfSealed, 1u);
     EXPECT_EQ(inbox.precedence().sealedTaken, 2u);
+}
+
+TEST(RequestInboxTest, EachRequestKeepsTheWindowItCameFrom) {
+    RequestInbox inbox({8, 1000}, {8, 1000});
+    const auto window = KorvaneLinux::ParentWindow::x11(0x3a00007);
+    inbox.push(Lane::unproven, "u1", window);
+    inbox.push(Lane::sealed, "s1");
+    inbox.push(Lane::sealed, "s2", window);
+    std::vector<std::pair<std::string, std::optional<KorvaneLinux::ParentWindow>>> taken;
+    while (auto request = inbox.take()) {
+        taken.emplace_back(request->text, request->parentWindow);
+    }
+    EXPECT_EQ(taken, (decltype(taken){{"s1", std::nullopt}, {"s2", window}, {"u1", window}}));
 }
 
 TEST(RequestInboxTest, AFullLaneTurnsTextsAwayWithoutTouchingTheOther) {

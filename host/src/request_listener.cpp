@@ -66,11 +66,11 @@ gboolean takeSome(gpointer held) {
     // Not ready again until the reader says so, which it may do while this runs.
     g_source_set_ready_time(state.taker, -1);
     for (int taken = 0; taken < kTakesPerTurn; ++taken) {
-        auto text = state.inbox.take();
-        if (!text) {
+        auto request = state.inbox.take();
+        if (!request) {
             return G_SOURCE_CONTINUE;
         }
-        state.deliver(*text);
+        state.deliver(request->text, request->parentWindow);
     }
     g_source_set_ready_time(state.taker, 0);
     return G_SOURCE_CONTINUE;
@@ -96,7 +96,8 @@ void wakeTaker(const State& state) {
 }
 
 // On the reader's thread.
-void sortIn(const std::shared_ptr<State>& state, std::optional<std::string_view> text) {
+void sortIn(const std::shared_ptr<State>& state, std::optional<std::string_view> text,
+            std::string_view parentWindow) {
     if (!text) {
         state->refusals->note(Refusal::noText);
         return;
@@ -112,7 +113,9 @@ void sortIn(const std::shared_ptr<State>& state, std::optional<std::string_view>
         state->refusals->note(Refusal::unchecked);
         return;
     }
-    const auto pushed = state->inbox.push(lane, *text);
+    // Whoever posted it named the window: anything but the strict form is as if it named none.
+    const auto pushed =
+        state->inbox.push(lane, *text, KorvaneLinux::ParentWindow::parse(parentWindow));
     if (!pushed.queued) {
         state->refusals->note(Refusal::unchecked);
     } else if (pushed.wakeTaker) {
@@ -133,9 +136,8 @@ KorvaneLinux::Result<std::unique_ptr<RequestListener>> RequestListener::start(
     std::unique_ptr<RequestListener> listener(new RequestListener(state));
     auto reader = KorvaneLinux::BroadcastReader::start(
         busAddress, FinderMenuKit::FinderMenuContract::requestNotificationName,
-        [state](std::optional<std::string_view> text, KorvaneLinux::BroadcastReader::Answerer&) {
-            sortIn(state, text);
-        });
+        [state](std::optional<std::string_view> text, std::string_view parentWindow,
+                KorvaneLinux::BroadcastReader::Answerer&) { sortIn(state, text, parentWindow); });
     if (!reader) {
         return KorvaneLinux::Failure{reader.reason()};
     }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,7 @@
 #include "host/src/request_inbox.h"
 #include "linux/broadcast_reader.h"
 #include "linux/outcome.h"
+#include "linux/parent_window.h"
 
 namespace KorvaneHost {
 
@@ -28,7 +30,10 @@ class RequestListener {
     static constexpr RequestInbox::Limits sealedLimits{256, 64 * 1024 * 1024};
     static constexpr RequestInbox::Limits unprovenLimits{64, 4 * 1024 * 1024};
 
-    using Deliver = std::function<void(const std::string& text)>;
+    // The request's text, and the window it came from when the poster named one in a form the
+    // host reads.
+    using Deliver = std::function<void(const std::string& text,
+                                       const std::optional<KorvaneLinux::ParentWindow>& parent)>;
 
     // Listens from the moment it returns: the bus has the match rule and routes every request to
     // the reader. `deliver` runs on `mainContext` (nullptr: the global default) for each request

@@ -215,14 +215,17 @@ int runServe() {
             onMainLoop([&desktop, line] { desktop.log(line); });
         };
         RequestHandler handler(
-            *key.key, {post,
-                       [&worker, &performer](FinderMenuKit::FinderClickPayload payload) {
-                           worker.enqueue([&performer, payload = std::move(payload)]() mutable {
-                               performer.perform(std::move(payload));
-                           });
-                       },
-                       logLater, [&refusals](Refusal refusal) { refusals->note(refusal); },
-                       FinderMenuKit::currentTimeMs});
+            *key.key,
+            {post,
+             [&worker, &performer](FinderMenuKit::FinderClickPayload payload,
+                                   std::optional<KorvaneLinux::ParentWindow> parentWindow) {
+                 worker.enqueue([&performer, payload = std::move(payload),
+                                 parentWindow = std::move(parentWindow)]() mutable {
+                     performer.perform(std::move(payload), std::move(parentWindow));
+                 });
+             },
+             logLater, [&refusals](Refusal refusal) { refusals->note(refusal); },
+             FinderMenuKit::currentTimeMs});
         // Listening before the name is claimed: an extension that sees the name appear may send
         // a click at once. The requests wait in the inbox until the loop runs, which a host that
         // loses the claim never reaches.
@@ -230,7 +233,11 @@ int runServe() {
         auto listening =
             address ? RequestListener::start(
                           *address, nullptr, *key.key,
-                          [&handler](const std::string& text) { handler.handle(text); }, refusals)
+                          [&handler](const std::string& text,
+                                     const std::optional<KorvaneLinux::ParentWindow>& parent) {
+                              handler.handle(text, parent);
+                          },
+                          refusals)
                     : KorvaneLinux::Failure{address.reason()};
         if (!listening) {
             desktop.log("cannot listen for requests: " + listening.reason());

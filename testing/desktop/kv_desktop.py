@@ -7,6 +7,7 @@ What a test proves is the outcome it waits for, never the time it took.
 """
 
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -125,6 +126,23 @@ def window_id(pattern, visible_only=False):
     if not out:
         raise Failure("no window titled like " + pattern)
     return out[0]
+
+
+def transient_for(window):
+    """The window that `window` (an X11 id, decimal or "0x" hexadecimal) is transient for, as
+    an int, or None when it names none."""
+    out = subprocess.run(["xprop", "-id", str(window), "WM_TRANSIENT_FOR"], capture_output=True,
+                         text=True, timeout=30).stdout
+    found = re.search(r"window id # (0x[0-9a-fA-F]+)", out)
+    return int(found.group(1), 16) if found else None
+
+
+def check_transient_for(dialog, window, what):
+    """That the dialog, an X11 window id, stands over `window`, the file manager's."""
+    parent = transient_for(dialog)
+    if parent != int(str(window), 0):
+        raise Failure("%s is transient for %s, not for the file manager's window %s" % (
+            what, hex(parent) if parent is not None else "no window", hex(int(str(window), 0))))
 
 
 def click_at(x, y, button, window=None):

@@ -31,19 +31,19 @@ ObserverToken LinuxDistributedCenter::addScreenedObserver(
     std::function<void(const std::optional<std::string>&)> handler) {
     if (connection_ != nullptr) {
         const auto address = KorvaneLinux::SessionBus::address();
-        auto reader = address
-                          ? KorvaneLinux::BroadcastReader::start(
-                                *address, name,
-                                [screen, handler](std::optional<std::string_view> text,
-                                                  KorvaneLinux::BroadcastReader::Answerer&) {
-                                    std::optional<std::string> object;
-                                    if (text)
-                                        object.emplace(*text);
-                                    if (screen(object))
-                                        handler(object);
-                                })
-                          : KorvaneLinux::Result<std::unique_ptr<KorvaneLinux::BroadcastReader>>(
-                                KorvaneLinux::Failure{address.reason()});
+        auto reader =
+            address ? KorvaneLinux::BroadcastReader::start(
+                          *address, name,
+                          [screen, handler](std::optional<std::string_view> text, std::string_view,
+                                            KorvaneLinux::BroadcastReader::Answerer&) {
+                              std::optional<std::string> object;
+                              if (text)
+                                  object.emplace(*text);
+                              if (screen(object))
+                                  handler(object);
+                          })
+                    : KorvaneLinux::Result<std::unique_ptr<KorvaneLinux::BroadcastReader>>(
+                          KorvaneLinux::Failure{address.reason()});
         if (reader) {
             readers_.push_back(std::move(reader).value());
             return std::make_shared<int>(0);
@@ -53,14 +53,19 @@ ObserverToken LinuxDistributedCenter::addScreenedObserver(
 }
 
 void LinuxDistributedCenter::post(std::string_view name, const std::string& object) {
+    postFromWindow(name, object, {});
+}
+
+void LinuxDistributedCenter::postFromWindow(std::string_view name, const std::string& object,
+                                            const std::string& parentWindow) {
     // What cannot travel as a bus string is not posted, as the shared center refuses it.
     if (connection_ == nullptr || !isText(name) || !isText(object))
         return;
+    // A window that cannot be named on the bus only costs the dialog its place.
     g_dbus_connection_emit_signal(
         connection_, nullptr, std::string(Bus::objectPath).c_str(),
         std::string(Bus::interfaceName).c_str(), std::string(Bus::memberName).c_str(),
-        g_variant_new("(sv)", std::string(name).c_str(), g_variant_new_string(object.c_str())),
-        nullptr);
+        Bus::arguments(name, object, isText(parentWindow) ? parentWindow : std::string()), nullptr);
 }
 
 }  // namespace KorvaneFinderSync

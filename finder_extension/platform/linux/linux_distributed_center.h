@@ -38,6 +38,8 @@ class LinuxDistributedCenter final : public DistributedCenter {
     // trip to the connection's thread on every click. A front that ends its process right after
     // posting flushes the connection first.
     void post(std::string_view name, const std::string& object) override;
+    void postFromWindow(std::string_view name, const std::string& object,
+                        const std::string& parentWindow) override;
     // Screened on a bus connection and thread of their own (KorvaneLinux::BroadcastReader),
     // which read as fast as the bus routes: a flood of posts that the screen turns away neither
     // waits in the main queue nor holds up GDBus's reading of the posts that matter. Without a

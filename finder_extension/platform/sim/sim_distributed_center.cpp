@@ -14,9 +14,14 @@ ObserverToken SimDistributedCenter::addObserver(
 }
 
 void SimDistributedCenter::post(std::string_view name, const std::string& object) {
+    postFromWindow(name, object, {});
+}
+
+void SimDistributedCenter::postFromWindow(std::string_view name, const std::string& object,
+                                          const std::string& parentWindow) {
     {
         std::lock_guard lock(mutex_);
-        posted_.emplace_back(std::string(name), object);
+        posted_.push_back({std::string(name), object, parentWindow});
     }
     deliver(name, object);
 }
@@ -42,11 +47,21 @@ void SimDistributedCenter::deliver(std::string_view name,
 std::vector<std::string> SimDistributedCenter::posted(std::string_view name) const {
     std::lock_guard lock(mutex_);
     std::vector<std::string> objects;
-    for (const auto& [postedName, object] : posted_) {
-        if (postedName == name)
-            objects.push_back(object);
+    for (const Posted& post : posted_) {
+        if (post.name == name)
+            objects.push_back(post.object);
     }
     return objects;
+}
+
+std::vector<std::string> SimDistributedCenter::parentWindows(std::string_view name) const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> windows;
+    for (const Posted& post : posted_) {
+        if (post.name == name)
+            windows.push_back(post.parentWindow);
+    }
+    return windows;
 }
 
 }  // namespace KorvaneFinderSync::Sim

@@ -25,11 +25,15 @@ class SimDistributedCenter : public DistributedCenter {
         std::string_view name,
         std::function<void(const std::optional<std::string>&)> handler) override;
     void post(std::string_view name, const std::string& object) override;
+    void postFromWindow(std::string_view name, const std::string& object,
+                        const std::string& parentWindow) override;
 
     // A broadcast whose object is no string.
     void postWithoutString(std::string_view name);
     // The objects posted under a name, in order.
     std::vector<std::string> posted(std::string_view name) const;
+    // The windows the posts under a name came from, in order; empty for one that named none.
+    std::vector<std::string> parentWindows(std::string_view name) const;
 
   private:
     void deliver(std::string_view name, const std::optional<std::string>& object);
@@ -38,7 +42,12 @@ class SimDistributedCenter : public DistributedCenter {
     mutable std::mutex mutex_;
     std::vector<std::pair<std::string, std::function<void(const std::optional<std::string>&)>>>
         observers_;
-    std::vector<std::pair<std::string, std::string>> posted_;
+    struct Posted {
+        std::string name;
+        std::string object;
+        std::string parentWindow;
+    };
+    std::vector<Posted> posted_;
 };
 
 }  // namespace KorvaneFinderSync::Sim

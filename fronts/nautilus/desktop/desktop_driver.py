@@ -17,7 +17,7 @@ import sys
 import time
 
 from kv_desktop import (Failure, activate, alerts_on_screen, application, button_labelled,
-                        click_at, clipboard, copy_until_it_sticks, descendants,
+                        check_transient_for, click_at, clipboard, copy_until_it_sticks, descendants,
                         host_is_running, on_screen, run_driver, screenshot, text_of, until,
                         wait_for, window_extents, window_id)
 
@@ -349,6 +349,9 @@ def run_german(folder, output, host_log, terminal_record):
     time.sleep(0.5)
     screenshot(output, "german-delete-question.png")
     dialog_window = wait_for("the question's window", lambda: main_window_id("Korvane"))
+    check_transient_for(dialog_window, window, "the delete question")
+    screenshot(output, "dialog-over-window.png")
+    print("ok: the delete question is transient for the GNOME Files window")
     subprocess.run(["xdotool", "windowfocus", "--sync", dialog_window], timeout=10)
     subprocess.run(["xdotool", "key", "--window", dialog_window, "Return"], check=True, timeout=10)
     wait_for("the question to close", lambda: question() is None)

@@ -25,6 +25,7 @@ class FakeDesktop : public Desktop {
     std::vector<Question> questions;
     std::vector<std::string> told;  // the bodies of the notices
     std::vector<std::string> toldTitles;
+    std::vector<std::optional<KorvaneLinux::ParentWindow>> toldWindows;
     std::vector<std::string> logged;
     int showHiddenCalls = 0;
 
@@ -75,6 +76,7 @@ class FakeDesktop : public Desktop {
     }
     void tell(const Notice& notice) override {
         toldTitles.push_back(notice.title);
+        toldWindows.push_back(notice.parentWindow);
         told.push_back(notice.body);
     }
     void log(const std::string& line) override { logged.push_back(line); }

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+#include "host/src/dialog_parent.h"
+
+#ifdef GDK_WINDOWING_X11
+#include <gdk/x11/gdkx.h>
+#endif
+#ifdef GDK_WINDOWING_WAYLAND
+#include <gdk/wayland/gdkwayland.h>
+#endif
+
+namespace KorvaneHost::DialogParent {
+namespace {
+
+#ifdef KV_HAVE_X11
+// The window may have closed since the click: the X server's error for it must not end the
+// host, so the hint is set with errors trapped.
+void setTransientForX11(GdkSurface* surface, std::uint32_t parent) {
+    GdkDisplay* display = gdk_surface_get_display(surface);
+    Display* xdisplay = gdk_x11_display_get_xdisplay(GDK_X11_DISPLAY(display));
+    gdk_x11_display_error_trap_push(display);
+    XSetTransientForHint(xdisplay, gdk_x11_surface_get_xid(surface), parent);
+    gdk_x11_display_error_trap_pop_ignored(display);
+}
+#endif
+
+}  // namespace
+
+void standOver(GtkWidget* dialog, const KorvaneLinux::ParentWindow& parent) {
+    // The surface exists once the dialog is realized; set before it is mapped, the hint places
+    // it when it first appears.
+    gtk_widget_realize(dialog);
+    GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(dialog));
+    if (surface == nullptr) {
+        return;
+    }
+    switch (parent.system) {
+        case KorvaneLinux::ParentWindow::System::x11:
+#ifdef KV_HAVE_X11
+            if (GDK_IS_X11_SURFACE(surface)) {
+                setTransientForX11(surface, parent.x11ID);
+            }
+#endif
+            break;
+        case KorvaneLinux::ParentWindow::System::wayland:
+#ifdef GDK_WINDOWING_WAYLAND
+            if (GDK_IS_WAYLAND_TOPLEVEL(surface)) {
+                gdk_wayland_toplevel_set_transient_for_exported(GDK_TOPLEVEL(surface),
+                                                                parent.waylandHandle.c_str());
+            }
+#endif
+            break;
+    }
+}
+
+}  // namespace KorvaneHost::DialogParent
