@@ -24,6 +24,7 @@
 #include <KUrlNavigator>
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QPluginLoader>
 #include <QWidget>
 
@@ -154,15 +155,19 @@ struct World {
                                    QStringLiteral("application/octet-stream"), S_IFREG));
         }
         const KFileItemListProperties properties(items);
-        // The context menu's widget, gone with the menu as in Dolphin, and with it the actions
-        // and submenus made for it.
-        auto* menuParent = new QWidget(window);
+        // KIO hands every plugin the widget its file manager set, which in Dolphin is the main
+        // window itself, never a widget of the menu.
         const auto start = Clock::now();
-        const QList<QAction*> actions = plugin->actions(properties, menuParent);
+        const QList<QAction*> actions = plugin->actions(properties, window);
         const auto end = Clock::now();
         if (actions.isEmpty() && size > 0)
             throw std::runtime_error("no menu");
-        delete menuParent;
+        // Made as children of the window, the actions and their submenus would pile up below
+        // it from call to call, and every later call would look through them.
+        for (QAction* action : actions) {
+            delete action->menu();
+            delete action;
+        }
         runPending();
         return end - start;
     }
