@@ -136,6 +136,7 @@ struct World {
             runPending();
             g_usleep(2000);
         }
+        checkBackgroundMenusScan();
     }
 
     std::string folderOf(int size) const { return root + "/folder-" + std::to_string(size); }
@@ -143,7 +144,16 @@ struct World {
     // One call of actions() on the folder of `size` entries, timed; the actions are dropped
     // untimed.
     Clock::duration call(bool background, int size) {
-        const std::string folder = folderOf(size);
+        Clock::duration took{};
+        const int entries = ask(background, folderOf(size), &took);
+        if (entries == 0 && size > 0)
+            throw std::runtime_error("no menu");
+        return took;
+    }
+
+    // Asks as Dolphin does for the menu of `folder`'s background, or of its entry-0, and returns
+    // how many entries it had, submenus' included.
+    int ask(bool background, const std::string& folder, Clock::duration* took = nullptr) {
         const QUrl folderUrl = QUrl::fromLocalFile(QString::fromStdString(folder));
         KFileItemList items;
         if (background) {
@@ -160,8 +170,9 @@ struct World {
         const auto start = Clock::now();
         const QList<QAction*> actions = plugin->actions(properties, window);
         const auto end = Clock::now();
-        if (actions.isEmpty() && size > 0)
-            throw std::runtime_error("no menu");
+        if (took)
+            *took = end - start;
+        const int entries = countEntries(actions);
         // Made as children of the window, the actions and their submenus would pile up below
         // it from call to call, and every later call would look through them.
         for (QAction* action : actions) {
@@ -169,7 +180,33 @@ struct World {
             delete action;
         }
         runPending();
-        return end - start;
+        return entries;
+    }
+
+    static int countEntries(const QList<QAction*>& actions) {
+        int count = 0;
+        for (const QAction* action : actions)
+            count += 1 + (action->menu() ? countEntries(action->menu()->actions()) : 0);
+        return count;
+    }
+
+    // A bench that asked in a way the front does not take for a background menu would time a
+    // menu that never looks into the folder, so the front must show that it did: one more entry
+    // (Show Hidden Items) where the folder holds a hidden item.
+    void checkBackgroundMenusScan() {
+        const std::string plain = root + "/probe-plain";
+        const std::string hiding = root + "/probe-hiding";
+        makeEntries(plain, 2);
+        makeEntries(hiding, 2);
+        const int fd = ::open((hiding + "/.hidden").c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        const std::string names = "entry-1\n";
+        if (fd < 0 || ::write(fd, names.data(), names.size()) < 0)
+            throw std::runtime_error("cannot write in " + hiding);
+        ::close(fd);
+        if (ask(true, hiding) != ask(true, plain) + 1)
+            throw std::runtime_error(
+                "a background menu does not offer to show a folder's hidden items: the bench does "
+                "not ask as Dolphin does");
     }
 };
 
