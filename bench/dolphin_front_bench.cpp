@@ -210,8 +210,11 @@ struct World {
     }
 };
 
+World* made = nullptr;
+
 World& world() {
-    static World* made = new World();  // the plugin stays loaded for the process
+    if (made == nullptr)
+        made = new World();  // the plugin stays loaded for the process
     return *made;
 }
 
@@ -306,5 +309,10 @@ int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
     registerAll();
-    return KvBench::runMain(argc, argv);
+    const int status = KvBench::runMain(argc, argv);
+    if (made != nullptr) {
+        std::error_code ignored;
+        std::filesystem::remove_all(made->root, ignored);
+    }
+    return status;
 }
