@@ -24,6 +24,7 @@
 #include <KUrlNavigator>
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QPluginLoader>
 #include <QWidget>
 
@@ -135,6 +136,7 @@ struct World {
             runPending();
             g_usleep(2000);
         }
+        checkBackgroundMenusScan();
     }
 
     std::string folderOf(int size) const { return root + "/folder-" + std::to_string(size); }
@@ -142,7 +144,16 @@ struct World {
     // One call of actions() on the folder of `size` entries, timed; the actions are dropped
     // untimed.
     Clock::duration call(bool background, int size) {
-        const std::string folder = folderOf(size);
+        Clock::duration took{};
+        const int entries = ask(background, folderOf(size), &took);
+        if (entries == 0 && size > 0)
+            throw std::runtime_error("no menu");
+        return took;
+    }
+
+    // Asks as Dolphin does for the menu of `folder`'s background, or of its entry-0, and returns
+    // how many entries it had, submenus' included.
+    int ask(bool background, const std::string& folder, Clock::duration* took = nullptr) {
         const QUrl folderUrl = QUrl::fromLocalFile(QString::fromStdString(folder));
         KFileItemList items;
         if (background) {
@@ -154,22 +165,56 @@ struct World {
                                    QStringLiteral("application/octet-stream"), S_IFREG));
         }
         const KFileItemListProperties properties(items);
-        // The context menu's widget, gone with the menu as in Dolphin, and with it the actions
-        // and submenus made for it.
-        auto* menuParent = new QWidget(window);
+        // KIO hands every plugin the widget its file manager set, which in Dolphin is the main
+        // window itself, never a widget of the menu.
         const auto start = Clock::now();
-        const QList<QAction*> actions = plugin->actions(properties, menuParent);
+        const QList<QAction*> actions = plugin->actions(properties, window);
         const auto end = Clock::now();
-        if (actions.isEmpty() && size > 0)
-            throw std::runtime_error("no menu");
-        delete menuParent;
+        if (took)
+            *took = end - start;
+        const int entries = countEntries(actions);
+        // Made as children of the window, the actions and their submenus would pile up below
+        // it from call to call, and every later call would look through them.
+        for (QAction* action : actions) {
+            delete action->menu();
+            delete action;
+        }
         runPending();
-        return end - start;
+        return entries;
+    }
+
+    static int countEntries(const QList<QAction*>& actions) {
+        int count = 0;
+        for (const QAction* action : actions)
+            count += 1 + (action->menu() ? countEntries(action->menu()->actions()) : 0);
+        return count;
+    }
+
+    // A bench that asked in a way the front does not take for a background menu would time a
+    // menu that never looks into the folder, so the front must show that it did: one more entry
+    // (Show Hidden Items) where the folder holds a hidden item.
+    void checkBackgroundMenusScan() {
+        const std::string plain = root + "/probe-plain";
+        const std::string hiding = root + "/probe-hiding";
+        makeEntries(plain, 2);
+        makeEntries(hiding, 2);
+        const int fd = ::open((hiding + "/.hidden").c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        const std::string names = "entry-1\n";
+        if (fd < 0 || ::write(fd, names.data(), names.size()) < 0)
+            throw std::runtime_error("cannot write in " + hiding);
+        ::close(fd);
+        if (ask(true, hiding) != ask(true, plain) + 1)
+            throw std::runtime_error(
+                "a background menu does not offer to show a folder's hidden items: the bench does "
+                "not ask as Dolphin does");
     }
 };
 
+World* made = nullptr;
+
 World& world() {
-    static World* made = new World();  // the plugin stays loaded for the process
+    if (made == nullptr)
+        made = new World();  // the plugin stays loaded for the process
     return *made;
 }
 
@@ -264,5 +309,10 @@ int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
     registerAll();
-    return KvBench::runMain(argc, argv);
+    const int status = KvBench::runMain(argc, argv);
+    if (made != nullptr) {
+        std::error_code ignored;
+        std::filesystem::remove_all(made->root, ignored);
+    }
+    return status;
 }
