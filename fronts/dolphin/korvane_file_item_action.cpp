@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "fronts/common/file_manager_front.h"
 #include "fronts/common/front_request.h"
@@ -83,6 +84,23 @@ FileManagerFront* theFront() {
     return front;
 }
 
+// Dolphin parents a menu's actions to its main window, which lives as long as the window, so
+// every menu would leave its actions and submenus behind and each later search of the window's
+// children (isShownFolder) would grow. The menu they were made for has closed by the time the
+// next one is asked for, so each request frees what the one before it made.
+std::vector<QPointer<QObject>>& lastMenuObjects() {
+    static std::vector<QPointer<QObject>> objects;
+    return objects;
+}
+
+void freeLastMenuObjects() {
+    for (const auto& object : lastMenuObjects()) {
+        if (object)
+            object->deleteLater();
+    }
+    lastMenuObjects().clear();
+}
+
 QAction* makeAction(FileManagerFront* front, const FrontMenuEntry& entry,
                     const std::shared_ptr<const ServedMenu>& menu, QWidget* parent) {
     auto* action = new QAction(QString::fromStdString(entry.label), parent);
@@ -90,6 +108,8 @@ QAction* makeAction(FileManagerFront* front, const FrontMenuEntry& entry,
         action->setIcon(QIcon::fromTheme(QString::fromStdString(entry.icon)));
     if (entry.isSubmenu) {
         auto* submenu = new QMenu(parent);
+        // A submenu's own entries are its children; the submenu itself goes with its action.
+        QObject::connect(action, &QObject::destroyed, submenu, &QObject::deleteLater);
         for (const auto& child : entry.children)
             submenu->addAction(makeAction(front, child, menu, submenu));
         action->setMenu(submenu);
@@ -157,9 +177,13 @@ QList<QAction*> KorvaneFileItemAction::actions(const KFileItemListProperties& fi
     const auto menu = front->menu(*request);
     if (!menu)
         return {};
+    freeLastMenuObjects();
     QList<QAction*> actions;
-    for (const auto& entry : menu->entries)
-        actions.append(makeAction(front, entry, menu, parentWidget));
+    for (const auto& entry : menu->entries) {
+        QAction* action = makeAction(front, entry, menu, parentWidget);
+        lastMenuObjects().emplace_back(action);
+        actions.append(action);
+    }
     return actions;
 }
 
