@@ -81,6 +81,30 @@ def descendants(root, predicate, depth=0):
     return found
 
 
+def title_of(accessible):
+    """The accessible's name, or where the toolkit leaves that empty but names the labels that
+    label it, their text: GTK 4.18 gives a popover menu's items no name of their own, only the
+    relation to a label whose name is empty too and whose text is the title."""
+    if accessible.name:
+        return accessible.name
+    for relation in accessible.getRelationSet():
+        if relation.getRelationType() != pyatspi.RELATION_LABELLED_BY:
+            continue
+        texts = []
+        for index in range(relation.getNTargets()):
+            label = relation.getTarget(index)
+            text = label.name
+            if not text:
+                try:
+                    text = label.queryText().getText(0, -1)
+                except NotImplementedError:
+                    text = ""
+            if text:
+                texts.append(text)
+        return " ".join(texts)
+    return ""
+
+
 def first(root, predicate):
     found = descendants(root, predicate)
     return found[0] if found else None
@@ -219,20 +243,50 @@ def text_of(accessible):
     return " ".join(a.name for a in descendants(accessible, lambda a: a.getRoleName() == "label"))
 
 
+def is_button(accessible):
+    # By the role itself, not its name: at-spi2-core 2.56 names a push button "button".
+    return accessible.getRole() == pyatspi.ROLE_PUSH_BUTTON
+
+
 def button_labelled(root, title):
     """The push button with that title, or the one holding a label with it (GTK 4)."""
     for node in descendants(root, lambda a: a.name == title):
-        while node is not None and node.getRoleName() != "push button":
+        while node is not None and not is_button(node):
             node = node.parent
         if node is not None:
             return node
     return None
 
 
+def _details(accessible):
+    """What tells apart two nodes of one role and name: whether they are shown, where, and what
+    they can do."""
+    details = []
+    try:
+        states = accessible.getState()
+        details += [name for name, state in (("showing", pyatspi.STATE_SHOWING),
+                                             ("visible", pyatspi.STATE_VISIBLE),
+                                             ("selected", pyatspi.STATE_SELECTED))
+                    if states.contains(state)]
+    except Exception:
+        pass
+    try:
+        details.append("at %d,%d %dx%d" % tuple(window_extents(accessible)))
+    except Exception:
+        pass
+    try:
+        action = accessible.queryAction()
+        details.append("actions " + ",".join(action.getName(i) for i in range(action.nActions)))
+    except Exception:
+        pass
+    return " [" + " ".join(details) + "]" if details else ""
+
+
 def tree(out, root, depth=0):
     """The accessibility tree below root, for the log of a failure."""
     try:
-        out.write("%s%s: %r\n" % ("  " * depth, root.getRoleName(), root.name))
+        out.write("%s%s: %r%s\n" % ("  " * depth, root.getRoleName(), title_of(root),
+                                     _details(root)))
         for index in range(root.childCount):
             tree(out, root.getChildAtIndex(index), depth + 1)
     except Exception:

@@ -17,9 +17,9 @@ import sys
 import time
 
 from kv_desktop import (Failure, activate, alerts_on_screen, application, button_labelled,
-                        check_transient_for, click_at, clipboard, copy_until_it_sticks, descendants,
-                        host_is_running, on_screen, run_driver, screenshot, text_of, until,
-                        wait_for, window_extents, window_id)
+                        check_transient_for, click_at, clipboard, copy_until_it_sticks,
+                        descendants, host_is_running, is_button, on_screen, run_driver,
+                        screenshot, text_of, title_of, until, wait_for, window_extents, window_id)
 
 
 def nautilus():
@@ -31,7 +31,8 @@ def extents(accessible):
 
 
 def visible_menu_items(title):
-    items = descendants(nautilus(), lambda a: a.getRoleName() == "menu item" and a.name == title)
+    items = descendants(nautilus(), lambda a: a.getRoleName() == "menu item"
+                        and title_of(a) == title)
     return [item for item in items if on_screen(item)]
 
 
@@ -115,7 +116,7 @@ def run(folder, other_folder, output, nautilus_log, host_pid):
         activate(visible_menu_item(parent))
         wait_for("the page of " + parent, lambda: [
             item for item in descendants(nautilus(), lambda a: a.getRoleName() == "menu item")
-            if item.name == parent and on_screen(item) and item.getIndexInParent() == 0])
+            if title_of(item) == parent and on_screen(item) and item.getIndexInParent() == 0])
         time.sleep(0.5)  # let the page finish sliding in before the picture
         screenshot(output, picture)
         close_menus()
@@ -211,7 +212,7 @@ def two_windows(folder, other_folder, output, nautilus_log, started, first_windo
 
     def copy_entries_on_screen():
         return [item for item in descendants(nautilus(), lambda a: a.getRoleName() == "menu item")
-                if item.name == "Copy Path" and on_screen(item)]
+                if title_of(item) == "Copy Path" and on_screen(item)]
 
     def close_menu_in(window):
         # Escape goes to the window with the keyboard focus, which is not necessarily the one
@@ -344,7 +345,7 @@ def run_german(folder, output, host_log, terminal_record):
     dialog = wait_for("the host's delete question", question)
     for button in ("Abbrechen", "Löschen"):
         if button_labelled(dialog, button) is None and not descendants(
-                dialog, lambda a: a.getRoleName() == "push button" and a.name == button):
+                dialog, lambda a: is_button(a) and a.name == button):
             raise Failure("the question has no %s button: %r" % (button, text_of(dialog)))
     time.sleep(0.5)
     screenshot(output, "german-delete-question.png")
