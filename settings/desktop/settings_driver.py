@@ -16,6 +16,8 @@ import subprocess
 import time
 import sys
 
+import pyatspi
+
 import kv_desktop
 from kv_desktop import Failure, activate, applications, descendants, on_screen, wait_for
 
@@ -27,10 +29,26 @@ def settings_app():
     return None
 
 
+# Roles are compared as values, not by their names: at-spi2-core 2.56 renamed several (a push
+# button is a "button" there).
+ROLES = {
+    "push button": pyatspi.ROLE_PUSH_BUTTON,
+    "toggle button": pyatspi.ROLE_TOGGLE_BUTTON,
+    "page tab": pyatspi.ROLE_PAGE_TAB,
+    "menu item": pyatspi.ROLE_MENU_ITEM,
+    "check box": pyatspi.ROLE_CHECK_BOX,
+    "label": pyatspi.ROLE_LABEL,
+    # Older at-spi2-core has no switch role; GTK then gives a switch another of these.
+    "switch": getattr(pyatspi, "ROLE_SWITCH", pyatspi.ROLE_TOGGLE_BUTTON),
+}
+
+
 def widget(name, roles):
+    wanted = {ROLES[role] for role in roles}
+
     def probe():
         found = descendants(settings_app(),
-                            lambda a: a.name == name and a.getRoleName() in roles)
+                            lambda a: a.name == name and a.getRole() in wanted)
         found = [a for a in found if on_screen(a)]
         return found[0] if found else None
     return wait_for("%s %r" % ("/".join(roles), name), probe)
