@@ -20,9 +20,9 @@ import pyatspi
 from gi.repository import GLib
 
 from kv_desktop import (STEP_TIMEOUT, Failure, activate, alerts_on_screen, application,
-                        button_labelled, check_copied_urls, click_at, copy_until_it_sticks,
-                        descendants, host_is_running, run_driver, screen_extents, screenshot,
-                        text_of, wait_for, window_id)
+                        button_labelled, cancel_delete_question, check_copied_urls, click_at,
+                        copy_until_it_sticks, descendants, host_is_running, run_driver,
+                        screen_extents, screenshot, text_of, wait_for, window_id)
 
 
 class Dolphin:
@@ -116,7 +116,20 @@ def submenu_of(item):
 SUBMENUS = (("Open Here With", "Terminal"), ("New File", "Text File"),
             ("Common Folders", "常用"))
 OWN_TITLES = {"Copy Path", "Copy File Name", "Open Here With", "New File", "Common Folders",
-              "Launch Korvane"}
+              "Delete Directly…", "Launch Korvane"}
+
+
+def check_dialog_over_window(dolphin):
+    """A host dialog about a click stands over the window the menu came from: Delete Directly's
+    question, on a file made for it, which Cancel leaves in place."""
+    window = window_id("^%s" % os.path.basename(dolphin.folder))
+    path = os.path.join(dolphin.folder, "keep.txt")
+    with open(path, "w", encoding="utf-8") as out:
+        out.write("keep\n")
+    activate(entry(dolphin.menu_on(dolphin.cell("keep.txt")), "Delete Directly…"))
+    cancel_delete_question(path, window, dolphin.output,
+                           os.path.join(dolphin.output, "host.log"))
+    print("ok: the delete question was transient for the Dolphin window; Cancel kept keep.txt")
 
 
 def run(dolphin, host_pid):
@@ -167,6 +180,7 @@ def run(dolphin, host_pid):
     if alerts_on_screen(dolphin.app()):
         raise Failure("an alert came up after the click")
     print("ok: the host acknowledged the request")
+    check_dialog_over_window(dolphin)
 
     # A folder, and files with a folder: KIO offers a plugin only for the MIME types its metadata
     # names, and a selection of files and folders has no common type, so both are shown here.

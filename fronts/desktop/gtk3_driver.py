@@ -17,9 +17,9 @@ import urllib.parse
 import pyatspi
 
 from kv_desktop import (Failure, activate, alerts_on_screen, application, button_labelled,
-                        check_copied_urls, click_at, copy_until_it_sticks, descendants,
-                        host_is_running, key, run_driver, screen_extents, screenshot, showing,
-                        text_of, until, wait_for, window_id)
+                        cancel_delete_question, check_copied_urls, click_at, copy_until_it_sticks,
+                        descendants, host_is_running, key, run_driver, screen_extents, screenshot,
+                        showing, text_of, until, wait_for, window_id)
 
 # Each submenu with an entry it must hold, and the picture taken while it is open.
 SUBMENUS = (("Open Here With", "Terminal", "menu-file-open-with.png"),
@@ -87,6 +87,21 @@ def check_submenus(fm):
     print("ok: the menu offers the submenus " + ", ".join(parent for parent, _, _ in SUBMENUS))
 
 
+def check_dialog_over_window(fm):
+    """A host dialog about a click stands over the window the menu came from: Delete Directly's
+    question, on a file made for it, which Cancel leaves in place."""
+    path = os.path.join(fm.folder, "keep.txt")
+    with open(path, "w", encoding="utf-8") as out:
+        out.write("keep\n")
+    fm.close_menus()
+    until("the entry Delete Directly…", lambda: fm.right_click(fm.cell("keep.txt")),
+          lambda: next(iter(fm.entries("Delete Directly…")), None))
+    activate(fm.entry("Delete Directly…"))
+    cancel_delete_question(path, fm.window, fm.output, os.path.join(fm.output, "host.log"))
+    print("ok: the delete question was transient for the file manager's window; Cancel kept "
+          "keep.txt")
+
+
 def run(fm):
     fm.start()
     a_txt, b_txt = (os.path.join(fm.folder, name) for name in ("a.txt", "b.txt"))
@@ -146,6 +161,7 @@ def run(fm):
     if alerts:
         raise Failure("an alert came up after the click: %r" % [a.name for a in alerts])
     print("ok: the host acknowledged the request")
+    check_dialog_over_window(fm)
 
     # Without the host the menu offers to start it; there is no host to start here, so the click
     # ends in the host's alert, modal over the window, until its button dismisses it.

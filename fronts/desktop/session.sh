@@ -53,6 +53,7 @@ fi
 kv_host config reset
 kv_host config enable openWith
 kv_host config enable commonDirectories
+kv_host config enable directDelete
 kv_host config add-app --name 终端 --bundle-id kv-terminal \
     --path "$XDG_DATA_HOME/applications/kv-terminal.desktop" --passes-directory
 kv_host config add-dir "$work/常用" --name 常用

@@ -5,21 +5,59 @@
 #include <memory>
 #include <utility>
 
+#include "fronts/common/exported_windows.h"
 #include "fronts/common/hidden_list_watch.h"
 #include "linux/parent_window.h"
 
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
 #endif
+#ifdef GDK_WINDOWING_WAYLAND
+#include <gdk/gdkwayland.h>
+#endif
 
 namespace KorvaneFinderSync {
+namespace {
+
+#ifdef GDK_WINDOWING_WAYLAND
+// Never destroyed: a window may go, and tell the cache, while the process ends.
+ExportedWindows& exportedWindows() {
+    static auto* const windows = new ExportedWindows;
+    return *windows;
+}
+
+void forgetExported(gpointer, GObject* window) {
+    exportedWindows().forget(window);
+}
+
+void answerExport(GdkWindow* window, const char* handle, gpointer) {
+    exportedWindows().exported(window, handle != nullptr ? handle : "");
+}
+
+// A window exports once and answers later, so it is exported when a menu first comes from it,
+// and a click finds its handle ready.
+void exportWhenFirstSeen(GtkWidget* toplevel) {
+    GdkWindow* window = toplevel != nullptr ? gtk_widget_get_window(toplevel) : nullptr;
+    if (window == nullptr || !GDK_IS_WAYLAND_WINDOW(window) ||
+        !exportedWindows().firstSight(window))
+        return;
+    g_object_weak_ref(G_OBJECT(window), forgetExported, nullptr);
+    if (!gdk_wayland_window_export_handle(window, answerExport, nullptr, nullptr))
+        exportedWindows().failed(window);
+}
+#endif
+
+}  // namespace
 
 std::shared_ptr<FileManagerWindow> Gtk3Window::of(GtkWidget* window, ShowHidden showHidden,
                                                   Refresh refresh) {
     GtkWidget* toplevel = window != nullptr ? gtk_widget_get_toplevel(window) : nullptr;
-    return std::make_shared<Gtk3Window>(
-        toplevel != nullptr && gtk_widget_is_toplevel(toplevel) ? toplevel : nullptr, showHidden,
-        refresh);
+    if (toplevel != nullptr && !gtk_widget_is_toplevel(toplevel))
+        toplevel = nullptr;
+#ifdef GDK_WINDOWING_WAYLAND
+    exportWhenFirstSeen(toplevel);
+#endif
+    return std::make_shared<Gtk3Window>(toplevel, showHidden, refresh);
 }
 
 Gtk3Window::Gtk3Window(GtkWidget* toplevel, ShowHidden showHidden, Refresh refresh)
@@ -38,12 +76,18 @@ bool Gtk3Window::showHiddenItems() {
 }
 
 std::string Gtk3Window::parentWindow() {
-#ifdef GDK_WINDOWING_X11
     GdkWindow* window = toplevel_ != nullptr ? gtk_widget_get_window(toplevel_) : nullptr;
-    if (window != nullptr && GDK_IS_X11_WINDOW(window)) {
-        if (const auto parent = KorvaneLinux::ParentWindow::x11(gdk_x11_window_get_xid(window)))
-            return parent->text();
+    if (window == nullptr)
+        return {};
+#ifdef GDK_WINDOWING_X11
+    if (GDK_IS_X11_WINDOW(window)) {
+        const auto parent = KorvaneLinux::ParentWindow::x11(gdk_x11_window_get_xid(window));
+        return parent ? parent->text() : std::string();
     }
+#endif
+#ifdef GDK_WINDOWING_WAYLAND
+    if (GDK_IS_WAYLAND_WINDOW(window))
+        return exportedWindows().parentWindow(window);
 #endif
     return {};
 }

@@ -41,7 +41,8 @@ class Gtk3Window final : public FileManagerWindow, public std::enable_shared_fro
 
     bool showHiddenItems() override;
     void reloadWhenHiddenListsChange(const std::vector<std::string>& items) override;
-    // Named on X11 only: a Wayland handle comes from an export whose answer arrives later.
+    // On X11 the window's id; on Wayland the handle it was exported under when its first menu
+    // was built, once the export has answered.
     std::string parentWindow() override;
 
     // Has the file manager show the window's folder anew, as its own shortcuts do.

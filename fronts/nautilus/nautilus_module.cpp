@@ -37,6 +37,8 @@ struct NautilusApi {
     static void append(Menu* menu, Item* item) { nautilus_menu_append_item(menu, item); }
     static void setSubmenu(Item* item, Menu* menu) { nautilus_menu_item_set_submenu(item, menu); }
     static std::shared_ptr<FileManagerWindow> window(void*) {
+        // Its menus open in the active window, which a click then names.
+        gtk4ExportActiveWindow();
         // GNOME Files 43 shows hidden files as GTK 4's file chooser is set, and its own Show
         // Hidden Files changes that key.
         return std::make_shared<SettingOnlyWindow>(

@@ -169,6 +169,34 @@ def check_transient_for(dialog, window, what):
             what, hex(parent) if parent is not None else "no window", hex(int(str(window), 0))))
 
 
+def host_dialog_with(text):
+    """The host's dialog whose labels hold `text`, or None."""
+    for node in descendants(application("korvane-host"), lambda a: a.getRoleName() in (
+            "dialog", "alert", "frame", "window")):
+        if text in text_of(node):
+            return node
+    return None
+
+
+def cancel_delete_question(path, window, output, host_log):
+    """The host's question about deleting `path`, asked after a click in the file manager's
+    `window` (an X11 id): it stands over that window, Return takes its default, Cancel, and the
+    file stays."""
+    name = os.path.basename(path)
+    wait_for("the host's question about " + name, lambda: host_dialog_with(name))
+    dialog_window = wait_for("the question's window", lambda: window_id("^Korvane$"))
+    check_transient_for(dialog_window, window, "the delete question")
+    time.sleep(0.5)
+    screenshot(output, "dialog-over-window.png")
+    subprocess.run(["xdotool", "windowfocus", "--sync", dialog_window], timeout=10)
+    subprocess.run(["xdotool", "key", "--window", dialog_window, "Return"], check=True, timeout=10)
+    wait_for("the question to close", lambda: host_dialog_with(name) is None)
+    wait_for("the host to log the cancel", lambda: "Deletion cancelled." in open(
+        host_log, encoding="utf-8", errors="replace").read())
+    if not os.path.exists(path):
+        raise Failure("%s was deleted although the question was cancelled" % name)
+
+
 def click_at(x, y, button, window=None):
     """A click at screen coordinates, or at coordinates in a window: without a window manager a
     toplevel sits where GTK put it."""
