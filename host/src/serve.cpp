@@ -29,6 +29,7 @@
 #include "linux/glib_handles.h"
 #include "linux/linux_homes.h"
 #include "linux/session_bus.h"
+#include "linux/thread_handoff.h"
 #include "menu_kit/config/linux_file_manager.h"
 #include "menu_kit/messaging/current_time.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
@@ -87,6 +88,7 @@ void deleteFunction(gpointer function) {
 }
 
 gboolean runOnce(gpointer function) {
+    KorvaneLinux::ThreadHandoff::takeOver(function);
     (*static_cast<std::function<void()>*>(function))();
     return G_SOURCE_REMOVE;
 }
@@ -140,8 +142,9 @@ int stepAside(GioDesktop& desktop) {
 
 // Runs `work` on the next turn of the main loop, from any thread.
 void onMainLoop(std::function<void()> work) {
-    g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, runOnce, new std::function<void()>(std::move(work)),
-                    deleteFunction);
+    auto* held = new std::function<void()>(std::move(work));
+    KorvaneLinux::ThreadHandoff::handOver(held);
+    g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, runOnce, held, deleteFunction);
 }
 
 }  // namespace
