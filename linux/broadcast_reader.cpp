@@ -17,15 +17,18 @@ namespace KorvaneLinux {
 
 struct BroadcastReader::Connection final : BroadcastReader::Answerer {
     DBusConnection* bus = nullptr;
+    DBusConnection* answers = nullptr;  // none without answers
     std::string name;
     Handler handler;
     FileDescriptor stop;
     std::thread thread;
 
     ~Connection() override {
-        if (bus != nullptr) {
-            dbus_connection_close(bus);
-            dbus_connection_unref(bus);
+        for (DBusConnection* connection : {bus, answers}) {
+            if (connection != nullptr) {
+                dbus_connection_close(connection);
+                dbus_connection_unref(connection);
+            }
         }
     }
 
@@ -94,20 +97,47 @@ bool deliverQueued(BroadcastReader::Connection& connection) {
     return true;
 }
 
+// The bus routes nothing to the answer connection but its own name; false once it has gone.
+bool discardReceived(DBusConnection* connection) {
+    while (DBusMessage* message = dbus_connection_pop_message(connection)) {
+        const bool disconnected =
+            dbus_message_is_signal(message, DBUS_INTERFACE_LOCAL, "Disconnected");
+        dbus_message_unref(message);
+        if (disconnected) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void readUntilStopped(BroadcastReader::Connection& connection) {
     int socket = -1;
-    if (!dbus_connection_get_unix_fd(connection.bus, &socket)) {
+    int answerSocket = -1;
+    if (!dbus_connection_get_unix_fd(connection.bus, &socket) ||
+        (connection.answers != nullptr &&
+         !dbus_connection_get_unix_fd(connection.answers, &answerSocket))) {
         return;
     }
     while (deliverQueued(connection)) {
-        pollfd ready[] = {{socket, POLLIN, 0}, {connection.stop.get(), POLLIN, 0}};
-        if (::poll(ready, 2, -1) < 0) {
+        pollfd ready[] = {
+            {socket, POLLIN, 0}, {connection.stop.get(), POLLIN, 0}, {answerSocket, POLLIN, 0}};
+        // What the answer socket did not take at once goes the moment it can, and meanwhile the
+        // reader goes on reading.
+        if (connection.answers != nullptr &&
+            dbus_connection_has_messages_to_send(connection.answers)) {
+            ready[2].events |= POLLOUT;
+        }
+        if (::poll(ready, answerSocket >= 0 ? 3 : 2, -1) < 0) {
             if (errno == EINTR) {
                 continue;
             }
             return;
         }
         if (ready[1].revents != 0) {
+            return;
+        }
+        if (ready[2].revents != 0 && (!dbus_connection_read_write(connection.answers, 0) ||
+                                      !discardReceived(connection.answers))) {
             return;
         }
         // Reads what the socket holds without waiting; the loop delivers it.
@@ -117,12 +147,28 @@ void readUntilStopped(BroadcastReader::Connection& connection) {
     }
 }
 
+// Connected and registered on the bus, or nothing with `error` set. Registering waits for the
+// bus's answer.
+DBusConnection* openRegistered(const std::string& busAddress, OwnedError& error) {
+    DBusConnection* connection = dbus_connection_open_private(busAddress.c_str(), &error.error);
+    if (connection == nullptr) {
+        return nullptr;
+    }
+    dbus_connection_set_exit_on_disconnect(connection, FALSE);
+    if (!dbus_bus_register(connection, &error.error)) {
+        dbus_connection_close(connection);
+        dbus_connection_unref(connection);
+        return nullptr;
+    }
+    return connection;
+}
+
 }  // namespace
 
 // The same signal as DBusDistributedCenter::post sends, so that its observers cannot tell the
 // two apart.
 bool BroadcastReader::Connection::post(std::string_view postName, std::string_view object) {
-    if (!Center::isText(postName) || !Center::isText(object)) {
+    if (answers == nullptr || !Center::isText(postName) || !Center::isText(object)) {
         return false;
     }
     static const std::string interface(Center::interfaceName);
@@ -146,17 +192,15 @@ bool BroadcastReader::Connection::post(std::string_view postName, std::string_vi
         built = dbus_message_iter_append_basic(&variant, DBUS_TYPE_STRING, &objectValue);
         built = dbus_message_iter_close_container(&arguments, &variant) && built;
     }
-    const bool sent = built && dbus_connection_send(bus, message, nullptr);
+    // Writes what the socket takes without waiting; the reader's loop writes the rest.
+    const bool sent = built && dbus_connection_send(answers, message, nullptr);
     dbus_message_unref(message);
-    if (sent) {
-        dbus_connection_flush(bus);
-    }
     return sent;
 }
 
 Result<std::unique_ptr<BroadcastReader>> BroadcastReader::start(const std::string& busAddress,
                                                                 std::string_view name,
-                                                                Handler handler) {
+                                                                Handler handler, Answers answers) {
     auto connection = std::make_unique<Connection>();
     connection->name = std::string(name);
     connection->handler = std::move(handler);
@@ -165,15 +209,17 @@ Result<std::unique_ptr<BroadcastReader>> BroadcastReader::start(const std::strin
         return Failure{std::string("no event descriptor: ") + std::strerror(errno)};
     }
     OwnedError error;
-    connection->bus = dbus_connection_open_private(busAddress.c_str(), &error.error);
+    connection->bus = openRegistered(busAddress, error);
     if (connection->bus == nullptr) {
         return Failure{error.text()};
     }
-    dbus_connection_set_exit_on_disconnect(connection->bus, FALSE);
-    // Both calls wait for the bus's answer, so the rule is in place when they return.
-    if (!dbus_bus_register(connection->bus, &error.error)) {
-        return Failure{error.text()};
+    if (answers == Answers::onConnectionOfTheirOwn) {
+        connection->answers = openRegistered(busAddress, error);
+        if (connection->answers == nullptr) {
+            return Failure{error.text()};
+        }
     }
+    // It waits for the bus's answer, so the rule is in place when it returns.
     dbus_bus_add_match(connection->bus, Center::matchRule(name).c_str(), &error.error);
     if (dbus_error_is_set(&error.error)) {
         return Failure{error.text()};

@@ -6,8 +6,8 @@
 namespace KorvaneHost {
 
 RequestInbox::RequestInbox(Limits sealedLimits, Limits unprovenLimits)
-    : state_(State{{sealedLimits, {}, {}, {}}, {unprovenLimits, {}, {}, {}}, false, false, 0, {}}) {
-}
+    : state_(State{
+          {sealedLimits, {}, {}, {}}, {unprovenLimits, {}, {}, {}}, false, false, false, 0, {}}) {}
 
 namespace {
 
@@ -19,17 +19,60 @@ bool fits(const Queue& queue, std::size_t size) {
 
 }  // namespace
 
+RequestInbox::Pushed RequestInbox::toPusher(State& state) {
+    ++state.precedence.sealedTaken;
+    Pushed pushed;
+    pushed.pusherHandles = true;
+    return pushed;
+}
+
+std::string RequestInbox::takeFrom(State& state, bool sealed) {
+    Queue& queue = sealed ? state.sealed : state.unproven;
+    Waiting waiting = std::move(queue.texts.front());
+    queue.texts.pop_front();
+    std::string text = std::move(waiting.text);
+    if (sealed) {
+        Precedence& precedence = state.precedence;
+        ++precedence.sealedTaken;
+        precedence.mostUnprovenAheadOfSealed = std::max(
+            precedence.mostUnprovenAheadOfSealed, state.unprovenTaken - waiting.unprovenBefore);
+    } else {
+        ++state.unprovenTaken;
+    }
+    state.lastTakenUnproven = !sealed;
+    --queue.load.count;
+    queue.load.bytes -= text.size();
+    return text;
+}
+
 RequestInbox::Pushed RequestInbox::push(Lane lane, std::string_view text) {
     const auto queueOf = [lane](auto& state) -> auto& {
         return lane == Lane::sealed ? state.sealed : state.unproven;
     };
     // A flood meets a full lane: it is turned away before its text is copied, and the copy of
     // one that is taken is made outside the lock.
-    if (!state_.read([&](const State& state) { return fits(queueOf(state), text.size()); })) {
+    const bool isSealed = lane == Lane::sealed;
+    enum class Fate { pusher, queue, full };
+    const Fate fate = state_.read([&](const State& state) {
+        if (isSealed && state.sealedToPusher) {
+            return Fate::pusher;
+        }
+        return fits(queueOf(state), text.size()) ? Fate::queue : Fate::full;
+    });
+    if (fate == Fate::full) {
         return Pushed{};
+    }
+    if (fate == Fate::pusher) {
+        // The lane is handed over for good, so what was read still holds.
+        return state_.update([](State& state) { return toPusher(state); });
     }
     std::string copy(text);
     return state_.update([&](State& state) {
+        // Handed over since the look above: queued now, it would come after texts the pusher
+        // handles later.
+        if (isSealed && state.sealedToPusher) {
+            return toPusher(state);
+        }
         Queue& queue = queueOf(state);
         if (!fits(queue, copy.size())) {
             return Pushed{};
@@ -44,34 +87,29 @@ RequestInbox::Pushed RequestInbox::push(Lane lane, std::string_view text) {
         queue.peak.bytes = std::max(queue.peak.bytes, queue.load.bytes);
         const bool wake = !state.taking;
         state.taking = true;
-        return Pushed{true, wake};
+        return Pushed{true, wake, false};
     });
 }
 
 std::optional<std::string> RequestInbox::take() {
     return state_.update([](State& state) -> std::optional<std::string> {
         const bool sealed = !state.sealed.texts.empty();
-        Queue& queue = sealed ? state.sealed : state.unproven;
-        if (queue.texts.empty()) {
+        if (!sealed && state.unproven.texts.empty()) {
             state.taking = false;
             state.lastTakenUnproven = false;
             return std::nullopt;
         }
-        Waiting waiting = std::move(queue.texts.front());
-        queue.texts.pop_front();
-        std::string text = std::move(waiting.text);
-        if (sealed) {
-            Precedence& precedence = state.precedence;
-            ++precedence.sealedTaken;
-            precedence.mostUnprovenAheadOfSealed = std::max(
-                precedence.mostUnprovenAheadOfSealed, state.unprovenTaken - waiting.unprovenBefore);
-        } else {
-            ++state.unprovenTaken;
+        return takeFrom(state, sealed);
+    });
+}
+
+std::optional<std::string> RequestInbox::handOverSealed() {
+    return state_.update([](State& state) -> std::optional<std::string> {
+        if (state.sealed.texts.empty()) {
+            state.sealedToPusher = true;
+            return std::nullopt;
         }
-        state.lastTakenUnproven = !sealed;
-        --queue.load.count;
-        queue.load.bytes -= text.size();
-        return text;
+        return takeFrom(state, true);
     });
 }
 

@@ -34,12 +34,20 @@ class RequestInbox {
         bool queued = false;
         // The inbox was idle: the caller arranges for the main thread to take.
         bool wakeTaker = false;
+        // A sealed text after handOverSealed(): not queued, the pusher handles it itself.
+        bool pusherHandles = false;
     };
     Pushed push(Lane lane, std::string_view text);
 
     // The next text, sealed ones first; nothing when both lanes are empty, which makes the inbox
     // idle again.
     std::optional<std::string> take();
+
+    // The next sealed text still waiting; once none waits, every sealed text pushed from then on
+    // is the pusher's to handle (push says so), and this gives nothing. Taking these until it
+    // does hands the sealed lane over in order: each text it gave was taken before the first
+    // one a pusher handles was pushed.
+    std::optional<std::string> handOverSealed();
 
     // The most each lane has held at once since the start.
     Load peak(Lane lane) const;
@@ -48,6 +56,7 @@ class RequestInbox {
     // most unproven ones the taker took (and so decoded) while one of them waited, counting one
     // that may still have been in hand when it came. Taken first, none waits behind more than
     // that one, however many forgeries arrive.
+    // A sealed text the pusher handles waits behind none.
     struct Precedence {
         std::size_t sealedTaken = 0;
         std::size_t mostUnprovenAheadOfSealed = 0;
@@ -70,10 +79,14 @@ class RequestInbox {
         Queue sealed;
         Queue unproven;
         bool taking = false;
+        bool sealedToPusher = false;
         bool lastTakenUnproven = false;
         std::size_t unprovenTaken = 0;
         Precedence precedence;
     };
+
+    static Pushed toPusher(State& state);
+    static std::string takeFrom(State& state, bool sealed);
 
     FinderMenuKit::Guarded<State> state_;
 };

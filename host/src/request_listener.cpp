@@ -45,6 +45,7 @@ class UnprovenAllowance {
 // Made on the main thread before the reader starts, and gone only after it has stopped.
 struct RequestListener::State {
     std::string key;
+    Answer answer;
     Deliver deliver;
     std::shared_ptr<RefusalSummary> refusals;
     RequestInbox inbox{sealedLimits, unprovenLimits};
@@ -96,7 +97,8 @@ void wakeTaker(const State& state) {
 }
 
 // On the reader's thread.
-void sortIn(const std::shared_ptr<State>& state, std::optional<std::string_view> text) {
+void sortIn(const std::shared_ptr<State>& state, std::optional<std::string_view> text,
+            KorvaneLinux::BroadcastReader::Answerer& answerer) {
     if (!text) {
         state->refusals->note(Refusal::noText);
         return;
@@ -113,7 +115,9 @@ void sortIn(const std::shared_ptr<State>& state, std::optional<std::string_view>
         return;
     }
     const auto pushed = state->inbox.push(lane, *text);
-    if (!pushed.queued) {
+    if (pushed.pusherHandles) {
+        state->answer(*text, answerer);
+    } else if (!pushed.queued) {
         state->refusals->note(Refusal::unchecked);
     } else if (pushed.wakeTaker) {
         wakeTaker(*state);
@@ -123,19 +127,22 @@ void sortIn(const std::shared_ptr<State>& state, std::optional<std::string_view>
 }  // namespace
 
 KorvaneLinux::Result<std::unique_ptr<RequestListener>> RequestListener::start(
-    const std::string& busAddress, GMainContext* mainContext, std::string key, Deliver deliver,
-    std::shared_ptr<RefusalSummary> refusals) {
+    const std::string& busAddress, GMainContext* mainContext, std::string key, Answer answer,
+    Deliver deliver, std::shared_ptr<RefusalSummary> refusals) {
     auto state = std::make_shared<State>();
     state->key = std::move(key);
+    state->answer = std::move(answer);
     state->deliver = std::move(deliver);
     state->refusals = std::move(refusals);
     state->taker = newTaker(*state, mainContext);
     std::unique_ptr<RequestListener> listener(new RequestListener(state));
     auto reader = KorvaneLinux::BroadcastReader::start(
         busAddress, FinderMenuKit::FinderMenuContract::requestNotificationName,
-        [state](std::optional<std::string_view> text, KorvaneLinux::BroadcastReader::Answerer&) {
-            sortIn(state, text);
-        });
+        [state](std::optional<std::string_view> text,
+                KorvaneLinux::BroadcastReader::Answerer& answerer) {
+            sortIn(state, text, answerer);
+        },
+        KorvaneLinux::BroadcastReader::Answers::onConnectionOfTheirOwn);
     if (!reader) {
         return KorvaneLinux::Failure{reader.reason()};
     }
@@ -149,6 +156,12 @@ RequestListener::~RequestListener() {
     reader_.reset();
     g_source_destroy(state_->taker);
     g_source_unref(state_->taker);
+}
+
+void RequestListener::answerOnReader() {
+    while (auto text = state_->inbox.handOverSealed()) {
+        state_->deliver(*text);
+    }
 }
 
 RequestInbox::Load RequestListener::peak(Lane lane) const {

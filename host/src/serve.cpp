@@ -226,13 +226,21 @@ int runServe() {
                        },
                        logLater, [&refusals](Refusal refusal) { refusals->note(refusal); },
                        FinderMenuKit::currentTimeMs});
+        // A sealed click is acknowledged on the reader's thread, from a connection of its own,
+        // before anything else happens to it.
+        const auto answer = [&handler](std::string_view text,
+                                       KorvaneLinux::BroadcastReader::Answerer& answerer) {
+            handler.handle(text, [&answerer](const std::string& event) {
+                answerer.post(Contract::eventNotificationName, event);
+            });
+        };
         // Listening before the name is claimed: an extension that sees the name appear may send
-        // a click at once. The requests wait in the inbox until the loop runs, which a host that
-        // loses the claim never reaches.
+        // a click at once. The requests wait in the inbox until the host serves, which a host
+        // that loses the claim never does.
         const auto address = KorvaneLinux::SessionBus::address();
         auto listening =
             address ? RequestListener::start(
-                          *address, nullptr, *key.key,
+                          *address, nullptr, *key.key, answer,
                           [&handler](const std::string& text) { handler.handle(text); }, refusals)
                     : KorvaneLinux::Failure{address.reason()};
         if (!listening) {
@@ -284,6 +292,7 @@ int runServe() {
         guint term = g_unix_signal_add(SIGTERM, quitLoop, loop.get());
         guint interrupt = g_unix_signal_add(SIGINT, quitLoop, loop.get());
         gulong closed = g_signal_connect(bus.get(), "closed", G_CALLBACK(quitOnClose), loop.get());
+        listener->answerOnReader();
         g_main_loop_run(loop.get());
         g_source_remove(summary);
         g_source_remove(term);
