@@ -10,8 +10,10 @@
 #include <cstring>
 #include <thread>
 
+#include "linux/broadcast_message.h"
 #include "linux/dbus_distributed_center.h"
 #include "linux/file_descriptor.h"
+#include "linux/private_bus_connection.h"
 
 namespace KorvaneLinux {
 
@@ -26,8 +28,7 @@ struct BroadcastReader::Connection final : BroadcastReader::Answerer {
     ~Connection() override {
         for (DBusConnection* connection : {bus, answers}) {
             if (connection != nullptr) {
-                dbus_connection_close(connection);
-                dbus_connection_unref(connection);
+                PrivateBusConnection::close(connection);
             }
         }
     }
@@ -97,19 +98,6 @@ bool deliverQueued(BroadcastReader::Connection& connection) {
     return true;
 }
 
-// The bus routes nothing to the answer connection but its own name; false once it has gone.
-bool discardReceived(DBusConnection* connection) {
-    while (DBusMessage* message = dbus_connection_pop_message(connection)) {
-        const bool disconnected =
-            dbus_message_is_signal(message, DBUS_INTERFACE_LOCAL, "Disconnected");
-        dbus_message_unref(message);
-        if (disconnected) {
-            return false;
-        }
-    }
-    return true;
-}
-
 void readUntilStopped(BroadcastReader::Connection& connection) {
     int socket = -1;
     int answerSocket = -1;
@@ -137,7 +125,7 @@ void readUntilStopped(BroadcastReader::Connection& connection) {
             return;
         }
         if (ready[2].revents != 0 && (!dbus_connection_read_write(connection.answers, 0) ||
-                                      !discardReceived(connection.answers))) {
+                                      !PrivateBusConnection::discardReceived(connection.answers))) {
             return;
         }
         // Reads what the socket holds without waiting; the loop delivers it.
@@ -147,53 +135,18 @@ void readUntilStopped(BroadcastReader::Connection& connection) {
     }
 }
 
-// Connected and registered on the bus, or nothing with `error` set. Registering waits for the
-// bus's answer.
-DBusConnection* openRegistered(const std::string& busAddress, OwnedError& error) {
-    DBusConnection* connection = dbus_connection_open_private(busAddress.c_str(), &error.error);
-    if (connection == nullptr) {
-        return nullptr;
-    }
-    dbus_connection_set_exit_on_disconnect(connection, FALSE);
-    if (!dbus_bus_register(connection, &error.error)) {
-        dbus_connection_close(connection);
-        dbus_connection_unref(connection);
-        return nullptr;
-    }
-    return connection;
-}
-
 }  // namespace
 
-// The same signal as DBusDistributedCenter::post sends, so that its observers cannot tell the
-// two apart.
 bool BroadcastReader::Connection::post(std::string_view postName, std::string_view object) {
-    if (answers == nullptr || !Center::isText(postName) || !Center::isText(object)) {
+    if (answers == nullptr) {
         return false;
     }
-    static const std::string interface(Center::interfaceName);
-    static const std::string member(Center::memberName);
-    static const std::string path(Center::objectPath);
-    DBusMessage* message = dbus_message_new_signal(path.c_str(), interface.c_str(), member.c_str());
+    DBusMessage* message = newBroadcastMessage(postName, object);
     if (message == nullptr) {
         return false;
     }
-    const std::string nameText(postName);
-    const std::string objectText(object);
-    const char* nameValue = nameText.c_str();
-    const char* objectValue = objectText.c_str();
-    DBusMessageIter arguments;
-    DBusMessageIter variant;
-    dbus_message_iter_init_append(message, &arguments);
-    bool built = dbus_message_iter_append_basic(&arguments, DBUS_TYPE_STRING, &nameValue) &&
-                 dbus_message_iter_open_container(&arguments, DBUS_TYPE_VARIANT,
-                                                  DBUS_TYPE_STRING_AS_STRING, &variant);
-    if (built) {
-        built = dbus_message_iter_append_basic(&variant, DBUS_TYPE_STRING, &objectValue);
-        built = dbus_message_iter_close_container(&arguments, &variant) && built;
-    }
     // Writes what the socket takes without waiting; the reader's loop writes the rest.
-    const bool sent = built && dbus_connection_send(answers, message, nullptr);
+    const bool sent = dbus_connection_send(answers, message, nullptr);
     dbus_message_unref(message);
     return sent;
 }
@@ -208,17 +161,19 @@ Result<std::unique_ptr<BroadcastReader>> BroadcastReader::start(const std::strin
     if (connection->stop.get() < 0) {
         return Failure{std::string("no event descriptor: ") + std::strerror(errno)};
     }
-    OwnedError error;
-    connection->bus = openRegistered(busAddress, error);
-    if (connection->bus == nullptr) {
-        return Failure{error.text()};
+    auto bus = PrivateBusConnection::open(busAddress);
+    if (!bus) {
+        return Failure{bus.reason()};
     }
+    connection->bus = *bus;
     if (answers == Answers::onConnectionOfTheirOwn) {
-        connection->answers = openRegistered(busAddress, error);
-        if (connection->answers == nullptr) {
-            return Failure{error.text()};
+        auto answering = PrivateBusConnection::open(busAddress);
+        if (!answering) {
+            return Failure{answering.reason()};
         }
+        connection->answers = *answering;
     }
+    OwnedError error;
     // It waits for the bus's answer, so the rule is in place when it returns.
     dbus_bus_add_match(connection->bus, Center::matchRule(name).c_str(), &error.error);
     if (dbus_error_is_set(&error.error)) {
