@@ -11,8 +11,8 @@
 #include <benchmark/benchmark.h>
 
 #include <gio/gio.h>
-#include "bench/support/bench_table.h"
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -72,7 +72,18 @@ class TimedCenter final : public DistributedCenter {
         std::function<void(const std::optional<std::string>&)> handler) override {
         return center_->addObserver(
             name, [this, handler = std::move(handler)](const std::optional<std::string>& object) {
-                answered = Clock::now();
+                answered_.store(Clock::now().time_since_epoch().count());
+                handler(object);
+            });
+    }
+    // The link screens its answers on the platform's reader thread; timed there, as they arrive.
+    ObserverToken addScreenedObserver(
+        std::string_view name, Screen screen,
+        std::function<void(const std::optional<std::string>&)> handler) override {
+        return center_->addScreenedObserver(
+            name, std::move(screen),
+            [this, handler = std::move(handler)](const std::optional<std::string>& object) {
+                answered_.store(Clock::now().time_since_epoch().count());
                 handler(object);
             });
     }
@@ -81,11 +92,17 @@ class TimedCenter final : public DistributedCenter {
         posted = Clock::now();
     }
 
+    Clock::time_point answered() const {
+        return Clock::time_point(Clock::duration(answered_.load()));
+    }
+
     Clock::time_point posted;
-    Clock::time_point answered;
 
   private:
     std::shared_ptr<DistributedCenter> center_;
+    // Written on the reader's thread; read on the main thread once the answer has ended the
+    // click there.
+    std::atomic<Clock::rep> answered_{0};
 };
 
 // The extension on the Linux platform beside a running host, with b.txt of the work folder
@@ -147,7 +164,7 @@ class ExtensionBesideHost {
         const auto ended = Clock::now();
         if (outcome_ != ClickOutcome::acknowledged || alerts_ > 0)
             return std::nullopt;
-        return Click{ended - started, center_->answered - center_->posted};
+        return Click{ended - started, center_->answered() - center_->posted};
     }
 
     std::optional<Clock::duration> ping() {

@@ -10,22 +10,26 @@
 #include <cstring>
 #include <thread>
 
+#include "linux/broadcast_message.h"
 #include "linux/dbus_distributed_center.h"
 #include "linux/file_descriptor.h"
+#include "linux/private_bus_connection.h"
 
 namespace KorvaneLinux {
 
 struct BroadcastReader::Connection final : BroadcastReader::Answerer {
     DBusConnection* bus = nullptr;
+    DBusConnection* answers = nullptr;  // none without answers
     std::string name;
     Handler handler;
     FileDescriptor stop;
     std::thread thread;
 
     ~Connection() override {
-        if (bus != nullptr) {
-            dbus_connection_close(bus);
-            dbus_connection_unref(bus);
+        for (DBusConnection* connection : {bus, answers}) {
+            if (connection != nullptr) {
+                PrivateBusConnection::close(connection);
+            }
         }
     }
 
@@ -136,18 +140,32 @@ bool deliverQueued(BroadcastReader::Connection& connection) {
 
 void readUntilStopped(BroadcastReader::Connection& connection) {
     int socket = -1;
-    if (!dbus_connection_get_unix_fd(connection.bus, &socket)) {
+    int answerSocket = -1;
+    if (!dbus_connection_get_unix_fd(connection.bus, &socket) ||
+        (connection.answers != nullptr &&
+         !dbus_connection_get_unix_fd(connection.answers, &answerSocket))) {
         return;
     }
     while (deliverQueued(connection)) {
-        pollfd ready[] = {{socket, POLLIN, 0}, {connection.stop.get(), POLLIN, 0}};
-        if (::poll(ready, 2, -1) < 0) {
+        pollfd ready[] = {
+            {socket, POLLIN, 0}, {connection.stop.get(), POLLIN, 0}, {answerSocket, POLLIN, 0}};
+        // What the answer socket did not take at once goes the moment it can, and meanwhile the
+        // reader goes on reading.
+        if (connection.answers != nullptr &&
+            dbus_connection_has_messages_to_send(connection.answers)) {
+            ready[2].events |= POLLOUT;
+        }
+        if (::poll(ready, answerSocket >= 0 ? 3 : 2, -1) < 0) {
             if (errno == EINTR) {
                 continue;
             }
             return;
         }
         if (ready[1].revents != 0) {
+            return;
+        }
+        if (ready[2].revents != 0 && (!dbus_connection_read_write(connection.answers, 0) ||
+                                      !PrivateBusConnection::discardReceived(connection.answers))) {
             return;
         }
         // Reads what the socket holds without waiting; the loop delivers it.
@@ -159,44 +177,23 @@ void readUntilStopped(BroadcastReader::Connection& connection) {
 
 }  // namespace
 
-// The same signal as DBusDistributedCenter::post sends, so that its observers cannot tell the
-// two apart.
 bool BroadcastReader::Connection::post(std::string_view postName, std::string_view object) {
-    if (!Center::isText(postName) || !Center::isText(object)) {
+    if (answers == nullptr) {
         return false;
     }
-    static const std::string interface(Center::interfaceName);
-    static const std::string member(Center::memberName);
-    static const std::string path(Center::objectPath);
-    DBusMessage* message = dbus_message_new_signal(path.c_str(), interface.c_str(), member.c_str());
+    DBusMessage* message = newBroadcastMessage(postName, object);
     if (message == nullptr) {
         return false;
     }
-    const std::string nameText(postName);
-    const std::string objectText(object);
-    const char* nameValue = nameText.c_str();
-    const char* objectValue = objectText.c_str();
-    DBusMessageIter arguments;
-    DBusMessageIter variant;
-    dbus_message_iter_init_append(message, &arguments);
-    bool built = dbus_message_iter_append_basic(&arguments, DBUS_TYPE_STRING, &nameValue) &&
-                 dbus_message_iter_open_container(&arguments, DBUS_TYPE_VARIANT,
-                                                  DBUS_TYPE_STRING_AS_STRING, &variant);
-    if (built) {
-        built = dbus_message_iter_append_basic(&variant, DBUS_TYPE_STRING, &objectValue);
-        built = dbus_message_iter_close_container(&arguments, &variant) && built;
-    }
-    const bool sent = built && dbus_connection_send(bus, message, nullptr);
+    // Writes what the socket takes without waiting; the reader's loop writes the rest.
+    const bool sent = dbus_connection_send(answers, message, nullptr);
     dbus_message_unref(message);
-    if (sent) {
-        dbus_connection_flush(bus);
-    }
     return sent;
 }
 
 Result<std::unique_ptr<BroadcastReader>> BroadcastReader::start(const std::string& busAddress,
                                                                 std::string_view name,
-                                                                Handler handler) {
+                                                                Handler handler, Answers answers) {
     auto connection = std::make_unique<Connection>();
     connection->name = std::string(name);
     connection->handler = std::move(handler);
@@ -204,16 +201,20 @@ Result<std::unique_ptr<BroadcastReader>> BroadcastReader::start(const std::strin
     if (connection->stop.get() < 0) {
         return Failure{std::string("no event descriptor: ") + std::strerror(errno)};
     }
+    auto bus = PrivateBusConnection::open(busAddress);
+    if (!bus) {
+        return Failure{bus.reason()};
+    }
+    connection->bus = *bus;
+    if (answers == Answers::onConnectionOfTheirOwn) {
+        auto answering = PrivateBusConnection::open(busAddress);
+        if (!answering) {
+            return Failure{answering.reason()};
+        }
+        connection->answers = *answering;
+    }
     OwnedError error;
-    connection->bus = dbus_connection_open_private(busAddress.c_str(), &error.error);
-    if (connection->bus == nullptr) {
-        return Failure{error.text()};
-    }
-    dbus_connection_set_exit_on_disconnect(connection->bus, FALSE);
-    // Both calls wait for the bus's answer, so the rule is in place when they return.
-    if (!dbus_bus_register(connection->bus, &error.error)) {
-        return Failure{error.text()};
-    }
+    // It waits for the bus's answer, so the rule is in place when it returns.
     dbus_bus_add_match(connection->bus, Center::matchRule(name).c_str(), &error.error);
     if (dbus_error_is_set(&error.error)) {
         return Failure{error.text()};

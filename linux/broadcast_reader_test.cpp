@@ -20,6 +20,7 @@ namespace {
 
 using Received = std::vector<std::optional<std::string>>;
 constexpr std::string_view kName = "com.velbrook.korvane.findermenu.request";
+constexpr std::string_view kAnswer = "com.velbrook.korvane.findermenu.event";
 
 // What the reader's thread hands over, for the test's thread to wait on.
 struct Inbox {
@@ -77,10 +78,10 @@ TEST(BroadcastReaderTest, HearsEveryPostOfItsNameOnItsOwnThreadFromTheMomentItSt
 }
 
 // The handler answers each request from the reader's thread; an observer elsewhere hears the
-// answers as it hears any other center's posts, and a text the bus cannot carry is not sent.
-TEST(BroadcastReaderTest, AHandlerAnswersOnTheReadersOwnConnection) {
+// answers as it hears any other center's posts, and a text the bus cannot carry is not sent. A
+// reader started without answers has none to give.
+TEST(BroadcastReaderTest, AHandlerAnswersOnAConnectionOfTheReadersOwn) {
     auto& bus = Testing::PrivateSessionBus::shared();
-    constexpr std::string_view kAnswer = "com.velbrook.korvane.findermenu.event";
     GMainContext* context = g_main_context_new();
     const GLibHandles::Object<GDBusConnection> other(bus.connect());
     Received heard;
@@ -99,19 +100,35 @@ TEST(BroadcastReaderTest, AHandlerAnswersOnTheReadersOwnConnection) {
                 const bool ok = answer.post(kAnswer, text == "bad" ? "\xff" : "re: " + text);
                 std::lock_guard lock(mutex);
                 sent.push_back(ok);
-            });
+            },
+            BroadcastReader::Answers::onConnectionOfTheirOwn);
         ASSERT_TRUE(started) << started.reason();
         auto reader = std::move(started).value();
+        Inbox silent;
+        auto mute = BroadcastReader::start(
+            bus.address(), kName,
+            [&silent](std::optional<std::string_view>, std::string_view, auto& answer) {
+                silent.add(answer.post(kAnswer, "unheard") ? "posted" : "not posted");
+            });
+        ASSERT_TRUE(mute) << mute.reason();
         for (const char* text : {"one", "bad", "two"})
             center.post(kName, text);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (heard.size() < 2 && std::chrono::steady_clock::now() < deadline)
             g_main_context_iteration(context, FALSE);
+        ASSERT_TRUE(silent.waitFor(3));
+        // Anything posted would have come before an answer to a post made after it.
+        center.post(kName, "last");
+        while (heard.size() < 3 && std::chrono::steady_clock::now() < deadline)
+            g_main_context_iteration(context, FALSE);
         reader.reset();
+        ASSERT_TRUE(silent.waitFor(4));
+        std::lock_guard lock(silent.mutex);
+        EXPECT_EQ(silent.received, Received(4, std::string("not posted")));
     }
     g_main_context_unref(context);
-    EXPECT_EQ(heard, (Received{"re: one", "re: two"}));
-    EXPECT_EQ(sent, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(heard, (Received{"re: one", "re: two", "re: last"}));
+    EXPECT_EQ(sent, (std::vector<bool>{true, false, true, true}));
 }
 
 void emitWithDetails(GDBusConnection* connection, std::string_view name, const char* object,

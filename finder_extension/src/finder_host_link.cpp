@@ -177,13 +177,13 @@ void FinderHostLink::start(const FinderConfigStore& store) {
                                       self ? self->nowMs() : 0, Signing::windowMs))
                     screening->lookQueued.store(false);
                 if (self)
-                    self->handleEvent(text, store);
+                    self->handleEvent(message, store);
             });
         }));
 }
 
-void FinderHostLink::handleEvent(const std::string& text, const FinderConfigStore& store) {
-    const auto message = Codec::decode(text);
+void FinderHostLink::handleEvent(const std::optional<FinderMessage>& message,
+                                 const FinderConfigStore& store) {
     if (message && message->kind == FinderMessage::Kind::ack) {
         handleAck(*message, store);
         return;

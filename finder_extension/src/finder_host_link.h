@@ -64,7 +64,8 @@ class FinderHostLink : public std::enable_shared_from_this<FinderHostLink> {
         std::shared_ptr<CancellableTask> timer;
     };
 
-    void handleEvent(const std::string& text, const FinderConfigStore& store);
+    void handleEvent(const std::optional<FinderMenuKit::FinderMessage>& message,
+                     const FinderConfigStore& store);
     void handleAck(const FinderMenuKit::FinderMessage& ack, const FinderConfigStore& store);
     bool validates(const FinderMenuKit::FinderMessage& message) const;
     // A valid ack for the click that waits ends its wait.

@@ -6,8 +6,8 @@
 namespace KorvaneHost {
 
 RequestInbox::RequestInbox(Limits sealedLimits, Limits unprovenLimits)
-    : state_(State{{sealedLimits, {}, {}, {}}, {unprovenLimits, {}, {}, {}}, false, false, 0, {}}) {
-}
+    : state_(State{
+          {sealedLimits, {}, {}, {}}, {unprovenLimits, {}, {}, {}}, false, false, false, 0, {}}) {}
 
 namespace {
 
@@ -19,6 +19,32 @@ bool fits(const Queue& queue, std::size_t size) {
 
 }  // namespace
 
+RequestInbox::Pushed RequestInbox::toPusher(State& state) {
+    ++state.precedence.sealedTaken;
+    Pushed pushed;
+    pushed.pusherHandles = true;
+    return pushed;
+}
+
+RequestInbox::Request RequestInbox::takeFrom(State& state, bool sealed) {
+    Queue& queue = sealed ? state.sealed : state.unproven;
+    Waiting waiting = std::move(queue.texts.front());
+    queue.texts.pop_front();
+    Request request{std::move(waiting.text), std::move(waiting.parentWindow)};
+    if (sealed) {
+        Precedence& precedence = state.precedence;
+        ++precedence.sealedTaken;
+        precedence.mostUnprovenAheadOfSealed = std::max(
+            precedence.mostUnprovenAheadOfSealed, state.unprovenTaken - waiting.unprovenBefore);
+    } else {
+        ++state.unprovenTaken;
+    }
+    state.lastTakenUnproven = !sealed;
+    --queue.load.count;
+    queue.load.bytes -= request.text.size();
+    return request;
+}
+
 RequestInbox::Pushed RequestInbox::push(Lane lane, std::string_view text,
                                         std::optional<KorvaneLinux::ParentWindow> parentWindow) {
     const auto queueOf = [lane](auto& state) -> auto& {
@@ -26,11 +52,28 @@ RequestInbox::Pushed RequestInbox::push(Lane lane, std::string_view text,
     };
     // A flood meets a full lane: it is turned away before its text is copied, and the copy of
     // one that is taken is made outside the lock.
-    if (!state_.read([&](const State& state) { return fits(queueOf(state), text.size()); })) {
+    const bool isSealed = lane == Lane::sealed;
+    enum class Fate { pusher, queue, full };
+    const Fate fate = state_.read([&](const State& state) {
+        if (isSealed && state.sealedToPusher) {
+            return Fate::pusher;
+        }
+        return fits(queueOf(state), text.size()) ? Fate::queue : Fate::full;
+    });
+    if (fate == Fate::full) {
         return Pushed{};
+    }
+    if (fate == Fate::pusher) {
+        // The lane is handed over for good, so what was read still holds.
+        return state_.update([](State& state) { return toPusher(state); });
     }
     std::string copy(text);
     return state_.update([&](State& state) {
+        // Handed over since the look above: queued now, it would come after texts the pusher
+        // handles later.
+        if (isSealed && state.sealedToPusher) {
+            return toPusher(state);
+        }
         Queue& queue = queueOf(state);
         if (!fits(queue, copy.size())) {
             return Pushed{};
@@ -46,34 +89,29 @@ RequestInbox::Pushed RequestInbox::push(Lane lane, std::string_view text,
         queue.peak.bytes = std::max(queue.peak.bytes, queue.load.bytes);
         const bool wake = !state.taking;
         state.taking = true;
-        return Pushed{true, wake};
+        return Pushed{true, wake, false};
     });
 }
 
 std::optional<RequestInbox::Request> RequestInbox::take() {
     return state_.update([](State& state) -> std::optional<Request> {
         const bool sealed = !state.sealed.texts.empty();
-        Queue& queue = sealed ? state.sealed : state.unproven;
-        if (queue.texts.empty()) {
+        if (!sealed && state.unproven.texts.empty()) {
             state.taking = false;
             state.lastTakenUnproven = false;
             return std::nullopt;
         }
-        Waiting waiting = std::move(queue.texts.front());
-        queue.texts.pop_front();
-        Request request{std::move(waiting.text), std::move(waiting.parentWindow)};
-        if (sealed) {
-            Precedence& precedence = state.precedence;
-            ++precedence.sealedTaken;
-            precedence.mostUnprovenAheadOfSealed = std::max(
-                precedence.mostUnprovenAheadOfSealed, state.unprovenTaken - waiting.unprovenBefore);
-        } else {
-            ++state.unprovenTaken;
+        return takeFrom(state, sealed);
+    });
+}
+
+std::optional<RequestInbox::Request> RequestInbox::handOverSealed() {
+    return state_.update([](State& state) -> std::optional<Request> {
+        if (state.sealed.texts.empty()) {
+            state.sealedToPusher = true;
+            return std::nullopt;
         }
-        state.lastTakenUnproven = !sealed;
-        --queue.load.count;
-        queue.load.bytes -= request.text.size();
-        return request;
+        return takeFrom(state, true);
     });
 }
 

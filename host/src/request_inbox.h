@@ -35,6 +35,8 @@ class RequestInbox {
         bool queued = false;
         // The inbox was idle: the caller arranges for the main thread to take.
         bool wakeTaker = false;
+        // A sealed text after handOverSealed(): not queued, the pusher handles it itself.
+        bool pusherHandles = false;
     };
     // `parentWindow` is the window the request came from, kept with it.
     Pushed push(Lane lane, std::string_view text,
@@ -48,6 +50,12 @@ class RequestInbox {
     // inbox idle again.
     std::optional<Request> take();
 
+    // The next sealed text still waiting; once none waits, every sealed text pushed from then on
+    // is the pusher's to handle (push says so), and this gives nothing. Taking these until it
+    // does hands the sealed lane over in order: each text it gave was taken before the first
+    // one a pusher handles was pushed.
+    std::optional<Request> handOverSealed();
+
     // The most each lane has held at once since the start.
     Load peak(Lane lane) const;
 
@@ -55,6 +63,7 @@ class RequestInbox {
     // most unproven ones the taker took (and so decoded) while one of them waited, counting one
     // that may still have been in hand when it came. Taken first, none waits behind more than
     // that one, however many forgeries arrive.
+    // A sealed text the pusher handles waits behind none.
     struct Precedence {
         std::size_t sealedTaken = 0;
         std::size_t mostUnprovenAheadOfSealed = 0;
@@ -78,10 +87,14 @@ class RequestInbox {
         Queue sealed;
         Queue unproven;
         bool taking = false;
+        bool sealedToPusher = false;
         bool lastTakenUnproven = false;
         std::size_t unprovenTaken = 0;
         Precedence precedence;
     };
+
+    static Pushed toPusher(State& state);
+    static Request takeFrom(State& state, bool sealed);
 
     FinderMenuKit::Guarded<State> state_;
 };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,39 @@ TEST(RequestInboxTest, OnlyThePushThatEndsIdlenessWakesTheTaker) {
     EXPECT_FALSE(inbox.push(Lane::unproven, "c").wakeTaker);  // still being taken
     EXPECT_EQ(takeAll(inbox).size(), 2u);                     // ends with a take that finds none
     EXPECT_TRUE(inbox.push(Lane::unproven, "d").wakeTaker);
+}
+
+// The host hands the sealed lane to the reader once it serves: what waited goes first, in order,
+// and no later text can be queued behind the hand-over, where it would be answered after newer
+// ones.
+TEST(RequestInboxTest, HandingOverTheSealedLaneGivesWhatWaitedThenLeavesSealedTextsToThePusher) {
+    RequestInbox inbox({8, 1000}, {8, 1000});
+    inbox.push(Lane::sealed, "s1", KorvaneLinux::ParentWindow::parse("x11:1"));
+    inbox.push(Lane::unproven, "u1");
+    inbox.push(Lane::sealed, "s2");
+    const auto first = inbox.handOverSealed();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->text, "s1");
+    EXPECT_EQ(first->parentWindow, KorvaneLinux::ParentWindow::parse("x11:1"));
+    const auto second = inbox.handOverSealed();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->text, "s2");
+    EXPECT_FALSE(second->parentWindow);
+    EXPECT_FALSE(inbox.handOverSealed());
+
+    const RequestInbox::Pushed sealed = inbox.push(Lane::sealed, "s3");
+    EXPECT_TRUE(sealed.pusherHandles);
+    EXPECT_FALSE(sealed.queued);
+    EXPECT_FALSE(sealed.wakeTaker);
+    const RequestInbox::Pushed unproven = inbox.push(Lane::unproven, "u2");
+    EXPECT_TRUE(unproven.queued);
+    EXPECT_FALSE(unproven.pusherHandles);
+    EXPECT_EQ(takeAll(inbox), (std::vector<std::string>{"u1", "u2"}));
+    EXPECT_FALSE(inbox.handOverSealed());
+    EXPECT_EQ(inbox.peak(Lane::sealed).count, 2u);
+    // A text the pusher handles waits behind no unproven one.
+    EXPECT_EQ(inbox.precedence().sealedTaken, 3u);
+    EXPECT_EQ(inbox.precedence().mostUnprovenAheadOfSealed, 0u);
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ class UnprovenAllowance {
 // Made on the main thread before the reader starts, and gone only after it has stopped.
 struct RequestListener::State {
     std::string key;
+    Answer answer;
     Deliver deliver;
     std::shared_ptr<RefusalSummary> refusals;
     RequestInbox inbox{sealedLimits, unprovenLimits};
@@ -66,11 +67,11 @@ gboolean takeSome(gpointer held) {
     // Not ready again until the reader says so, which it may do while this runs.
     g_source_set_ready_time(state.taker, -1);
     for (int taken = 0; taken < kTakesPerTurn; ++taken) {
-        auto request = state.inbox.take();
-        if (!request) {
+        auto text = state.inbox.take();
+        if (!text) {
             return G_SOURCE_CONTINUE;
         }
-        state.deliver(request->text, request->parentWindow);
+        state.deliver(text->text, text->parentWindow);
     }
     g_source_set_ready_time(state.taker, 0);
     return G_SOURCE_CONTINUE;
@@ -97,7 +98,7 @@ void wakeTaker(const State& state) {
 
 // On the reader's thread.
 void sortIn(const std::shared_ptr<State>& state, std::optional<std::string_view> text,
-            std::string_view parentWindow) {
+            std::string_view parentWindow, KorvaneLinux::BroadcastReader::Answerer& answerer) {
     if (!text) {
         state->refusals->note(Refusal::noText);
         return;
@@ -114,9 +115,11 @@ void sortIn(const std::shared_ptr<State>& state, std::optional<std::string_view>
         return;
     }
     // Whoever posted it named the window: anything but the strict form is as if it named none.
-    const auto pushed =
-        state->inbox.push(lane, *text, KorvaneLinux::ParentWindow::parse(parentWindow));
-    if (!pushed.queued) {
+    auto window = KorvaneLinux::ParentWindow::parse(parentWindow);
+    const auto pushed = state->inbox.push(lane, *text, window);
+    if (pushed.pusherHandles) {
+        state->answer(*text, window, answerer);
+    } else if (!pushed.queued) {
         state->refusals->note(Refusal::unchecked);
     } else if (pushed.wakeTaker) {
         wakeTaker(*state);
@@ -126,10 +129,11 @@ void sortIn(const std::shared_ptr<State>& state, std::optional<std::string_view>
 }  // namespace
 
 KorvaneLinux::Result<std::unique_ptr<RequestListener>> RequestListener::start(
-    const std::string& busAddress, GMainContext* mainContext, std::string key, Deliver deliver,
-    std::shared_ptr<RefusalSummary> refusals) {
+    const std::string& busAddress, GMainContext* mainContext, std::string key, Answer answer,
+    Deliver deliver, std::shared_ptr<RefusalSummary> refusals) {
     auto state = std::make_shared<State>();
     state->key = std::move(key);
+    state->answer = std::move(answer);
     state->deliver = std::move(deliver);
     state->refusals = std::move(refusals);
     state->taker = newTaker(*state, mainContext);
@@ -137,7 +141,10 @@ KorvaneLinux::Result<std::unique_ptr<RequestListener>> RequestListener::start(
     auto reader = KorvaneLinux::BroadcastReader::start(
         busAddress, FinderMenuKit::FinderMenuContract::requestNotificationName,
         [state](std::optional<std::string_view> text, std::string_view parentWindow,
-                KorvaneLinux::BroadcastReader::Answerer&) { sortIn(state, text, parentWindow); });
+                KorvaneLinux::BroadcastReader::Answerer& answerer) {
+            sortIn(state, text, parentWindow, answerer);
+        },
+        KorvaneLinux::BroadcastReader::Answers::onConnectionOfTheirOwn);
     if (!reader) {
         return KorvaneLinux::Failure{reader.reason()};
     }
@@ -151,6 +158,12 @@ RequestListener::~RequestListener() {
     reader_.reset();
     g_source_destroy(state_->taker);
     g_source_unref(state_->taker);
+}
+
+void RequestListener::answerOnReader() {
+    while (auto request = state_->inbox.handOverSealed()) {
+        state_->deliver(request->text, request->parentWindow);
+    }
 }
 
 RequestInbox::Load RequestListener::peak(Lane lane) const {

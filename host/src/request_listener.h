@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,14 +13,15 @@
 #include "host/src/request_inbox.h"
 #include "linux/broadcast_reader.h"
 #include "linux/outcome.h"
-#include "linux/parent_window.h"
 
 namespace KorvaneHost {
 
 // Takes the host's requests off the bus on a reader thread of their own, the moment each
 // arrives, so that a flood of forgeries neither grows the host nor keeps real clicks waiting:
 // each request is sized up, given the seal precheck and put into a lane of a bounded inbox, and
-// the main thread takes them from there, sealed ones first.
+// the main thread takes them from there, sealed ones first. Once the host serves, a sealed one is
+// answered there and then instead, on the reader's thread, so that a click's acknowledgement
+// waits for no turn of the main loop and no other thread.
 class RequestListener {
   public:
     // Larger than any click the extension can send: a thousand paths of the longest length Linux
@@ -34,18 +34,28 @@ class RequestListener {
     // host reads.
     using Deliver = std::function<void(const std::string& text,
                                        const std::optional<KorvaneLinux::ParentWindow>& parent)>;
+    // Runs on the reader's thread; `answerer` posts from there without waiting for the write.
+    using Answer = std::function<void(std::string_view text,
+                                      const std::optional<KorvaneLinux::ParentWindow>& parent,
+                                      KorvaneLinux::BroadcastReader::Answerer& answerer)>;
 
     // Listens from the moment it returns: the bus has the match rule and routes every request to
     // the reader. `deliver` runs on `mainContext` (nullptr: the global default) for each request
-    // taken from the inbox. What is turned away before it (no text, too large, no room) is noted
-    // in `refusals`. A failure when the bus cannot be reached.
+    // taken from the inbox, and `answer` for each sealed one after answerOnReader(). What is
+    // turned away before either (no text, too large, no room) is noted in `refusals`. A failure
+    // when the bus cannot be reached.
     static KorvaneLinux::Result<std::unique_ptr<RequestListener>> start(
-        const std::string& busAddress, GMainContext* mainContext, std::string key, Deliver deliver,
-        std::shared_ptr<RefusalSummary> refusals);
+        const std::string& busAddress, GMainContext* mainContext, std::string key, Answer answer,
+        Deliver deliver, std::shared_ptr<RefusalSummary> refusals);
     // Stops reading and delivering; destroy it on the main thread.
     ~RequestListener();
     RequestListener(const RequestListener&) = delete;
     RequestListener& operator=(const RequestListener&) = delete;
+
+    // From now on sealed requests skip the inbox; those waiting in it are delivered first, before
+    // this returns. On the main thread, and not before the host knows it is the one that serves:
+    // a host that loses the bus name to another must act on none of them.
+    void answerOnReader();
 
     RequestInbox::Load peak(RequestInbox::Lane lane) const;
     RequestInbox::Precedence precedence() const;

@@ -32,6 +32,9 @@ TEST(RequestListenerTest, ARequestArrivesWithTheWindowItsPosterNamedInTheStrictF
         KorvaneLinux::DBusDistributedCenter center(poster.get(), nullptr);
         auto started = RequestListener::start(
             bus.address(), context, std::string(32, 'k'),
+            // None of these is sealed, so none is answered on the reader.
+            [](std::string_view, const std::optional<ParentWindow>&,
+               KorvaneLinux::BroadcastReader::Answerer&) {},
             [&delivered](const std::string& text, const std::optional<ParentWindow>& parent) {
                 delivered.emplace_back(text, parent);
             },

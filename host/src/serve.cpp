@@ -29,6 +29,7 @@
 #include "linux/glib_handles.h"
 #include "linux/linux_homes.h"
 #include "linux/session_bus.h"
+#include "linux/thread_handoff.h"
 #include "menu_kit/config/linux_file_manager.h"
 #include "menu_kit/messaging/current_time.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
@@ -87,6 +88,7 @@ void deleteFunction(gpointer function) {
 }
 
 gboolean runOnce(gpointer function) {
+    KorvaneLinux::ThreadHandoff::takeOver(function);
     (*static_cast<std::function<void()>*>(function))();
     return G_SOURCE_REMOVE;
 }
@@ -140,8 +142,9 @@ int stepAside(GioDesktop& desktop) {
 
 // Runs `work` on the next turn of the main loop, from any thread.
 void onMainLoop(std::function<void()> work) {
-    g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, runOnce, new std::function<void()>(std::move(work)),
-                    deleteFunction);
+    auto* held = new std::function<void()>(std::move(work));
+    KorvaneLinux::ThreadHandoff::handOver(held);
+    g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, runOnce, held, deleteFunction);
 }
 
 }  // namespace
@@ -226,13 +229,25 @@ int runServe() {
              },
              logLater, [&refusals](Refusal refusal) { refusals->note(refusal); },
              FinderMenuKit::currentTimeMs});
+        // A sealed click is acknowledged on the reader's thread, from a connection of its own,
+        // before anything else happens to it.
+        const auto answer = [&handler](std::string_view text,
+                                       const std::optional<KorvaneLinux::ParentWindow>& parent,
+                                       KorvaneLinux::BroadcastReader::Answerer& answerer) {
+            handler.handle(
+                text,
+                [&answerer](const std::string& event) {
+                    answerer.post(Contract::eventNotificationName, event);
+                },
+                parent);
+        };
         // Listening before the name is claimed: an extension that sees the name appear may send
-        // a click at once. The requests wait in the inbox until the loop runs, which a host that
-        // loses the claim never reaches.
+        // a click at once. The requests wait in the inbox until the host serves, which a host
+        // that loses the claim never does.
         const auto address = KorvaneLinux::SessionBus::address();
         auto listening =
             address ? RequestListener::start(
-                          *address, nullptr, *key.key,
+                          *address, nullptr, *key.key, answer,
                           [&handler](const std::string& text,
                                      const std::optional<KorvaneLinux::ParentWindow>& parent) {
                               handler.handle(text, parent);
@@ -288,6 +303,7 @@ int runServe() {
         guint term = g_unix_signal_add(SIGTERM, quitLoop, loop.get());
         guint interrupt = g_unix_signal_add(SIGINT, quitLoop, loop.get());
         gulong closed = g_signal_connect(bus.get(), "closed", G_CALLBACK(quitOnClose), loop.get());
+        listener->answerOnReader();
         g_main_loop_run(loop.get());
         g_source_remove(summary);
         g_source_remove(term);

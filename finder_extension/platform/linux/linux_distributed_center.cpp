@@ -18,10 +18,12 @@ bool isText(std::string_view text) {
 LinuxDistributedCenter::LinuxDistributedCenter(GDBusConnection* connection,
                                                GMainContext* mainContext)
     : connection_(connection != nullptr ? G_DBUS_CONNECTION(g_object_ref(connection)) : nullptr),
+      mainContext_(mainContext),
       bus_(connection, mainContext) {}
 
 LinuxDistributedCenter::~LinuxDistributedCenter() {
     readers_.clear();
+    poster_.reset();
     if (connection_ != nullptr)
         g_object_unref(connection_);
 }
@@ -61,11 +63,27 @@ void LinuxDistributedCenter::postFromWindow(std::string_view name, const std::st
     // What cannot travel as a bus string is not posted, as the shared center refuses it.
     if (connection_ == nullptr || !isText(name) || !isText(object))
         return;
+    // Opened at the first post, so that a process that never posts (a menu) makes no more
+    // connections to the bus than it did.
+    if (!poster_ && !posterFailed_) {
+        const auto address = KorvaneLinux::SessionBus::address();
+        auto started = address
+                           ? KorvaneLinux::BroadcastPoster::start(*address, mainContext_)
+                           : KorvaneLinux::Result<std::unique_ptr<KorvaneLinux::BroadcastPoster>>(
+                                 KorvaneLinux::Failure{address.reason()});
+        if (started)
+            poster_ = std::move(started).value();
+        else
+            posterFailed_ = true;
+    }
     // A window that cannot be named on the bus only costs the dialog its place.
-    g_dbus_connection_emit_signal(
-        connection_, nullptr, std::string(Bus::objectPath).c_str(),
-        std::string(Bus::interfaceName).c_str(), std::string(Bus::memberName).c_str(),
-        Bus::arguments(name, object, isText(parentWindow) ? parentWindow : std::string()), nullptr);
+    const std::string window = isText(parentWindow) ? parentWindow : std::string();
+    if (poster_ && poster_->post(name, object, window))
+        return;
+    g_dbus_connection_emit_signal(connection_, nullptr, std::string(Bus::objectPath).c_str(),
+                                  std::string(Bus::interfaceName).c_str(),
+                                  std::string(Bus::memberName).c_str(),
+                                  Bus::arguments(name, object, window), nullptr);
 }
 
 }  // namespace KorvaneFinderSync

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "finder_extension/platform/distributed_center.h"
+#include "linux/broadcast_poster.h"
 #include "linux/broadcast_reader.h"
 #include "linux/dbus_distributed_center.h"
 
@@ -32,11 +33,13 @@ class LinuxDistributedCenter final : public DistributedCenter {
         std::function<void(const std::optional<std::string>&)> handler) override {
         return bus_.addObserver(name, std::move(handler));
     }
-    // Hands the post to the connection, which sends it at once from its own thread. Unlike the
-    // shared center's post this does not wait until it is written: the extension always waits
-    // longer than that for an answer anyway, and a wait here stalls the main thread for a round
-    // trip to the connection's thread on every click. A front that ends its process right after
-    // posting flushes the connection first.
+    // Writes the post to the bus from the main thread, on a connection of the center's own
+    // (KorvaneLinux::BroadcastPoster), opened at the first post: a click's request leaves
+    // without a hand-over to GDBus's thread, and the main thread never waits for the write. What
+    // the socket does not take at once goes from the main context, and all of it before the
+    // center is gone. Without that connection, through GDBus, which sends it from its own thread
+    // without a wait either; a front that ends its process right after posting flushes that
+    // connection first.
     void post(std::string_view name, const std::string& object) override;
     void postFromWindow(std::string_view name, const std::string& object,
                         const std::string& parentWindow) override;
@@ -50,7 +53,10 @@ class LinuxDistributedCenter final : public DistributedCenter {
 
   private:
     GDBusConnection* connection_;  // referenced
+    GMainContext* mainContext_;
     KorvaneLinux::DBusDistributedCenter bus_;
+    std::unique_ptr<KorvaneLinux::BroadcastPoster> poster_;
+    bool posterFailed_ = false;
     // Declared last: each stops its thread before anything it hands work to goes.
     std::vector<std::unique_ptr<KorvaneLinux::BroadcastReader>> readers_;
 };
