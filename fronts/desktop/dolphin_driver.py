@@ -5,7 +5,7 @@
 Qt 5 leaves popup menus out of the application's children, so a context menu is reached the way
 a screen reader reaches it: after the right-click the test presses Down, and the menu entry that
 takes the focus is announced with its menu as parent. Submenus are children of their entries.
-Files are table cells of the view, with screen extents, which is where the right-clicks go.
+Files are cells or items of the view, with screen extents, which is where the right-clicks go.
 """
 
 import argparse
@@ -41,7 +41,7 @@ class Dolphin:
 
     def cell(self, name):
         def probe():
-            cells = descendants(self.app(), lambda a: a.getRoleName() == "table cell"
+            cells = descendants(self.app(), lambda a: a.getRoleName() in ITEM_ROLES
                                 and a.name == name)
             cells = [c for c in cells if screen_extents(c)[2] > 0]
             return cells[0] if cells else None
@@ -113,6 +113,9 @@ def submenu_of(item):
     raise Failure("%r has no submenu" % item.name)
 
 
+# What the view's files are: Dolphin 22 shows them as the cells of a table, Dolphin 24 and later
+# as the items of a list.
+ITEM_ROLES = ("table cell", "list item")
 SUBMENUS = (("Open Here With", "Terminal"), ("New File", "Text File"),
             ("Common Folders", "常用"))
 OWN_TITLES = {"Copy Path", "Copy File Name", "Open Here With", "New File", "Common Folders",
@@ -168,6 +171,8 @@ def run(dolphin, host_pid):
     if "Copy Path" in entries(menu):
         raise Failure("the background's menu offers Copy Path, as if the folder were selected")
     text_file = entry(submenu_of(entry(menu, "New File")), "Text File")
+    time.sleep(0.5)
+    screenshot(dolphin.output, "menu-background.png")
     activate(text_file)
     created = wait_for("the host to create a text file", lambda: [
         name for name in set(os.listdir(dolphin.folder)) - before if name.endswith(".txt")])
@@ -187,6 +192,8 @@ def run(dolphin, host_pid):
     os.mkdir(os.path.join(dolphin.folder, "sub"))
     menu = dolphin.menu_on(dolphin.cell("sub"))
     entry(menu, "Copy Path")
+    time.sleep(0.5)
+    screenshot(dolphin.output, "menu-folder.png")
     print("ok: a folder's menu offers Copy Path")
     dolphin.close_menus()
     subprocess.run(["xdotool", "key", "ctrl+a"], timeout=10)

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <string>
 
+#include "host/src/host_text.h"
 #include "linux/file_descriptor.h"
 
 namespace KorvaneHost::Testing {
@@ -45,6 +46,10 @@ bool enterOwnMountNamespace() {
 }  // namespace
 
 std::optional<int> inOwnMountNamespace(const std::function<int()>& body) {
+    // The host finds its catalogue beside its own program, whose path a process reads wrong once
+    // it has entered a namespace of its own inside a chroot (the path outside the chroot): found
+    // here, the child inherits it, as the host's own process keeps the one it found.
+    (void)HostText::catalogue();
     const pid_t child = ::fork();
     if (child < 0) {
         return std::nullopt;
