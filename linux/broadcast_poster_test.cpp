@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "linux/broadcast_reader.h"
 #include "linux/dbus_distributed_center.h"
 #include "linux/glib_handles.h"
 #include "linux/testing/private_session_bus.h"
@@ -74,6 +79,38 @@ TEST(BroadcastPosterTest, PostsArriveInTheirOrderAndOneTheSocketCannotTakeAtOnce
     }
     g_main_context_unref(context);
     EXPECT_EQ(listener.heard, (Heard{"first", kLarge, "last, with 中文"}));
+}
+
+// The window a click names goes beside it, and the host's request reader reads it from there.
+TEST(BroadcastPosterTest, AWindowNamedWithAPostArrivesBesideIt) {
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::vector<std::pair<std::string, std::string>> heard;
+    const std::string address = Testing::PrivateSessionBus::shared().address();
+    auto reader = BroadcastReader::start(
+        address, kName,
+        [&](std::optional<std::string_view> object, std::string_view window,
+            BroadcastReader::Answerer&) {
+            std::lock_guard lock(mutex);
+            heard.emplace_back(object ? std::string(*object) : "(no text)", std::string(window));
+            arrived.notify_all();
+        });
+    ASSERT_TRUE(reader) << reader.reason();
+    GMainContext* context = g_main_context_new();
+    {
+        auto started = BroadcastPoster::start(address, context);
+        ASSERT_TRUE(started) << started.reason();
+        auto poster = std::move(started).value();
+        EXPECT_TRUE(poster->post(kName, "named", "x11:3a00007"));
+        EXPECT_TRUE(poster->post(kName, "unnamed"));
+        EXPECT_FALSE(poster->post(kName, "not text", "x11:\xff"));
+    }
+    g_main_context_unref(context);
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(
+        arrived.wait_for(lock, std::chrono::seconds(10), [&] { return heard.size() >= 2; }));
+    EXPECT_EQ(heard, (std::vector<std::pair<std::string, std::string>>{{"named", "x11:3a00007"},
+                                                                       {"unnamed", ""}}));
 }
 
 // A program that posts and ends at once: its main context never runs again.
