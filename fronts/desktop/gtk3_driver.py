@@ -10,6 +10,7 @@ by their titles and activated through their AT-SPI action.
 import argparse
 import os
 import signal
+import subprocess
 import sys
 import time
 import urllib.parse
@@ -96,6 +97,13 @@ SHOWS_HIDDEN = {
     "thunar": lambda: xfconf_property("thunar", "/last-show-hidden") == "true",
 }
 
+# How a user hides hidden items again: Ctrl+H, except in Caja, whose Ctrl+H is the window's alone
+# and leaves the preference its windows follow, which its preferences window changes.
+HIDE_HIDDEN = {
+    "caja": lambda fm: subprocess.run(["gsettings", "set", "org.mate.caja.preferences",
+                                       "show-hidden-files", "false"], timeout=30),
+}
+
 
 def hidden_items(fm):
     """Hide and Unhide show in the view with no reload by the user, and Show Hidden Items turns on
@@ -137,7 +145,8 @@ def hidden_items(fm):
     fm.right_click(fm.cell(HIDE_ME))
     activate(fm.entry("Unhide “%s”" % HIDE_ME))
     wait_for(HIDE_ME + " out of .hidden", lambda: HIDE_ME not in hidden_list(fm.folder))
-    until("the file manager's own setting to hide hidden items", lambda: key(fm.window, "ctrl+h"),
+    hide_hidden = HIDE_HIDDEN.get(fm.app_name, lambda fm: key(fm.window, "ctrl+h"))
+    until("the file manager's own setting to hide hidden items", lambda: hide_hidden(fm),
           lambda: not shows_hidden())
     took = outcome_after("%s to leave the view and %s to stay" % (DOT_FILE, HIDE_ME),
                          lambda: fm.cell_now(DOT_FILE) is None and fm.cell_now(HIDE_ME))
