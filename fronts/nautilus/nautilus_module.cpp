@@ -15,8 +15,8 @@ extern "C" {
 
 #include "fronts/common/file_manager_settings.h"
 #include "fronts/common/menu_provider_type.h"
-#include "fronts/common/setting_only_window.h"
 #include "fronts/gtk4/gtk4_services.h"
+#include "fronts/gtk4/gtk4_window.h"
 
 namespace KorvaneFinderSync {
 namespace {
@@ -38,7 +38,7 @@ struct NautilusApi {
     static std::shared_ptr<FileManagerWindow> window(void*) {
         // GNOME Files 43 shows hidden files as GTK 4's file chooser is set, and its own Show
         // Hidden Files changes that key.
-        return std::make_shared<SettingOnlyWindow>([] {
+        return Gtk4Window::active([] {
             return FileManagerSettings::turnOnGSetting("org.gtk.gtk4.Settings.FileChooser",
                                                        "show-hidden");
         });
