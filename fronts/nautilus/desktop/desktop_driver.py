@@ -238,6 +238,8 @@ def run(folder, other_folder, output, nautilus_log, host_pid):
     print("ok: the host acknowledged the request")
 
     hidden_items(window, folder, output)
+    # Hide and Unhide have GNOME Files load the folder again, which makes its cells anew.
+    cell = wait_for("the file a.txt in the view", lambda: cell_now("a.txt"))
 
     two_windows(folder, other_folder, output, nautilus_log, started, window, cell)
 
@@ -482,13 +484,19 @@ def menu_fits_screen(open_menu_on, host, output):
             ix, iy, iw, ih = extents(item)
             node = item.parent
             while node is not None and node.getRoleName() not in ("frame", "application"):
-                nx, ny, nw, nh = extents(node)
+                try:
+                    nx, ny, nw, nh = extents(node)
+                except NotImplementedError:
+                    # A node with no place on the screen, which can cut nothing off.
+                    node = node.parent
+                    continue
                 if nw > 0 and nh > 0 and not (nx <= ix and ny <= iy and ix + iw <= nx + nw
                                               and iy + ih <= ny + nh):
                     raise Failure("the menu of %s cuts %r off: it lies at %r, its %s at %r"
                                   % (name, item.name, (ix, iy, iw, ih), node.getRoleName(),
                                      (nx, ny, nw, nh)))
-                node = node.parent
+                # The popover ends the menu; it lies inside the view it points at, not within.
+                node = None if node.getRoleName() == "menu" else node.parent
         top = min(extents(item)[1] for item in items)
         bottom = max(extents(item)[1] + extents(item)[3] for item in items)
         popups, screen_height = popups_on_screen()
