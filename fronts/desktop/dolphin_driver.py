@@ -19,10 +19,12 @@ import urllib.parse
 import pyatspi
 from gi.repository import GLib
 
-from kv_desktop import (STEP_TIMEOUT, Failure, activate, alerts_on_screen, application,
-                        button_labelled, cancel_delete_question, check_copied_urls, click_at,
-                        copy_until_it_sticks, descendants, host_is_running, run_driver,
-                        screen_extents, screenshot, text_of, wait_for, window_id)
+from kv_desktop import (DOT_FILE, HIDE_ME, STEP_TIMEOUT, Failure, activate, alerts_on_screen,
+                        application, button_labelled, cancel_delete_question, check_copied_urls,
+                        check_unchanged, click_at, copy_until_it_sticks, descendants,
+                        file_chooser_settings, hidden_list, host_is_running,
+                        make_hidden_items_fixture, outcome_after, run_driver, screen_extents,
+                        screenshot, text_of, until, wait_for, window_id)
 
 
 class Dolphin:
@@ -87,6 +89,11 @@ class Dolphin:
     def menu_at(self, x, y):
         return self._menu_after(lambda: click_at(x, y, 3))
 
+    def cell_now(self, name):
+        cells = descendants(self.app(), lambda a: a.getRoleName() == "table cell"
+                            and a.name == name)
+        return next(iter(c for c in cells if screen_extents(c)[2] > 0), None)
+
     def close_menus(self):
         for _ in range(3):
             subprocess.run(["xdotool", "key", "Escape"], timeout=10)
@@ -133,6 +140,90 @@ def check_dialog_over_window(dolphin):
     cancel_delete_question(path, window, dolphin.output,
                            os.path.join(dolphin.output, "host.log"))
     print("ok: the delete question was transient for the Dolphin window; Cancel kept keep.txt")
+
+
+def view_properties(folder):
+    """What Dolphin stored of the folder's view: its view properties, in the folder's attributes
+    or in a .directory file (in the folder, among Dolphin's data, or the one for all folders)."""
+    data = os.environ.get("XDG_DATA_HOME", os.path.expanduser("~/.local/share"))
+    found = []
+    try:
+        found.append(os.getxattr(folder, "user.kde.fm.viewproperties#1").decode("utf-8", "replace"))
+    except OSError:
+        pass
+    for path in (os.path.join(folder, ".directory"),
+                 os.path.join(data, "dolphin", "view_properties", "local") + folder
+                 + "/.directory",
+                 os.path.join(data, "dolphin", "view_properties", "global", ".directory")):
+        try:
+            with open(path, encoding="utf-8", errors="replace") as stored:
+                found.append(stored.read())
+        except OSError:
+            pass
+    return "\n".join(found)
+
+
+def shows_hidden(folder):
+    return "HiddenFilesShown=true" in view_properties(folder)
+
+
+def hidden_items(dolphin):
+    """Hide and Unhide show in the view with no reload by the user, and Show Hidden Items turns on
+    Dolphin's own view setting, and no other program's.
+
+    Unhide is seen with hidden items shown, then hidden again with Dolphin's own key: the
+    unhidden file must stay while the file hidden by its name goes."""
+    folder = dolphin.folder
+    make_hidden_items_fixture(folder)
+    dolphin.cell(HIDE_ME)
+    if shows_hidden(folder) or dolphin.cell_now(DOT_FILE):
+        raise Failure("hidden items show before Show Hidden Items")
+    choosers = file_chooser_settings()
+
+    def menu_on_alone(name):
+        # A click first, so that the menu is of that file alone and not of what was selected.
+        x, y, width, height = screen_extents(dolphin.cell(name))
+        click_at(x + width // 2, y + height - 12, 1)
+        time.sleep(0.5)
+        return dolphin.menu_on(dolphin.cell(name))
+
+    activate(entry(menu_on_alone(HIDE_ME), "Hide “%s”" % HIDE_ME))
+    took = outcome_after(HIDE_ME + " to leave the view", lambda: dolphin.cell_now(HIDE_ME) is None)
+    if HIDE_ME not in hidden_list(folder):
+        raise Failure(".hidden holds %r" % hidden_list(folder))
+    time.sleep(0.5)
+    screenshot(dolphin.output, "after-hide.png")
+    print("ok: Hide took %s out of the view by itself (after %.1f s)" % (HIDE_ME, took))
+
+    x, y, width, height = screen_extents(dolphin.cell("a.txt"))
+    click_at(x + width // 2, y + height * 3, 1)
+    time.sleep(0.5)
+    menu = dolphin.menu_at(x + width // 2, y + height * 3)
+    activate(entry(menu, "Show Hidden Items"))
+    wait_for("Dolphin's view properties to show hidden items", lambda: shows_hidden(folder))
+    took = outcome_after("%s and %s in the view" % (DOT_FILE, HIDE_ME),
+                         lambda: dolphin.cell_now(DOT_FILE) and dolphin.cell_now(HIDE_ME))
+    check_unchanged(choosers, file_chooser_settings(), "GTK's file chooser setting")
+    print("ok: Show Hidden Items turned on Dolphin's own view setting and the view shows hidden "
+          "items (after %.1f s); GTK's file chooser settings stay %r" % (took, choosers))
+    dolphin.close_menus()
+
+    activate(entry(menu_on_alone(HIDE_ME), "Unhide “%s”" % HIDE_ME))
+    wait_for(HIDE_ME + " out of .hidden", lambda: HIDE_ME not in hidden_list(folder))
+    dolphin.close_menus()
+    until("Dolphin's view properties to hide hidden items",
+          lambda: subprocess.run(["xdotool", "key", "ctrl+h"], timeout=10),
+          lambda: not shows_hidden(folder))
+    took = outcome_after("%s to leave the view and %s to stay" % (DOT_FILE, HIDE_ME),
+                         lambda: dolphin.cell_now(DOT_FILE) is None and dolphin.cell_now(HIDE_ME))
+    print("ok: after Unhide, %s stays in the view with hidden items hidden again (after %.1f s)"
+          % (HIDE_ME, took))
+
+
+SUBMENUS = (("Open Here With", "Terminal"), ("New File", "Text File"),
+            ("Common Folders", "常用"))
+OWN_TITLES = {"Copy Path", "Copy File Name", "Open Here With", "New File", "Common Folders",
+              "Launch Korvane", "Show Hidden Items"}
 
 
 def run(dolphin, host_pid):
@@ -204,6 +295,8 @@ def run(dolphin, host_pid):
     screenshot(dolphin.output, "menu-files-and-folder.png")
     print("ok: the menu of files and a folder selected together offers Copy Path")
     dolphin.close_menus()
+
+    hidden_items(dolphin)
 
     os.kill(host_pid, signal.SIGTERM)
     wait_for("the host to stop", lambda: not host_is_running())

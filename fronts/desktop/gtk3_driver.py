@@ -10,16 +10,19 @@ by their titles and activated through their AT-SPI action.
 import argparse
 import os
 import signal
+import subprocess
 import sys
 import time
 import urllib.parse
 
 import pyatspi
 
-from kv_desktop import (Failure, activate, alerts_on_screen, application, button_labelled,
-                        cancel_delete_question, check_copied_urls, click_at, copy_until_it_sticks,
-                        descendants, host_is_running, key, run_driver, screen_extents, screenshot,
-                        showing, text_of, until, wait_for, window_id)
+from kv_desktop import (DOT_FILE, HIDE_ME, Failure, activate, alerts_on_screen, application,
+                        button_labelled, cancel_delete_question, check_copied_urls,
+                        check_unchanged, click_at, copy_until_it_sticks, descendants,
+                        file_chooser_settings, gsetting, hidden_list, host_is_running, key,
+                        make_hidden_items_fixture, outcome_after, run_driver, screen_extents,
+                        screenshot, showing, text_of, until, wait_for, window_id, xfconf_property)
 
 # Each submenu with an entry it must hold, and the picture taken while it is open.
 SUBMENUS = (("Open Here With", "Terminal", "menu-file-open-with.png"),
@@ -102,6 +105,70 @@ def check_dialog_over_window(fm):
           "keep.txt")
 
 
+# Whether the file manager shows hidden items, as its own store holds it.
+SHOWS_HIDDEN = {
+    "nemo": lambda: gsetting("org.nemo.preferences", "show-hidden-files") == "true",
+    "caja": lambda: gsetting("org.mate.caja.preferences", "show-hidden-files") == "true",
+    "thunar": lambda: xfconf_property("thunar", "/last-show-hidden") == "true",
+}
+
+# How a user hides hidden items again: Ctrl+H, except in Caja, whose Ctrl+H is the window's alone
+# and leaves the preference its windows follow, which its preferences window changes.
+HIDE_HIDDEN = {
+    "caja": lambda fm: subprocess.run(["gsettings", "set", "org.mate.caja.preferences",
+                                       "show-hidden-files", "false"], timeout=30),
+}
+
+
+def hidden_items(fm):
+    """Hide and Unhide show in the view with no reload by the user, and Show Hidden Items turns on
+    the file manager's own setting, and no other program's.
+
+    Unhide is seen with hidden items shown, then hidden again with the file manager's own key:
+    the unhidden file must stay while the file hidden by its name goes, which it does only once
+    the view has taken in the changed list."""
+    shows_hidden = SHOWS_HIDDEN[fm.app_name]
+    make_hidden_items_fixture(fm.folder)
+    fm.cell(HIDE_ME)
+    if shows_hidden() or fm.cell_now(DOT_FILE):
+        raise Failure("hidden items show before Show Hidden Items")
+    choosers = file_chooser_settings()
+
+    fm.right_click(fm.cell(HIDE_ME))
+    activate(fm.entry("Hide “%s”" % HIDE_ME))
+    took = outcome_after(HIDE_ME + " to leave the view", lambda: fm.cell_now(HIDE_ME) is None)
+    if HIDE_ME not in hidden_list(fm.folder):
+        raise Failure(".hidden holds %r" % hidden_list(fm.folder))
+    time.sleep(0.5)
+    screenshot(fm.output, "after-hide.png")
+    print("ok: Hide took %s out of the view by itself (after %.1f s)" % (HIDE_ME, took))
+
+    rows = [screen_extents(cell) for cell in descendants(
+        fm.app(), lambda a: a.getRoleName() == "table cell" and showing(a))]
+    x, _, width, height = screen_extents(fm.cell("a.txt"))
+    below = max(top + row_height for _, top, _, row_height in rows) + height * 2
+    click_at(x + width // 2, below, 1)
+    click_at(x + width // 2, below, 3)
+    activate(fm.entry("Show Hidden Items"))
+    wait_for("the file manager's own setting to show hidden items", shows_hidden)
+    took = outcome_after("%s and %s in the view" % (DOT_FILE, HIDE_ME),
+                         lambda: fm.cell_now(DOT_FILE) and fm.cell_now(HIDE_ME))
+    check_unchanged(choosers, file_chooser_settings(), "GTK's file chooser setting")
+    print("ok: Show Hidden Items turned on %s's own setting and the view shows hidden items "
+          "(after %.1f s); GTK's file chooser settings stay %r" % (fm.app_name, took, choosers))
+
+    fm.right_click(fm.cell(HIDE_ME))
+    activate(fm.entry("Unhide “%s”" % HIDE_ME))
+    wait_for(HIDE_ME + " out of .hidden", lambda: HIDE_ME not in hidden_list(fm.folder))
+    hide_hidden = HIDE_HIDDEN.get(fm.app_name, lambda fm: key(fm.window, "ctrl+h"))
+    until("the file manager's own setting to hide hidden items", lambda: hide_hidden(fm),
+          lambda: not shows_hidden())
+    took = outcome_after("%s to leave the view and %s to stay" % (DOT_FILE, HIDE_ME),
+                         lambda: fm.cell_now(DOT_FILE) is None and fm.cell_now(HIDE_ME))
+    print("ok: after Unhide, %s stays in the view with hidden items hidden again (after %.1f s)"
+          % (HIDE_ME, took))
+
+
 def run(fm):
     fm.start()
     a_txt, b_txt = (os.path.join(fm.folder, name) for name in ("a.txt", "b.txt"))
@@ -162,6 +229,8 @@ def run(fm):
         raise Failure("an alert came up after the click: %r" % [a.name for a in alerts])
     print("ok: the host acknowledged the request")
     check_dialog_over_window(fm)
+
+    hidden_items(fm)
 
     # Without the host the menu offers to start it; there is no host to start here, so the click
     # ends in the host's alert, modal over the window, until its button dismisses it.

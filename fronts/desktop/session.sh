@@ -8,24 +8,16 @@ program=$1 app=$2
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=testing/desktop/session.sh
 source "$here/../../testing/desktop/session.sh"
+kv_settings_on_disk
 
 folder="$work/文件夹"
-mkdir -p "$folder" "$work/常用"
+mkdir -p "$folder"
 printf 'a\n' >"$folder/a.txt"
 printf 'b\n' >"$folder/b.txt"
 
 # Icons in menus, as a user who wants them sets it: Nemo and Thunar draw them only then.
 mkdir -p "$XDG_CONFIG_HOME/gtk-3.0"
 printf '[Settings]\ngtk-menu-images=true\n' >"$XDG_CONFIG_HOME/gtk-3.0/settings.ini"
-
-# A terminal for "Open Here With", with an icon of the theme.
-cat >"$XDG_DATA_HOME/applications/kv-terminal.desktop" <<ENTRY
-[Desktop Entry]
-Type=Application
-Name=终端
-Exec=true
-Icon=utilities-terminal
-ENTRY
 
 kv_start_accessibility
 if [ "$program" = dolphin ]; then
@@ -50,14 +42,7 @@ if [ "$program" = dolphin ]; then
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
 fi
 
-kv_host config reset
-kv_host config enable openWith
-kv_host config enable commonDirectories
-kv_host config enable directDelete
-kv_host config add-app --name 终端 --bundle-id kv-terminal \
-    --path "$XDG_DATA_HOME/applications/kv-terminal.desktop" --passes-directory
-kv_host config add-dir "$work/常用" --name 常用
-kv_start_host "$output/host.log"
+kv_start_menu_host directDelete
 
 case "$program" in
     caja) "$program" --no-desktop "$folder" >"$output/$program.log" 2>&1 & ;;

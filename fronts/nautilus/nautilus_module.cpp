@@ -15,9 +15,9 @@ extern "C" {
 
 #include "fronts/common/file_manager_settings.h"
 #include "fronts/common/menu_provider_type.h"
-#include "fronts/common/setting_only_window.h"
 #include "fronts/gtk4/gtk4_active_window.h"
 #include "fronts/gtk4/gtk4_services.h"
+#include "fronts/gtk4/gtk4_window.h"
 
 namespace KorvaneFinderSync {
 namespace {
@@ -41,12 +41,10 @@ struct NautilusApi {
         gtk4ExportActiveWindow();
         // GNOME Files 43 shows hidden files as GTK 4's file chooser is set, and its own Show
         // Hidden Files changes that key.
-        return std::make_shared<SettingOnlyWindow>(
-            [] {
-                return FileManagerSettings::turnOnGSetting("org.gtk.gtk4.Settings.FileChooser",
-                                                           "show-hidden");
-            },
-            gtk4ActiveWindow);
+        return Gtk4Window::active([] {
+            return FileManagerSettings::turnOnGSetting("org.gtk.gtk4.Settings.FileChooser",
+                                                       "show-hidden");
+        });
     }
     static GType providerInterface() { return NAUTILUS_TYPE_MENU_PROVIDER; }
     static void itemsUpdated(Provider* provider) {

@@ -11,6 +11,7 @@ extern "C" {
 #include <thunarx/thunarx.h>
 }
 
+#include <optional>
 #include <string>
 
 #include "fronts/common/extension_menus.h"
@@ -40,9 +41,54 @@ const char moduleAnchor = 0;
 FileManagerFront* front = nullptr;
 GType types[1];
 
-// Thunar keeps its preferences in xfconf, and its windows follow "last-show-hidden".
-bool showHidden(GtkWidget*) {
-    return FileManagerSettings::turnOnXfconfProperty("thunar", "/last-show-hidden");
+struct FoundView {
+    GType type;
+    GtkWidget* view = nullptr;
+};
+
+void findShownView(GtkWidget* widget, gpointer data) {
+    auto* found = static_cast<FoundView*>(data);
+    if (found->view != nullptr || !gtk_widget_get_mapped(widget))
+        return;
+    if (G_TYPE_CHECK_INSTANCE_TYPE(widget, found->type)) {
+        found->view = widget;
+        return;
+    }
+    if (GTK_IS_CONTAINER(widget))
+        gtk_container_forall(GTK_CONTAINER(widget), findShownView, data);
+}
+
+// Whether the folder view on show in `window` shows hidden files, as its "show-hidden" says;
+// nothing when there is no such view.
+std::optional<bool> viewShowsHidden(GtkWidget* window) {
+    FoundView found{g_type_from_name("ThunarView")};
+    if (window == nullptr || found.type == 0)
+        return std::nullopt;
+    findShownView(window, &found);
+    if (found.view == nullptr)
+        return std::nullopt;
+    GParamSpec* property =
+        g_object_class_find_property(G_OBJECT_GET_CLASS(found.view), "show-hidden");
+    if (property == nullptr || property->value_type != G_TYPE_BOOLEAN ||
+        (property->flags & G_PARAM_READABLE) == 0)
+        return std::nullopt;
+    gboolean shown = FALSE;
+    g_object_get(found.view, "show-hidden", &shown, nullptr);
+    return shown != FALSE;
+}
+
+// A Thunar window reads "last-show-hidden" from xfconf only as it opens, and then keeps its own
+// choice, which its folder views follow. Its Ctrl+H turns that over in the window and stores it
+// in xfconf, so that is pressed, unless the view shows hidden files already. Where no view tells
+// (another Thunar), the preference alone is set.
+bool showHidden(GtkWidget* window) {
+    const auto shown = viewShowsHidden(window);
+    if (!shown)
+        return FileManagerSettings::turnOnXfconfProperty("thunar", "/last-show-hidden");
+    if (*shown)
+        return true;
+    gtk_accel_groups_activate(G_OBJECT(window), GDK_KEY_h, GDK_CONTROL_MASK);
+    return viewShowsHidden(window).value_or(false);
 }
 
 std::shared_ptr<FileManagerWindow> windowOf(GtkWidget* window) {

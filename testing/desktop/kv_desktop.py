@@ -344,3 +344,55 @@ def run_driver(name, output, body, failure_picture="failure.png"):
         return 1
     print("%s desktop test: passed; screenshots in %s" % (name, output))
     return 0
+
+
+# Hidden items, as every file manager's test checks them: a file to hide and unhide, and one
+# hidden by its name, which shows exactly when the file manager shows hidden items.
+HIDE_ME = "hide-me.txt"
+DOT_FILE = ".dot-file"
+
+
+def make_hidden_items_fixture(folder):
+    for name in (HIDE_ME, DOT_FILE):
+        with open(os.path.join(folder, name), "w", encoding="utf-8") as out:
+            out.write(name + "\n")
+
+
+def hidden_list(folder):
+    try:
+        with open(os.path.join(folder, ".hidden"), encoding="utf-8") as listed:
+            return [line.rstrip("\r\n") for line in listed]
+    except FileNotFoundError:
+        return []
+
+
+def gsetting(schema, key):
+    """A key as the file manager stored it: the session keeps settings in a key file (see
+    kv_settings_on_disk), so another process reads what the file manager wrote."""
+    result = subprocess.run(["gsettings", "get", schema, key], capture_output=True, text=True,
+                            timeout=30)
+    return result.stdout.strip() if result.returncode == 0 else None
+
+
+def xfconf_property(channel, prop):
+    result = subprocess.run(["xfconf-query", "-c", channel, "-p", prop], capture_output=True,
+                            text=True, timeout=30)
+    return result.stdout.strip() if result.returncode == 0 else None
+
+
+def file_chooser_settings():
+    """GTK's file chooser settings, which only GNOME Files may change as its own."""
+    return {schema: gsetting(schema, "show-hidden")
+            for schema in ("org.gtk.Settings.FileChooser", "org.gtk.gtk4.Settings.FileChooser")}
+
+
+def outcome_after(what, probe, timeout=STEP_TIMEOUT):
+    """Waits for the outcome and says how long it took, for the log: the check is the outcome."""
+    began = time.monotonic()
+    wait_for(what, probe, timeout)
+    return time.monotonic() - began
+
+
+def check_unchanged(before, after, what):
+    if before != after:
+        raise Failure("%s changed from %r to %r" % (what, before, after))

@@ -63,6 +63,38 @@ kv_start_host() {
     kv_fail "the host did not come up: $(cat "$log")"
 }
 
+# A file manager's settings in a key file in the test's own folder rather than in its process's
+# memory: the driver reads there what the file manager's own setting became.
+kv_settings_on_disk() {
+    export GSETTINGS_BACKEND=keyfile
+}
+
+# The host with the configuration every file manager's menu is shown with: Open Here With with a
+# terminal that has an icon of the theme, and Common Folders with one folder. Sets host_pid.
+# shellcheck disable=SC2120 # the actions besides are for the callers that want them
+kv_start_menu_host() {
+    mkdir -p "$work/常用"
+    cat >"$XDG_DATA_HOME/applications/kv-terminal.desktop" <<ENTRY
+[Desktop Entry]
+Type=Application
+Name=终端
+Exec=true
+Icon=utilities-terminal
+ENTRY
+    kv_host config reset
+    kv_host config enable openWith
+    kv_host config enable commonDirectories
+    kv_host config add-app --name 终端 --bundle-id kv-terminal \
+        --path "$XDG_DATA_HOME/applications/kv-terminal.desktop" --passes-directory
+    kv_host config add-dir "$work/常用" --name 常用
+    # The actions the caller names besides (directDelete, say) are on too.
+    local action
+    for action in "$@"; do
+        kv_host config enable "$action"
+    done
+    kv_start_host "$output/host.log"
+}
+
 # Runs a driver with Debian's interpreter, whatever python3 comes first on PATH: the bindings
 # live there.
 kv_driver() {

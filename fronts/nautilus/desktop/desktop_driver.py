@@ -16,9 +16,10 @@ import subprocess
 import sys
 import time
 
-from kv_desktop import (Failure, activate, alerts_on_screen, application, button_labelled,
-                        check_transient_for, click_at, clipboard, copy_until_it_sticks,
-                        descendants, host_is_running, is_button, on_screen, run_driver,
+from kv_desktop import (DOT_FILE, HIDE_ME, Failure, activate, alerts_on_screen, application,
+                        button_labelled, check_transient_for, check_unchanged, click_at, clipboard,
+                        copy_until_it_sticks, descendants, gsetting, hidden_list, host_is_running,
+                        is_button, make_hidden_items_fixture, on_screen, outcome_after, run_driver,
                         screenshot, text_of, title_of, until, wait_for, window_extents, window_id)
 
 
@@ -97,6 +98,78 @@ def alerts():
     return alerts_on_screen(nautilus(), showing_only=False)
 
 
+# GNOME Files 43's own setting for hidden items is GTK 4's file chooser key; GTK 3's must stay.
+OWN_SETTING = ("org.gtk.gtk4.Settings.FileChooser", "show-hidden")
+OTHER_SETTING = ("org.gtk.Settings.FileChooser", "show-hidden")
+
+
+def cell_now(name):
+    return next(iter(descendants(nautilus(), lambda a: a.getRoleName() == "table cell"
+                                 and a.name == name and on_screen(a))), None)
+
+
+def hidden_items(window, folder, output):
+    """Hide and Unhide show in the view with no reload by the user, and Show Hidden Items turns on
+    GNOME Files' own setting, and no other program's.
+
+    Unhide is seen with hidden items shown, then hidden again with GNOME Files' own key: the
+    unhidden file must stay while the file hidden by its name goes."""
+    def shows_hidden():
+        return gsetting(*OWN_SETTING) == "true"
+
+    def click_alone(name):
+        # A click first, so that the menu is of that file alone.
+        cell = wait_for("the item " + name, lambda: cell_now(name))
+        x, y, width, height = extents(cell)
+        click_at(x + width // 2, y + height // 2, 1, window)
+        time.sleep(0.3)
+        return cell
+
+    make_hidden_items_fixture(folder)
+    wait_for(HIDE_ME + " in the view", lambda: cell_now(HIDE_ME))
+    if shows_hidden() or cell_now(DOT_FILE):
+        raise Failure("hidden items show before Show Hidden Items")
+    other = gsetting(*OTHER_SETTING)
+
+    hide = "Hide “%s”" % HIDE_ME
+    activate(right_click_until(window, click_alone(HIDE_ME), hide))
+    took = outcome_after(HIDE_ME + " to leave the view", lambda: cell_now(HIDE_ME) is None)
+    if HIDE_ME not in hidden_list(folder):
+        raise Failure(".hidden holds %r" % hidden_list(folder))
+    close_menus()
+    time.sleep(0.5)
+    screenshot(output, "after-hide.png")
+    print("ok: Hide took %s out of the view by itself (after %.1f s)" % (HIDE_ME, took))
+
+    view = wait_for("the file view", lambda: next(iter(descendants(
+        nautilus(), lambda a: a.getRoleName() == "table" and on_screen(a))), None))
+    x, y, width, height = extents(view)
+    click_at(x + width - 20, y + height - 20, 1, window)
+    until("the background's menu", lambda: right_click(window, x + width - 20, y + height - 20),
+          lambda: visible_menu_items("Show Hidden Items"))
+    activate(visible_menu_item("Show Hidden Items"))
+    wait_for("GNOME Files' own setting to show hidden items", shows_hidden)
+    took = outcome_after("%s and %s in the view" % (DOT_FILE, HIDE_ME),
+                         lambda: cell_now(DOT_FILE) and cell_now(HIDE_ME))
+    check_unchanged(other, gsetting(*OTHER_SETTING), "GTK 3's file chooser setting")
+    print("ok: Show Hidden Items turned on %s %s and the view shows hidden items (after %.1f s); "
+          "%s %s stays %s" % (OWN_SETTING + (took,) + OTHER_SETTING + (other,)))
+
+    activate(right_click_until(window, click_alone(HIDE_ME), "Unhide “%s”" % HIDE_ME))
+    wait_for(HIDE_ME + " out of .hidden", lambda: HIDE_ME not in hidden_list(folder))
+    close_menus()
+
+    def hide_hidden_items():
+        subprocess.run(["xdotool", "windowfocus", window], timeout=10)
+        subprocess.run(["xdotool", "key", "ctrl+h"], timeout=10)
+    until("GNOME Files' own setting to hide hidden items", hide_hidden_items,
+          lambda: not shows_hidden())
+    took = outcome_after("%s to leave the view and %s to stay" % (DOT_FILE, HIDE_ME),
+                         lambda: cell_now(DOT_FILE) is None and cell_now(HIDE_ME))
+    print("ok: after Unhide, %s stays in the view with hidden items hidden again (after %.1f s)"
+          % (HIDE_ME, took))
+
+
 def run(folder, other_folder, output, nautilus_log, host_pid):
     started = time.time()
     title = os.path.basename(folder)
@@ -163,6 +236,10 @@ def run(folder, other_folder, output, nautilus_log, host_pid):
     if came_up:
         raise Failure("an alert came up after the click: %r" % [a.name for a in came_up])
     print("ok: the host acknowledged the request")
+
+    hidden_items(window, folder, output)
+    # Hide and Unhide have GNOME Files load the folder again, which makes its cells anew.
+    cell = wait_for("the file a.txt in the view", lambda: cell_now("a.txt"))
 
     two_windows(folder, other_folder, output, nautilus_log, started, window, cell)
 
@@ -276,7 +353,7 @@ def two_windows(folder, other_folder, output, nautilus_log, started, first_windo
           "clipboard" % expected)
 
 
-def run_german(folder, output, host_log, terminal_record):
+def run_german(folder, output, host_log, terminal_record, host):
     """GNOME Files under de_DE.UTF-8: the menu and the host speak German from their catalogues;
     a terminal preset starts in the chosen folder; Hide takes the item out of the view at once;
     the delete question names the file and cancels by default."""
@@ -362,6 +439,83 @@ def run_german(folder, output, host_log, terminal_record):
         raise Failure("keep.txt was deleted although the question was cancelled")
     print("ok: the delete question named keep.txt; Return cancelled it and nothing was deleted")
 
+    menu_fits_screen(open_menu_on, host, output)
+
+
+def popups_on_screen():
+    """The X windows of open popovers (mapped, override-redirect) as (x, y, width, height), and
+    the screen's height."""
+    root = subprocess.run(["xwininfo", "-root", "-children"], capture_output=True, text=True,
+                          timeout=30).stdout
+    screen = subprocess.run(["xwininfo", "-root"], capture_output=True, text=True,
+                            timeout=30).stdout
+    height = int(next(line for line in screen.splitlines() if "Height:" in line).split()[-1])
+    popups = []
+    for line in root.splitlines():
+        words = line.split()
+        if not words or not words[0].startswith("0x"):
+            continue
+        info = subprocess.run(["xwininfo", "-id", words[0]], capture_output=True, text=True,
+                              timeout=30).stdout
+        if "IsViewable" not in info or "Override Redirect State: yes" not in info:
+            continue
+        fields = {}
+        for item in info.splitlines():
+            name, _, value = item.strip().partition(":")
+            fields[name] = value.strip()
+        popups.append(tuple(int(fields[name]) for name in (
+            "Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")))
+    return popups, height
+
+
+def menu_fits_screen(open_menu_on, host, output):
+    """With the default configuration the whole menu of a file and of a folder fits the screen:
+    every entry lies inside each of its containers (a menu too tall for the screen scrolls, and
+    cuts entries off), and the menu's window lies on the screen."""
+    result = subprocess.run([host, "config", "reset"], capture_output=True, text=True, timeout=30)
+    if result.returncode != 0:
+        raise Failure("the host refused config reset: " + result.stdout + result.stderr)
+    for name in ("notes.txt", "projekt"):
+        # Menus built before the reset are rebuilt once the extension has reread it.
+        until("the default configuration's menu of " + name,
+              lambda: (close_menus(), open_menu_on(name, "Pfad kopieren")),
+              lambda: not visible_menu_items("Hier öffnen mit"), attempts=6)
+        time.sleep(0.5)
+        items = [item for item in descendants(nautilus(), lambda a: a.getRoleName() == "menu item")
+                 if on_screen(item)]
+        for item in items:
+            ix, iy, iw, ih = extents(item)
+            node = item.parent
+            while node is not None and node.getRoleName() not in ("frame", "application"):
+                try:
+                    nx, ny, nw, nh = extents(node)
+                except NotImplementedError:
+                    # A node with no place on the screen, which can cut nothing off.
+                    node = node.parent
+                    continue
+                if nw > 0 and nh > 0 and not (nx <= ix and ny <= iy and ix + iw <= nx + nw
+                                              and iy + ih <= ny + nh):
+                    raise Failure("the menu of %s cuts %r off: it lies at %r, its %s at %r"
+                                  % (name, item.name, (ix, iy, iw, ih), node.getRoleName(),
+                                     (nx, ny, nw, nh)))
+                # The popover ends the menu; it lies inside the view it points at, not within.
+                node = None if node.getRoleName() == "menu" else node.parent
+        top = min(extents(item)[1] for item in items)
+        bottom = max(extents(item)[1] + extents(item)[3] for item in items)
+        popups, screen_height = popups_on_screen()
+        if not popups:
+            raise Failure("no window of the menu of %s on the screen" % name)
+        for x, y, width, height in popups:
+            if y < 0 or y + height > screen_height:
+                raise Failure("the menu of %s spans %d to %d on a screen %d high"
+                              % (name, y, y + height, screen_height))
+        screenshot(output, "default-menu-%s.png" % ("folder" if name == "projekt" else "file"))
+        print("ok: with the default configuration the menu of %s has %d entries over %d pixels, "
+              "in a window %d pixels high from y=%d, on a screen %d high"
+              % (name, len(items), bottom - top, max(p[3] for p in popups),
+                 min(p[1] for p in popups), screen_height))
+    close_menus()
+
 
 def main():
     parser = argparse.ArgumentParser()
@@ -373,10 +527,12 @@ def main():
     parser.add_argument("--host-pid", type=int)
     parser.add_argument("--host-log")
     parser.add_argument("--terminal-record")
+    parser.add_argument("--host")
     args = parser.parse_args()
     if args.phase == "german":
         def body():
-            run_german(args.folder, args.output, args.host_log, args.terminal_record)
+            run_german(args.folder, args.output, args.host_log, args.terminal_record,
+                       args.host)
     else:
         def body():
             run(args.folder, args.other_folder, args.output, args.nautilus_log, args.host_pid)

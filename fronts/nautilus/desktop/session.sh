@@ -7,31 +7,17 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=testing/desktop/session.sh
 source "$here/../../../testing/desktop/session.sh"
+kv_settings_on_disk
 
 folder="$work/文件夹"
 other="$work/另一个文件夹"
-mkdir -p "$folder" "$other" "$work/常用"
+mkdir -p "$folder" "$other"
 printf 'a\n' >"$folder/a.txt"
 printf 'b\n' >"$folder/b.txt"
 printf 'c\n' >"$other/c.txt"
 
-# A terminal for "Open Here With", with an icon of the theme.
-cat >"$XDG_DATA_HOME/applications/kv-terminal.desktop" <<ENTRY
-[Desktop Entry]
-Type=Application
-Name=终端
-Exec=true
-Icon=utilities-terminal
-ENTRY
-
 kv_start_accessibility
-kv_host config reset
-kv_host config enable openWith
-kv_host config enable commonDirectories
-kv_host config add-app --name 终端 --bundle-id kv-terminal \
-    --path "$XDG_DATA_HOME/applications/kv-terminal.desktop" --passes-directory
-kv_host config add-dir "$work/常用" --name 常用
-kv_start_host "$output/host.log"
+kv_start_menu_host
 
 nautilus --new-window "$folder" >"$output/nautilus.log" 2>&1 &
 nautilus_pid=$!
@@ -73,4 +59,4 @@ nautilus --new-window "$german" >"$output/nautilus-german.log" 2>&1 &
 started $!
 
 kv_driver "$here/desktop_driver.py" --phase german --folder "$german" --output "$output" \
-    --host-log "$output/host-german.log" --terminal-record "$work/terminal"
+    --host-log "$output/host-german.log" --terminal-record "$work/terminal" --host "$host"
