@@ -15,23 +15,23 @@ namespace KorvaneFinderSync {
 
 namespace {
 
-void (*notifyHostCameOrWent)() = nullptr;
+void (*notifyMenusChanged)() = nullptr;
 
 void hostAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer) {
-    if (notifyHostCameOrWent)
-        notifyHostCameOrWent();
+    if (notifyMenusChanged)
+        notifyMenusChanged();
 }
 
 void hostVanished(GDBusConnection*, const gchar*, gpointer) {
-    if (notifyHostCameOrWent)
-        notifyHostCameOrWent();
+    if (notifyMenusChanged)
+        notifyMenusChanged();
 }
 
 }  // namespace
 
 FileManagerFront* startFileManagerFront(ToolkitServices services,
                                         const std::string& localeDirectory,
-                                        void (*hostCameOrWent)()) {
+                                        void (*menusChanged)()) {
     GError* failure = nullptr;
     // The platform takes references of its own.
     const KorvaneLinux::GLibHandles::Object<GDBusConnection> bus(
@@ -48,15 +48,17 @@ FileManagerFront* startFileManagerFront(ToolkitServices services,
                                           std::make_shared<GettextLocalization>(localeDirectory));
     auto controller = std::make_shared<RequestFinderController>();
     auto eventFlags = std::make_shared<SampledEventFlags>(std::move(services.altIsHeld));
+    if (menusChanged && services.watchAlt)
+        services.watchAlt(menusChanged);
     platform.finderController = controller;
     platform.pasteboard = std::move(services.pasteboard);
     platform.eventFlags = eventFlags;
     platform.alerts = std::move(services.alerts);
     platform.images = std::move(services.images);
     auto delegate = std::make_shared<FinderSyncDelegate>(std::move(platform));
-    if (hostCameOrWent) {
+    if (menusChanged) {
         // The watch calls back on the main thread and holds its own reference to the bus.
-        notifyHostCameOrWent = hostCameOrWent;
+        notifyMenusChanged = menusChanged;
         g_bus_watch_name_on_connection(
             bus.get(), std::string(FinderMenuKit::FinderMenuContract::hostBundleID).c_str(),
             G_BUS_NAME_WATCHER_FLAGS_NONE, hostAppeared, hostVanished, nullptr, nullptr);

@@ -39,7 +39,10 @@ if [ "$program" = dolphin ]; then
         sleep 0.1
     done
     [ -n "$a11y" ] || kv_fail "the accessibility bus did not come up"
-    xprop -root -f AT_SPI_BUS 8s -set AT_SPI_BUS "$a11y"
+    # (Under Wayland it asks the session bus, there being no root window.)
+    if [ "${KV_DESKTOP_DISPLAY:-}" != wayland ]; then
+        xprop -root -f AT_SPI_BUS 8s -set AT_SPI_BUS "$a11y"
+    fi
     # Qt asks the registry once at start-up without starting it, so it is started first.
     gdbus call --address "$a11y" --dest org.a11y.atspi.Registry \
         --object-path /org/a11y/atspi/accessible/root --method org.freedesktop.DBus.Peer.Ping \
@@ -56,6 +59,8 @@ kv_host config enable commonDirectories
 kv_host config add-app --name 终端 --bundle-id kv-terminal \
     --path "$XDG_DATA_HOME/applications/kv-terminal.desktop" --passes-directory
 kv_host config add-dir "$work/常用" --name 常用
+# Under Wayland the driver asks the host for its delete question.
+[ "${KV_DESKTOP_DISPLAY:-}" = wayland ] && kv_host config enable directDelete
 kv_start_host "$output/host.log"
 
 case "$program" in
@@ -69,4 +74,4 @@ driver=gtk3_driver.py
 [ "$program" = dolphin ] && driver=dolphin_driver.py
 kv_driver "$here/$driver" --name "$KV_DESKTOP_NAME" --app "$app" \
     --window-title "^$(basename "$folder")( - .*)?\$" --folder "$folder" --output "$output" \
-    --host-pid "$host_pid"
+    --host-pid "$host_pid" --host-log "$output/host.log"
