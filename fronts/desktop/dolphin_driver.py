@@ -87,16 +87,19 @@ class Dolphin:
     def menu_at(self, x, y):
         return self._menu_after(lambda: click_at(x, y, 3))
 
-    def menu_by_keys(self, name):
-        """The menu of the file name, selected as a user does without a pointer: typing its name
-        selects it, and the Menu key opens the menu of the selection."""
+    def select_by_keys(self, name):
+        """Selects the file name as a user does without a pointer: by typing its name."""
         cell = self.cell(name)
+        until(name + " selected", lambda: press(*name),
+              lambda: cell.getState().contains(pyatspi.STATE_SELECTED))
 
-        def select_and_open():
-            until(name + " selected", lambda: press(*name),
-                  lambda: cell.getState().contains(pyatspi.STATE_SELECTED))
-            press("Menu")
-        return self._menu_after(select_and_open)
+    def menu_of_selection(self):
+        """The menu that the Menu key opens for the selection."""
+        return self._menu_after(lambda: press("Menu"))
+
+    def menu_by_keys(self, name):
+        self.select_by_keys(name)
+        return self.menu_of_selection()
 
     def close_menus(self):
         for _ in range(3):
@@ -228,10 +231,12 @@ def run_wayland(dolphin, host_log):
     if alternate in entries(menu):
         raise Failure("the menu offers %r without Alt" % alternate)
     dolphin.close_menus()
-    # Dolphin asks for the menu when it pops up, so Alt is held before the Menu key; no Escape
-    # while Alt is down: Alt+Escape is the compositor's own key.
+    # Dolphin asks for the menu when it pops up, so Alt is held before the Menu key, after the
+    # name is typed (Alt with a letter is a menu bar's key); no Escape while Alt is down:
+    # Alt+Escape is the compositor's own key.
+    dolphin.select_by_keys("b.txt")
     with held("alt"):
-        menu = dolphin._menu_after(lambda: press("Menu"))
+        menu = dolphin.menu_of_selection()
         entry(menu, alternate)
         if plain in entries(menu):
             raise Failure("the menu offers %r while Alt is held" % plain)

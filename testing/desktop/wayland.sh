@@ -38,6 +38,11 @@ wireplumber >"$output/wireplumber.log" 2>&1 &
 started $!
 
 export GDK_BACKEND=wayland QT_QPA_PLATFORM=wayland KV_DESKTOP_DISPLAY=wayland
+# The same for what the bus starts on demand (KDE's helpers), whose environment is the bus's.
+gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+    --method org.freedesktop.DBus.UpdateActivationEnvironment \
+    "{'DISPLAY': '', 'WAYLAND_DISPLAY': '$WAYLAND_DISPLAY', 'GDK_BACKEND': 'wayland',
+      'QT_QPA_PLATFORM': 'wayland'}" >/dev/null
 set +e
 bash "$session" "$@"
 status=$?
