@@ -1,6 +1,8 @@
 # SPDX-License-Identifier: MIT
 """What every desktop test's driver shares: finding things in the accessibility tree, waits on
-outcomes, the mouse and the keyboard, the clipboard, screenshots, and how a driver ends.
+outcomes, the mouse and the keyboard, the clipboard, screenshots, and how a driver ends; under
+X11 (xdotool, import, xclip) or, in a Wayland session, through the compositor (kv_wayland) and
+wl-paste.
 
 A wait's deadline only guards against a hang: it is long, and a slow machine takes what it takes.
 What a test proves is the outcome it waits for, never the time it took.
