@@ -70,8 +70,8 @@ case "$program" in
 esac
 started $!
 
-driver=gtk3_driver.py
-[ "$program" = dolphin ] && driver=dolphin_driver.py
-kv_driver "$here/$driver" --name "$KV_DESKTOP_NAME" --app "$app" \
+driver=(gtk3_driver.py)
+[ "$program" = dolphin ] && driver=(dolphin_driver.py --host-log "$output/host.log")
+kv_driver "$here/${driver[0]}" "${driver[@]:1}" --name "$KV_DESKTOP_NAME" --app "$app" \
     --window-title "^$(basename "$folder")( - .*)?\$" --folder "$folder" --output "$output" \
-    --host-pid "$host_pid" --host-log "$output/host.log"
+    --host-pid "$host_pid"
