@@ -16,23 +16,23 @@ namespace KorvaneFinderSync {
 
 namespace {
 
-void (*notifyHostCameOrWent)() = nullptr;
+void (*notifyMenusChanged)() = nullptr;
 
 void hostAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer) {
-    if (notifyHostCameOrWent)
-        notifyHostCameOrWent();
+    if (notifyMenusChanged)
+        notifyMenusChanged();
 }
 
 void hostVanished(GDBusConnection*, const gchar*, gpointer) {
-    if (notifyHostCameOrWent)
-        notifyHostCameOrWent();
+    if (notifyMenusChanged)
+        notifyMenusChanged();
 }
 
 }  // namespace
 
 FileManagerFront* startFileManagerFront(ToolkitServices services,
                                         const std::string& localeDirectory,
-                                        void (*hostCameOrWent)()) {
+                                        void (*menusChanged)()) {
     GError* failure = nullptr;
     // The platform takes references of its own.
     const KorvaneLinux::GLibHandles::Object<GDBusConnection> bus(
@@ -49,6 +49,8 @@ FileManagerFront* startFileManagerFront(ToolkitServices services,
                                           std::make_shared<GettextLocalization>(localeDirectory));
     auto controller = std::make_shared<RequestFinderController>();
     auto eventFlags = std::make_shared<SampledEventFlags>(std::move(services.altIsHeld));
+    if (menusChanged && services.watchAlt)
+        services.watchAlt(menusChanged);
     platform.finderController = controller;
     platform.pasteboard = std::move(services.pasteboard);
     platform.eventFlags = eventFlags;
@@ -56,12 +58,12 @@ FileManagerFront* startFileManagerFront(ToolkitServices services,
     platform.images = std::move(services.images);
     const auto mainQueue = platform.mainQueue;
     auto delegate = std::make_shared<FinderSyncDelegate>(std::move(platform));
-    if (hostCameOrWent) {
+    if (menusChanged) {
         // A file manager that can be told to ask again gets a background menu at once, and the
         // folder's answer when its scan is done.
-        answerFoldersInBackground(delegate, mainQueue, hostCameOrWent);
+        answerFoldersInBackground(delegate, mainQueue, menusChanged);
         // The watch calls back on the main thread and holds its own reference to the bus.
-        notifyHostCameOrWent = hostCameOrWent;
+        notifyMenusChanged = menusChanged;
         g_bus_watch_name_on_connection(
             bus.get(), std::string(FinderMenuKit::FinderMenuContract::hostBundleID).c_str(),
             G_BUS_NAME_WATCHER_FLAGS_NONE, hostAppeared, hostVanished, nullptr, nullptr);

@@ -64,8 +64,9 @@ class MenuProviderType {
 
     // Tells the file manager that the menus it holds are out of date. It asks for menus when the
     // selection changes, not when one pops up, so without this the same selection keeps offering
-    // what was planned before (such as "Launch Korvane" after the host has started). Runs on the
-    // main thread when the host comes or goes.
+    // what was planned before (such as "Launch Korvane" after the host has started, or the plain
+    // entry after Alt went down). Runs on the main thread when the host comes or goes and when
+    // Alt goes down or up.
     static void menusChanged() {
         for (GSList* node = instances; node; node = node->next)
             Api::itemsUpdated(static_cast<typename Api::Provider*>(node->data));

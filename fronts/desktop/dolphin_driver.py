@@ -19,12 +19,12 @@ import urllib.parse
 import pyatspi
 from gi.repository import GLib
 
-from kv_desktop import (DOT_FILE, HIDE_ME, STEP_TIMEOUT, Failure, activate, alerts_on_screen,
-                        application, button_labelled, cancel_delete_question, check_copied_urls,
-                        check_unchanged, click_at, copy_until_it_sticks, descendants,
-                        file_chooser_settings, hidden_list, host_is_running,
-                        make_hidden_items_fixture, outcome_after, run_driver, screen_extents,
-                        screenshot, text_of, until, wait_for, window_id)
+from kv_desktop import (DOT_FILE, HIDE_ME, STEP_TIMEOUT, WAYLAND, Failure, activate,
+                        alerts_on_screen, application, button_labelled, cancel_delete_question,
+                        check_copied_urls, check_unchanged, click_at, copy_until_it_sticks,
+                        descendants, file_chooser_settings, held, hidden_list, host_is_running,
+                        make_hidden_items_fixture, outcome_after, press, run_driver,
+                        screen_extents, screenshot, text_of, until, wait_for, window_id)
 
 
 class Dolphin:
@@ -70,8 +70,7 @@ class Dolphin:
         # busy machine takes its time to open one.
         deadline = time.monotonic() + STEP_TIMEOUT
         while time.monotonic() < deadline:
-            subprocess.run(["xdotool", "key", "Down"], timeout=10)
-            time.sleep(0.15)
+            press("Down")
             self._drain()
             for item in self.focused:
                 try:
@@ -90,14 +89,28 @@ class Dolphin:
         return self._menu_after(lambda: click_at(x, y, 3))
 
     def cell_now(self, name):
-        cells = descendants(self.app(), lambda a: a.getRoleName() == "table cell"
+        cells = descendants(self.app(), lambda a: a.getRoleName() in ITEM_ROLES
                             and a.name == name)
         return next(iter(c for c in cells if screen_extents(c)[2] > 0), None)
 
+
+    def select_by_keys(self, name):
+        """Selects the file name as a user does without a pointer: by typing its name."""
+        cell = self.cell(name)
+        until(name + " selected", lambda: press(*name),
+              lambda: cell.getState().contains(pyatspi.STATE_SELECTED))
+
+    def menu_of_selection(self):
+        """The menu that the Menu key opens for the selection."""
+        return self._menu_after(lambda: press("Menu"))
+
+    def menu_by_keys(self, name):
+        self.select_by_keys(name)
+        return self.menu_of_selection()
+
     def close_menus(self):
         for _ in range(3):
-            subprocess.run(["xdotool", "key", "Escape"], timeout=10)
-            time.sleep(0.3)
+            press("Escape")
 
 
 def entries(menu):
@@ -312,12 +325,75 @@ def run(dolphin, host_pid):
     print("ok: Launch Korvane without a host showed Korvane Cannot Be Found until dismissed")
 
 
+def run_wayland(dolphin, host_log):
+    """Dolphin as a Wayland client: no pointer, and no screen coordinates in the accessibility
+    tree, so files are chosen by typing their names and menus opened with the Menu key, which the
+    compositor sends to the window with the keyboard focus; Alt is held on the compositor's
+    seat."""
+    wait_for("the Dolphin window", lambda: descendants(dolphin.app(), lambda a: a.getRoleName(
+    ) == "frame" and a.name.startswith(os.path.basename(dolphin.folder))))
+    a_txt = os.path.join(dolphin.folder, "a.txt")
+    copy_until_it_sticks(lambda: entry(dolphin.menu_by_keys("a.txt"), "Copy Path"), a_txt,
+                         dolphin.close_menus)
+    check_copied_urls(["file://" + urllib.parse.quote(a_txt)])
+    print("ok: Copy Path put %s on the Wayland clipboard, with its URL as text/uri-list" % a_txt)
+    dolphin.close_menus()
+
+    plain, alternate = "Delete Directly…", "Delete Directly (No Confirmation)"
+    menu = dolphin.menu_by_keys("b.txt")
+    entry(menu, plain)
+    if alternate in entries(menu):
+        raise Failure("the menu offers %r without Alt" % alternate)
+    dolphin.close_menus()
+    # Dolphin asks for the menu when it pops up, so Alt is held before the Menu key, after the
+    # name is typed (Alt with a letter is a menu bar's key); no Escape while Alt is down:
+    # Alt+Escape is the compositor's own key.
+    dolphin.select_by_keys("b.txt")
+    with held("alt"):
+        menu = dolphin.menu_of_selection()
+        entry(menu, alternate)
+        if plain in entries(menu):
+            raise Failure("the menu offers %r while Alt is held" % plain)
+        time.sleep(0.5)
+        screenshot(dolphin.output, "wayland-menu-alt.png")
+    dolphin.close_menus()
+    print("ok: with Alt held on the seat the menu offers %s instead of %s" % (alternate, plain))
+
+    # The host's own question, as a Wayland client of its own.
+    menu = dolphin.menu_by_keys("b.txt")
+    time.sleep(0.5)
+    screenshot(dolphin.output, "wayland-menu.png")
+    activate(entry(menu, plain))
+
+    def question():
+        for node in descendants(application("korvane-host"), lambda a: a.getRoleName() in (
+                "dialog", "alert", "frame", "window")):
+            if "b.txt" in text_of(node):
+                return node
+        return None
+
+    dialog = wait_for("the host's delete question", question)
+    time.sleep(0.5)
+    screenshot(dolphin.output, "wayland-delete-question.png")
+    activate(wait_for("the question's Cancel button", lambda: button_labelled(dialog, "Cancel")))
+    wait_for("the question to close", lambda: question() is None)
+    wait_for("the host to log the cancel", lambda: "Deletion cancelled." in open(
+        host_log, encoding="utf-8", errors="replace").read())
+    if not os.path.exists(os.path.join(dolphin.folder, "b.txt")):
+        raise Failure("b.txt was deleted although the question was cancelled")
+    print("ok: the host's delete question came up as a Wayland window; Cancel kept b.txt")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--folder", required=True)
     parser.add_argument("--output", required=True)
     parser.add_argument("--host-pid", required=True, type=int)
+    parser.add_argument("--host-log")
     args, _ = parser.parse_known_args()
+    if WAYLAND:
+        return run_driver("Dolphin on Wayland", args.output, lambda: run_wayland(
+            Dolphin(args.folder, args.output), args.host_log), "wayland-failure.png")
     return run_driver("Dolphin", args.output, lambda: run(Dolphin(args.folder, args.output),
                                                           args.host_pid), "menu-failure.png")
 

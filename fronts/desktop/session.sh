@@ -31,7 +31,10 @@ if [ "$program" = dolphin ]; then
         sleep 0.1
     done
     [ -n "$a11y" ] || kv_fail "the accessibility bus did not come up"
-    xprop -root -f AT_SPI_BUS 8s -set AT_SPI_BUS "$a11y"
+    # (Under Wayland it asks the session bus, there being no root window.)
+    if [ "${KV_DESKTOP_DISPLAY:-}" != wayland ]; then
+        xprop -root -f AT_SPI_BUS 8s -set AT_SPI_BUS "$a11y"
+    fi
     # Qt asks the registry once at start-up without starting it, so it is started first.
     gdbus call --address "$a11y" --dest org.a11y.atspi.Registry \
         --object-path /org/a11y/atspi/accessible/root --method org.freedesktop.DBus.Peer.Ping \
@@ -51,8 +54,8 @@ case "$program" in
 esac
 started $!
 
-driver=gtk3_driver.py
-[ "$program" = dolphin ] && driver=dolphin_driver.py
-kv_driver "$here/$driver" --name "$KV_DESKTOP_NAME" --app "$app" \
+driver=(gtk3_driver.py)
+[ "$program" = dolphin ] && driver=(dolphin_driver.py --host-log "$output/host.log")
+kv_driver "$here/${driver[0]}" "${driver[@]:1}" --name "$KV_DESKTOP_NAME" --app "$app" \
     --window-title "^$(basename "$folder")( - .*)?\$" --folder "$folder" --output "$output" \
     --host-pid "$host_pid"

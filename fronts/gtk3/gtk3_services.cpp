@@ -16,6 +16,7 @@ ToolkitServices gtk3Services() {
     services.alerts = std::make_shared<Gtk3Alerts>();
     services.images = std::make_shared<Gtk3ThemedImages>();
     services.altIsHeld = gtk3AltIsHeld;
+    services.watchAlt = gtk3WatchAlt;
     return services;
 }
 

@@ -16,6 +16,7 @@ ToolkitServices gtk4Services() {
     services.alerts = std::make_shared<Gtk4Alerts>();
     services.images = std::make_shared<Gtk4ThemedImages>();
     services.altIsHeld = gtk4AltIsHeld;
+    services.watchAlt = gtk4WatchAlt;
     return services;
 }
 

@@ -11,12 +11,13 @@
 #       [MODULE <target>]                  # a file manager's module (kv_front_module): it and
 #                                          # the build's catalogues where it is loaded from
 #       [SCREEN <width>x<height>x<depth>]
+#       [DISPLAY x11|wayland]              # Xvfb (the default), or a headless Wayland compositor
 #       [ARGS <argument> ...])             # for the session script
 include_guard(GLOBAL)
 
 function(kv_desktop_test name)
     cmake_parse_arguments(ARG "SERIAL"
-        "TITLE;SESSION;TIMEOUT;OUTPUT;MODULE;SCREEN"
+        "TITLE;SESSION;TIMEOUT;OUTPUT;MODULE;SCREEN;DISPLAY"
         "PROGRAMS;TARGETS;ARGS" ${ARGN})
     get_property(missing GLOBAL PROPERTY KV_DESKTOP_MISSING)
     get_property(checked GLOBAL PROPERTY KV_DESKTOP_MISSING SET)
@@ -33,8 +34,16 @@ function(kv_desktop_test name)
         endif()
         set_property(GLOBAL PROPERTY KV_DESKTOP_MISSING "${missing}")
     endif()
+    if(NOT ARG_DISPLAY)
+        set(ARG_DISPLAY x11)
+    endif()
+    if(ARG_DISPLAY STREQUAL "wayland")
+        set(display_programs mutter pipewire wireplumber wl-paste)
+    else()
+        set(display_programs Xvfb xdotool import)
+    endif()
     kv_optional_part(KV_DESKTOP_TESTS "the ${ARG_TITLE} desktop test"
-        PROGRAMS Xvfb dbus-run-session gdbus xdotool import unshare ${ARG_PROGRAMS}
+        PROGRAMS ${display_programs} dbus-run-session gdbus unshare ${ARG_PROGRAMS}
         TARGETS korvane-host ${ARG_MODULE} ${ARG_TARGETS}
         MISSING ${missing})
     if(NOT KV_DESKTOP_TESTS_ENABLED)
@@ -48,7 +57,7 @@ function(kv_desktop_test name)
     list(JOIN ARG_PROGRAMS " " programs)
     set(arguments "--name=${ARG_TITLE}" --output=${ARG_OUTPUT}
         --session=${ARG_SESSION} --timeout=${ARG_TIMEOUT} "--sanitize=${KV_SANITIZE}"
-        --host=$<TARGET_FILE:korvane-host> "--programs=${programs}")
+        --host=$<TARGET_FILE:korvane-host> "--programs=${programs}" --display=${ARG_DISPLAY})
     if(ARG_SCREEN)
         list(APPEND arguments --screen=${ARG_SCREEN})
     endif()

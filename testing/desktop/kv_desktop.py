@@ -1,11 +1,14 @@
 # SPDX-License-Identifier: MIT
 """What every desktop test's driver shares: finding things in the accessibility tree, waits on
-outcomes, the mouse and the keyboard, the clipboard, screenshots, and how a driver ends.
+outcomes, the mouse and the keyboard, the clipboard, screenshots, and how a driver ends; under
+X11 (xdotool, import, xclip) or, in a Wayland session, through the compositor (kv_wayland) and
+wl-paste.
 
 A wait's deadline only guards against a hang: it is long, and a slow machine takes what it takes.
 What a test proves is the outcome it waits for, never the time it took.
 """
 
+import contextlib
 import os
 import re
 import signal
@@ -16,6 +19,19 @@ import time
 import pyatspi
 
 STEP_TIMEOUT = 60.0
+
+# Under Wayland (wayland.sh) keys and screenshots go through the compositor, and the clipboard
+# is the Wayland one; xdotool, import and xclip have no X display to talk to there.
+WAYLAND = os.environ.get("KV_DESKTOP_DISPLAY") == "wayland"
+_compositor = None
+
+
+def compositor():
+    global _compositor
+    if _compositor is None:
+        import kv_wayland
+        _compositor = kv_wayland.Mutter()
+    return _compositor
 
 # What the driver is waiting for, for the message when the session's time-out stops it.
 _waiting_for = None
@@ -199,26 +215,74 @@ def cancel_delete_question(path, window, output, host_log):
 
 def click_at(x, y, button, window=None):
     """A click at screen coordinates, or at coordinates in a window: without a window manager a
-    toplevel sits where GTK put it."""
+    toplevel sits where GTK put it. Under Wayland a client knows no more than its window's own
+    coordinates, so the window must fill the screen (maximized: see maximize)."""
+    if WAYLAND:
+        compositor().click(x, y, button)
+        time.sleep(0.3)
+        return
     move = ["mousemove"] + (["--window", window] if window else []) + [str(x), str(y)]
     subprocess.run(["xdotool"] + move + ["click", str(button)], check=True, timeout=30)
 
 
 def key(window, *keys):
+    if WAYLAND:
+        # The compositor sends keys to the window with the keyboard focus; there is no other.
+        press(*keys)
+        return
     subprocess.run(["xdotool", "windowfocus", window], timeout=30)
     subprocess.run(["xdotool", "key", "--window", window] + list(keys), timeout=30)
     time.sleep(0.3)
 
 
+def maximize(frame):
+    """Under Wayland: maximizes the window with the keyboard focus (the compositor's own key),
+    after which its coordinates are the screen's, and waits until the frame fills the screen's
+    width."""
+    width = int(os.environ["KV_DESKTOP_SCREEN"].split("x")[0])
+    until("the window maximized", lambda: press("super+Up"),
+          lambda: window_extents(frame)[2] >= width)
+
+
+def press(*keys):
+    """Keys (as "shift+F10") to the window with the keyboard focus."""
+    if WAYLAND:
+        for combination in keys:
+            compositor().key(combination)
+    else:
+        subprocess.run(["xdotool", "key"] + list(keys), timeout=30)
+    time.sleep(0.3)
+
+
+@contextlib.contextmanager
+def held(name):
+    """A modifier key held down for the block, as "alt"."""
+    if WAYLAND:
+        compositor().press(name)
+    else:
+        subprocess.run(["xdotool", "keydown", name], check=True, timeout=30)
+    try:
+        yield
+    finally:
+        if WAYLAND:
+            compositor().release(name)
+        else:
+            subprocess.run(["xdotool", "keyup", name], timeout=30)
+
+
 def screenshot(output, name, window="root"):
+    if WAYLAND:
+        compositor().screenshot(os.path.join(output, name))
+        return
     subprocess.run(["import", "-window", window, os.path.join(output, name)], check=True,
                    timeout=60)
 
 
 def clipboard(target=None):
-    command = ["xclip", "-o", "-selection", "clipboard"]
-    if target:
-        command += ["-t", target]
+    if WAYLAND:
+        command = ["wl-paste", "--no-newline"] + (["--type", target] if target else [])
+    else:
+        command = ["xclip", "-o", "-selection", "clipboard"] + (["-t", target] if target else [])
     result = subprocess.run(command, capture_output=True, timeout=30)
     return result.stdout.decode("utf-8", "replace") if result.returncode == 0 else None
 

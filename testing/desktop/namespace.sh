@@ -3,11 +3,12 @@
 # The first process of a desktop test's private namespace (run.sh starts it). Mounts made here
 # are seen by this namespace only and vanish with it: the test's own extension folder over the
 # system one, its catalogues over the system's, its host in place of an installed one. Then the
-# display, the environment, and the session script on a private session bus.
+# display (Xvfb, or for a Wayland session nothing yet: wayland.sh starts the compositor on the
+# session bus), the environment, and the session script on a private session bus.
 set -euo pipefail
 work=$1 output=$2 name=$3 screen=$4 session=$5 against=$6 host=$7 module=$8 extension_dir=$9
-catalogues=${10} locale_dir=${11} session_timeout=${12}
-shift 12
+catalogues=${10} locale_dir=${11} session_timeout=${12} display=${13}
+shift 13
 here=$(cd "$(dirname "$0")" && pwd)
 
 fail() {
@@ -93,14 +94,9 @@ if [ -n "$host" ] && [ "$against" = build ]; then
     done
 fi
 
-# Xvfb chooses a free display and writes its number once it accepts clients. -noreset: what a
-# client sets on the root window (Qt's accessibility bus) outlives that client.
-: >"$work/display"
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$work/display" \
-    >"$output/xvfb.log" 2>&1 &
-xvfb_pid=$!
 # Every process left in this mount namespace (services the bus started, whatever a cut-short
 # session left), then the display, stopped so that it removes its socket and lock in /tmp.
+xvfb_pid=""
 namespace=$(readlink /proc/self/ns/mnt)
 stop_all() {
     local entry pid
@@ -110,17 +106,33 @@ stop_all() {
         [ "$pid" = $$ ] || [ "$pid" = "$PPID" ] || [ "$pid" = "$xvfb_pid" ] && continue
         [ "$(readlink "$entry/ns/mnt" 2>/dev/null)" = "$namespace" ] && kill -9 "$pid" 2>/dev/null
     done
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
 }
 trap stop_all EXIT
-for _ in $(seq 300); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start (see $output/xvfb.log)"
-DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+session_command=(bash "$session")
+if [ "$display" = x11 ]; then
+    # Xvfb chooses a free display and writes its number once it accepts clients. -noreset: what a
+    # client sets on the root window (Qt's accessibility bus) outlives that client.
+    : >"$work/display"
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$work/display" \
+        >"$output/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 300); do
+        [ -s "$work/display" ] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -s "$work/display" ] || fail "Xvfb did not start (see $output/xvfb.log)"
+    DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+else
+    # The compositor needs the session bus, so it starts inside it, before the session script.
+    DISPLAY=""
+    size=${screen%x*}
+    session_command=(bash "$here/wayland.sh" "$size" "$session")
+fi
 
 # The session's environment is set before the bus starts, so that the services it activates
 # (the file manager's helpers) live in the run's folder too. Settings stay in memory, no portal,
@@ -142,7 +154,7 @@ export GSK_RENDERER=cairo
 unset NO_AT_BRIDGE GTK_MODULES DBUS_SESSION_BUS_ADDRESS
 export PATH="$work/bin:$PATH" PYTHONPATH="$here" PYTHONUNBUFFERED=1
 export KV_DESKTOP_NAME=$name KV_DESKTOP_HOST=$host KV_DESKTOP_WORK=$work KV_DESKTOP_OUTPUT=$output
-export KV_DESKTOP_AGAINST=$against
+export KV_DESKTOP_AGAINST=$against KV_DESKTOP_SCREEN=$screen
 mkdir -p "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME/applications" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
 # An installed host's or settings window's desktop entry is shadowed by one that deletes it, as
@@ -153,7 +165,7 @@ for id in com.velbrook.korvane com.velbrook.korvane-settings; do
 done
 
 set +e
-timeout -k 5 "$session_timeout" dbus-run-session -- bash "$session" "$@"
+timeout -k 5 "$session_timeout" dbus-run-session -- "${session_command[@]}" "$@"
 status=$?
 set -e
 case $status in

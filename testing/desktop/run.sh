@@ -14,12 +14,15 @@
 #   run.sh --name=NAME --output=DIR --session=SCRIPT [--timeout=SECONDS] [--screen=WxHxD]
 #          [--sanitize=LIST] [--host=PROGRAM] [--programs="PROGRAM ..."]
 #          [--module=FILE --extension-dir=DIR] [--catalogues=DIR --locale-dir=DIR]
-#          [-- SESSION-ARGUMENTS...]
+#          [--display=x11|wayland] [-- SESSION-ARGUMENTS...]
+#
+# --display=wayland runs the session under a headless Wayland compositor (wayland.sh) instead of
+# Xvfb.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 name="" output="" session="" timeout=150 screen=1280x800x24 sanitize="" host="" programs=""
-module="" extension_dir="" catalogues="" locale_dir=""
+module="" extension_dir="" catalogues="" locale_dir="" display=x11
 while [ $# -gt 0 ]; do
     value=${1#*=}
     case "$1" in
@@ -36,6 +39,7 @@ while [ $# -gt 0 ]; do
         --extension-dir=*) extension_dir=$value ;;
         --catalogues=*) catalogues=$value ;;
         --locale-dir=*) locale_dir=$value ;;
+        --display=*) display=$value ;;
         *) echo "run.sh: unknown argument $1" >&2; exit 2 ;;
     esac
     shift
@@ -52,13 +56,24 @@ skip() {
 if [ -n "$sanitize" ]; then
     skip "built with -fsanitize=$sanitize; the desktop tests run in the dev preset"
 fi
-# shellcheck disable=SC2086 # a list of program names
-for tool in Xvfb dbus-run-session gdbus xdotool import unshare mount timeout $programs; do
+case $display in
+    x11) display_tools="Xvfb xdotool import" ;;
+    wayland) display_tools="mutter pipewire wireplumber wl-paste" ;;
+    *) echo "run.sh: --display is x11 or wayland, not $display" >&2; exit 2 ;;
+esac
+# shellcheck disable=SC2086 # lists of program names
+for tool in $display_tools dbus-run-session gdbus unshare mount timeout $programs; do
     command -v "$tool" >/dev/null || skip "$tool is not installed (bash scripts/install-deps)"
 done
 # Debian's interpreter, whatever python3 comes first on PATH: the bindings live there.
 if ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
     skip "python3-pyatspi is not installed for /usr/bin/python3 (bash scripts/install-deps)"
+fi
+# The screenshots under Wayland: a frame of mutter's screen cast, read from PipeWire.
+if [ "$display" = wayland ] && ! /usr/bin/python3 -c 'import gi; gi.require_version("Gst", "1.0")
+from gi.repository import Gst; Gst.init(None); assert Gst.ElementFactory.find("pipewiresrc")' \
+    2>/dev/null; then
+    skip "GStreamer's PipeWire source is not installed (bash scripts/install-deps)"
 fi
 [ -x /usr/libexec/at-spi-bus-launcher ] || skip "at-spi2-core is not installed"
 if ! unshare --mount --propagation private true 2>/dev/null; then
@@ -96,7 +111,7 @@ set +e
 # that by itself, but GNOME Files never finishes loading a folder in one.)
 timeout -k 10 "$timeout" unshare --mount --propagation private --fork --kill-child \
     bash "$here/namespace.sh" "$work" "$output" "$name" "$screen" "$session" "$against" "$host" \
-    "$module" "$extension_dir" "$catalogues" "$locale_dir" $((timeout - 15)) "$@"
+    "$module" "$extension_dir" "$catalogues" "$locale_dir" $((timeout - 15)) "$display" "$@"
 status=$?
 set -e
 case $status in

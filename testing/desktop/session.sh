@@ -3,7 +3,8 @@
 # starting things and stopping them again, the accessibility bus, the host with a known
 # configuration, and the driver. namespace.sh sets KV_DESKTOP_NAME, KV_DESKTOP_HOST,
 # KV_DESKTOP_WORK, KV_DESKTOP_OUTPUT and KV_DESKTOP_AGAINST (build, or installed when the test
-# runs against the installed packages: see run.sh).
+# runs against the installed packages: see run.sh); in a Wayland session wayland.sh also sets
+# KV_DESKTOP_DISPLAY=wayland.
 # shellcheck shell=bash
 # shellcheck disable=SC2034 # for the session scripts that source this
 work=$KV_DESKTOP_WORK

@@ -15,12 +15,14 @@ import shutil
 import subprocess
 import sys
 import time
+import urllib.parse
 
 from kv_desktop import (DOT_FILE, HIDE_ME, Failure, activate, alerts_on_screen, application,
                         button_labelled, check_transient_for, check_unchanged, click_at, clipboard,
-                        copy_until_it_sticks, descendants, gsetting, hidden_list, host_is_running,
-                        is_button, make_hidden_items_fixture, on_screen, outcome_after, run_driver,
-                        screenshot, text_of, title_of, until, wait_for, window_extents, window_id)
+                        copy_until_it_sticks, descendants, gsetting, held, hidden_list,
+                        host_is_running, is_button, make_hidden_items_fixture, maximize, on_screen,
+                        outcome_after, press, run_driver, screenshot, text_of, title_of, until,
+                        wait_for, window_extents, window_id)
 
 
 def nautilus():
@@ -517,9 +519,84 @@ def menu_fits_screen(open_menu_on, host, output):
     close_menus()
 
 
+def run_wayland(folder, output, nautilus_log, host_log):
+    """GNOME Files as a Wayland client. A client knows only its own window's coordinates, so the
+    window is maximized first and the tree's window coordinates are then the screen's; clicks and
+    keys go through the compositor's seat, Alt included."""
+    started = time.time() - 1
+    frame = wait_for("the Nautilus window", lambda: next(iter(descendants(
+        nautilus(), lambda a: a.getRoleName() == "frame"
+        and a.name == os.path.basename(folder))), None))
+    maximize(frame)
+
+    def cell(name):
+        return wait_for("the file %s in the view" % name, lambda: next(iter(descendants(
+            nautilus(), lambda a: a.getRoleName() == "table cell" and a.name == name)), None))
+
+    def close():
+        press("Escape")
+        wait_for("the menu to close", lambda: not visible_menu_items("Copy Path"))
+
+    path = os.path.join(folder, "a.txt")
+    copy_path = right_click_until(None, cell("a.txt"), "Copy Path")
+    time.sleep(0.5)
+    screenshot(output, "wayland-menu.png")
+    copy_path_until_it_sticks(copy_path, lambda: right_click_until(None, cell("a.txt"),
+                                                                   "Copy Path"),
+                              path, lambda: press("Escape"))
+    uris = wait_for("the file URL on the Wayland clipboard", lambda: clipboard("text/uri-list"))
+    if uris != "file://%s\r\n" % urllib.parse.quote(path):
+        raise Failure("text/uri-list holds %r" % uris)
+    print("ok: Copy Path put %s on the Wayland clipboard, with its URL as text/uri-list" % path)
+    if visible_menu_items("Copy Path"):
+        close()
+
+    # Alt pressed after the selection, as a user holds it before opening the menu: the menu
+    # planned for the selection without it must be planned again, and the right-click on the
+    # item already selected changes no selection.
+    plain, alternate = "Delete Directly…", "Delete Directly (No Confirmation)"
+    right_click_until(None, cell("b.txt"), plain)
+    if visible_menu_items(alternate):
+        raise Failure("the menu offers %r without Alt" % alternate)
+    close()
+    asked = len(menu_request_lines(nautilus_log, started))
+    with held("alt"):
+        wait_for("GNOME Files to ask for the menus again when Alt went down",
+                 lambda: len(menu_request_lines(nautilus_log, started)) > asked)
+        right_click_until(None, cell("b.txt"), alternate)
+        if visible_menu_items(plain):
+            raise Failure("the menu offers %r while Alt is held" % plain)
+        time.sleep(0.5)
+        screenshot(output, "wayland-menu-alt.png")
+    # No Escape while Alt is down: Alt+Escape is the compositor's own key.
+    close()
+    print("ok: with Alt held on the seat the menu offers %s instead of %s" % (alternate, plain))
+
+    # The host's own question, as a Wayland client of its own.
+    activate(right_click_until(None, cell("b.txt"), plain))
+
+    def question():
+        for node in descendants(application("korvane-host"), lambda a: a.getRoleName() in (
+                "dialog", "alert", "frame", "window")):
+            if "b.txt" in text_of(node):
+                return node
+        return None
+
+    dialog = wait_for("the host's delete question", question)
+    time.sleep(0.5)
+    screenshot(output, "wayland-delete-question.png")
+    activate(wait_for("the question's Cancel button", lambda: button_labelled(dialog, "Cancel")))
+    wait_for("the question to close", lambda: question() is None)
+    wait_for("the host to log the cancel", lambda: "Deletion cancelled." in open(
+        host_log, encoding="utf-8", errors="replace").read())
+    if not os.path.exists(os.path.join(folder, "b.txt")):
+        raise Failure("b.txt was deleted although the question was cancelled")
+    print("ok: the host's delete question came up as a Wayland window; Cancel kept b.txt")
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--phase", default="english", choices=("english", "german"))
+    parser.add_argument("--phase", default="english", choices=("english", "german", "wayland"))
     parser.add_argument("--folder", required=True)
     parser.add_argument("--other-folder")
     parser.add_argument("--output", required=True)
@@ -529,7 +606,10 @@ def main():
     parser.add_argument("--terminal-record")
     parser.add_argument("--host")
     args = parser.parse_args()
-    if args.phase == "german":
+    if args.phase == "wayland":
+        def body():
+            run_wayland(args.folder, args.output, args.nautilus_log, args.host_log)
+    elif args.phase == "german":
         def body():
             run_german(args.folder, args.output, args.host_log, args.terminal_record,
                        args.host)

@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: MIT
 # GNOME Files' desktop test inside the private session bus: the accessibility bus, the host with
 # a known configuration, Nautilus on a fresh folder, and the driver, in English (the session's
-# C.UTF-8); then the same for a German user.
+# C.UTF-8); then the same for a German user. With the argument "wayland" (under wayland.sh):
+# GNOME Files as a Wayland client, its clipboard, the Alt key on the compositor's seat and the
+# host's dialog.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=testing/desktop/session.sh
@@ -17,6 +19,18 @@ printf 'b\n' >"$folder/b.txt"
 printf 'c\n' >"$other/c.txt"
 
 kv_start_accessibility
+
+if [ "${1:-}" = wayland ]; then
+    kv_host config reset
+    kv_host config enable directDelete
+    kv_start_host "$output/host.log"
+    nautilus --new-window "$folder" >"$output/nautilus.log" 2>&1 &
+    started $!
+    kv_driver "$here/desktop_driver.py" --phase wayland --folder "$folder" --output "$output" \
+        --nautilus-log "$output/nautilus.log" --host-log "$output/host.log"
+    exit
+fi
+
 kv_start_menu_host
 
 nautilus --new-window "$folder" >"$output/nautilus.log" 2>&1 &
