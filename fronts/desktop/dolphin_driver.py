@@ -164,10 +164,12 @@ def view_properties(folder):
         found.append(os.getxattr(folder, "user.kde.fm.viewproperties#1").decode("utf-8", "replace"))
     except OSError:
         pass
-    for path in (os.path.join(folder, ".directory"),
-                 os.path.join(data, "dolphin", "view_properties", "local") + folder
-                 + "/.directory",
-                 os.path.join(data, "dolphin", "view_properties", "global", ".directory")):
+    paths = [os.path.join(folder, ".directory")]
+    # Dolphin's own copies, where the folder's attributes cannot hold them (tmpfs before Linux
+    # 6.6): below view_properties, by the folder's path (22.12) or otherwise (25.04).
+    for top, _, files in os.walk(os.path.join(data, "dolphin", "view_properties")):
+        paths += [os.path.join(top, name) for name in files if name == ".directory"]
+    for path in paths:
         try:
             with open(path, encoding="utf-8", errors="replace") as stored:
                 found.append(stored.read())

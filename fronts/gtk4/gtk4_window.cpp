@@ -42,11 +42,36 @@ void Gtk4Window::reloadWhenHiddenListsChange(const std::vector<std::string>& ite
     });
 }
 
+namespace {
+
+// GNOME Files 48 keeps Reload on the shown folder's slot ("slot.reload"), which is seen only from
+// widgets inside it: the focus is there when a menu was used, else the first widget found that is.
+bool reloadShownSlot(GtkWidget* widget) {
+    if (gtk_widget_get_mapped(widget) && gtk_widget_activate_action(widget, "slot.reload", nullptr))
+        return true;
+    for (GtkWidget* child = gtk_widget_get_first_child(widget); child != nullptr;
+         child = gtk_widget_get_next_sibling(child)) {
+        if (gtk_widget_get_mapped(child) && reloadShownSlot(child))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void Gtk4Window::reload() {
-    // The window's own Reload, as its menu and F5 do it.
-    if (window_ != nullptr && G_IS_ACTION_GROUP(window_) &&
-        g_action_group_has_action(G_ACTION_GROUP(window_), "reload"))
+    if (window_ == nullptr)
+        return;
+    // The window's own Reload, as its menu and F5 do it (GNOME Files 43).
+    if (G_IS_ACTION_GROUP(window_) &&
+        g_action_group_has_action(G_ACTION_GROUP(window_), "reload")) {
         g_action_group_activate_action(G_ACTION_GROUP(window_), "reload", nullptr);
+        return;
+    }
+    GtkWidget* focus = gtk_root_get_focus(GTK_ROOT(window_));
+    if (focus != nullptr && gtk_widget_activate_action(focus, "slot.reload", nullptr))
+        return;
+    reloadShownSlot(GTK_WIDGET(window_));
 }
 
 }  // namespace KorvaneFinderSync

@@ -52,8 +52,13 @@ int main(int argc, char** argv) {
     g_set_application_name(tr("Korvane 设置"));
     AdwApplication* application =
         adw_application_new("com.velbrook.korvane-settings", G_APPLICATION_DEFAULT_FLAGS);
-    // Follows the system's light or dark style.
-    adw_style_manager_set_color_scheme(adw_style_manager_get_default(), ADW_COLOR_SCHEME_DEFAULT);
+    // Follows the system's light or dark style. Only once the application has started: the style
+    // manager needs the display, which GTK 4.18 refuses to give before GTK is initialised.
+    g_signal_connect_after(application, "startup", G_CALLBACK(+[](GApplication*, gpointer) {
+                               adw_style_manager_set_color_scheme(adw_style_manager_get_default(),
+                                                                  ADW_COLOR_SCHEME_DEFAULT);
+                           }),
+                           nullptr);
     g_signal_connect(application, "activate", G_CALLBACK(+[](GApplication* app, gpointer data) {
                          if (window) {
                              gtk_window_present(window->window());
