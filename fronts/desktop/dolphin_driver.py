@@ -178,6 +178,21 @@ def view_properties(folder):
     return "\n".join(found)
 
 
+def dolphin_version():
+    words = subprocess.run(["dolphin", "--version"], capture_output=True, text=True, timeout=30,
+                           env=dict(os.environ, QT_QPA_PLATFORM="offscreen")).stdout.split()
+    return words[-1] if words else "?"
+
+
+def stores_view_properties_at_once():
+    """Dolphin 22.12 writes a folder's view properties as they change; 25.04 was not seen to
+    write them while the folder is shown, so there only what the view shows can be checked."""
+    try:
+        return int(dolphin_version().split(".")[0]) < 24
+    except ValueError:
+        return True
+
+
 def shows_hidden(folder):
     return "HiddenFilesShown=true" in view_properties(folder)
 
@@ -215,7 +230,11 @@ def hidden_items(dolphin):
     time.sleep(0.5)
     menu = dolphin.menu_at(x + width // 2, y + height * 3)
     activate(entry(menu, "Show Hidden Items"))
-    wait_for("Dolphin's view properties to show hidden items", lambda: shows_hidden(folder))
+    if stores_view_properties_at_once():
+        wait_for("Dolphin's view properties to show hidden items", lambda: shows_hidden(folder))
+    else:
+        print("note: Dolphin %s keeps the folder's view properties to itself while it shows the "
+              "folder; only the view is checked" % dolphin_version())
     took = outcome_after("%s and %s in the view" % (DOT_FILE, HIDE_ME),
                          lambda: dolphin.cell_now(DOT_FILE) and dolphin.cell_now(HIDE_ME))
     check_unchanged(choosers, file_chooser_settings(), "GTK's file chooser setting")
@@ -226,9 +245,14 @@ def hidden_items(dolphin):
     activate(entry(menu_on_alone(HIDE_ME), "Unhide “%s”" % HIDE_ME))
     wait_for(HIDE_ME + " out of .hidden", lambda: HIDE_ME not in hidden_list(folder))
     dolphin.close_menus()
-    until("Dolphin's view properties to hide hidden items",
-          lambda: subprocess.run(["xdotool", "key", "ctrl+h"], timeout=10),
-          lambda: not shows_hidden(folder))
+    if stores_view_properties_at_once():
+        until("Dolphin's view properties to hide hidden items",
+              lambda: subprocess.run(["xdotool", "key", "ctrl+h"], timeout=10),
+              lambda: not shows_hidden(folder))
+    else:
+        until("Dolphin's view to hide hidden items",
+              lambda: subprocess.run(["xdotool", "key", "ctrl+h"], timeout=10),
+              lambda: dolphin.cell_now(DOT_FILE) is None)
     took = outcome_after("%s to leave the view and %s to stay" % (DOT_FILE, HIDE_ME),
                          lambda: dolphin.cell_now(DOT_FILE) is None and dolphin.cell_now(HIDE_ME))
     print("ok: after Unhide, %s stays in the view with hidden items hidden again (after %.1f s)"

@@ -59,6 +59,9 @@ GtkWidget* iconButton(const char* icon, const std::string& label, Action action)
 }
 
 void name(GtkWidget* widget, const std::string& label) {
+    // A button with a text is labelled by it from GTK 4.18 on, and that relation would hide the
+    // fuller name given here ("Add" for every row).
+    gtk_accessible_reset_relation(GTK_ACCESSIBLE(widget), GTK_ACCESSIBLE_RELATION_LABELLED_BY);
     gtk_accessible_update_property(GTK_ACCESSIBLE(widget), GTK_ACCESSIBLE_PROPERTY_LABEL,
                                    label.c_str(), -1);
 }
