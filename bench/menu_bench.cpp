@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/bench_folders.h"
 #include "bench/support/bench_table.h"
 #include "finder_extension/platform/linux/linux_platform.h"
 #include "finder_extension/src/finder_sync_delegate.h"
@@ -163,23 +164,7 @@ void makeEntries(const std::string& folder, int count) {
     ::close(fd);
 }
 
-// The floor: every entry of the folder read, and its ".hidden" read whole.
-std::size_t readFolderAndList(const std::string& folder) {
-    std::size_t entries = 0;
-    if (DIR* directory = ::opendir(folder.c_str())) {
-        while (::readdir(directory) != nullptr)
-            ++entries;
-        ::closedir(directory);
-    }
-    const int fd = ::open((folder + "/.hidden").c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        char buffer[4096];
-        while (::read(fd, buffer, sizeof buffer) > 0) {
-        }
-        ::close(fd);
-    }
-    return entries;
-}
+using KvBench::readFolderAndList;
 
 struct World {
     std::string root;
