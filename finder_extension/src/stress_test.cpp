@@ -65,11 +65,17 @@ TEST_F(StressTest, MenusAndClicksOnManyThreadsWhileTheConfigurationAndKeyChange)
     constexpr int kRounds = 150;
     std::atomic<int> running{kThreads};
     std::atomic<int> menusShown{0};
+    // The threads start once the first replacement is in, and the replacements go on once a menu
+    // was shown: however the two cores are shared, some menus meet a configuration that shows
+    // them, and every later replacement still races the threads.
+    std::atomic<bool> firstReplacementIn{false};
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             // A menu kept from an earlier round, clicked after newer ones were built.
             std::optional<RenderedMenu> kept;
+            while (!firstReplacementIn.load())
+                std::this_thread::yield();
             for (int round = 0; round < kRounds; ++round) {
                 const auto menu = delegate->menu(static_cast<MenuKind>((t + round) % 5));
                 if (menu)
@@ -97,7 +103,7 @@ TEST_F(StressTest, MenusAndClicksOnManyThreadsWhileTheConfigurationAndKeyChange)
     int replacements = 0;
     while (running.load() > 0 || replacements < 100) {
         auto config = Testing::everythingEnabled();
-        config.isEnabled = replacements % 7 != 0;
+        config.isEnabled = replacements % 7 != 6;
         for (int i = 0; i < replacements % 4; ++i)
             config.apps.push_back(Testing::app("App" + std::to_string(i),
                                                "/Applications/App" + std::to_string(i) + ".app"));
@@ -113,6 +119,11 @@ TEST_F(StressTest, MenusAndClicksOnManyThreadsWhileTheConfigurationAndKeyChange)
         sim.eventFlags->setFlags(EventSourceState::combinedSession,
                                  replacements % 2 ? alternateKeyMask : 0);
         sim.mainQueue->advanceBy(500ms);
+        if (replacements == 0) {
+            firstReplacementIn = true;
+            while (menusShown.load() == 0 && running.load() > 0)
+                std::this_thread::yield();
+        }
         ++replacements;
     }
     for (auto& thread : threads)
