@@ -92,7 +92,7 @@ struct World {
         if (plugin == nullptr)
             throw std::runtime_error("the plugin makes no file item action");
         window = new QWidget();
-        navigator = new KUrlNavigator(window);
+        navigator = furnishLikeDolphin(window);
         // The front's start-up, posted on its first call, and the host's name seen on the bus.
         call(false, 10000);
         for (int i = 0; i < 50; ++i) {
@@ -100,6 +100,21 @@ struct World {
             g_usleep(2000);
         }
         checkBackgroundMenusScan();
+    }
+
+    // As many objects below the window as below Dolphin 22.12's main window (409 to 456, counted
+    // while its desktop test ran), most of them its actions, and the location bar deep inside, so
+    // that a search of the window's children costs here what it costs in Dolphin. Returns the bar.
+    static KUrlNavigator* furnishLikeDolphin(QWidget* window) {
+        for (int i = 0; i < 300; ++i)
+            new QAction(window);
+        QWidget* level = window;
+        for (int depth = 0; depth < 6; ++depth) {
+            level = new QWidget(level);
+            for (int i = 0; i < 15; ++i)
+                new QWidget(level);
+        }
+        return new KUrlNavigator(level);
     }
 
     std::string folderOf(int size) const { return root + "/folder-" + std::to_string(size); }
@@ -136,11 +151,10 @@ struct World {
         if (took)
             *took = end - start;
         const int entries = countEntries(actions);
-        // Made as children of the window, the actions and their submenus would pile up below
-        // it from call to call, and every later call would look through them.
-        for (QAction* action : actions) {
-            delete action->menu();
-            delete action;
+        // Shown and closed, as KIO and Dolphin do: the plugin's objects stay its own.
+        {
+            QMenu shown;
+            shown.addActions(actions);
         }
         runPending();
         return entries;

@@ -3,11 +3,8 @@
 
 #include <KFileItem>
 #include <KPluginFactory>
-#include <KUrlNavigator>
 #include <QAction>
 #include <QGuiApplication>
-#include <QIcon>
-#include <QMenu>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -17,7 +14,9 @@
 #include "fronts/common/file_manager_front.h"
 #include "fronts/common/front_request.h"
 #include "fronts/common/front_start.h"
+#include "fronts/dolphin/kept_menu_actions.h"
 #include "fronts/dolphin/qt_services.h"
+#include "fronts/dolphin/shown_folders.h"
 #include "linux/parent_window.h"
 
 K_PLUGIN_CLASS_WITH_JSON(KorvaneFileItemAction, "korvane-finder-sync.json")
@@ -84,56 +83,19 @@ FileManagerFront* theFront() {
     return front;
 }
 
-// Dolphin parents a menu's actions to its main window, which lives as long as the window, so
-// every menu would leave its actions and submenus behind and each later search of the window's
-// children (isShownFolder) would grow. The menu they were made for has closed by the time the
-// next one is asked for, so each request frees what the one before it made.
-std::vector<QPointer<QObject>>& lastMenuObjects() {
-    static std::vector<QPointer<QObject>> objects;
-    return objects;
+KeptMenuActions& keptActions() {
+    static KeptMenuActions* const kept = new KeptMenuActions(
+        [](const ServedMenu& menu, std::int64_t tag) { theFront()->click(menu, tag); });
+    return *kept;
 }
 
-void freeLastMenuObjects() {
-    for (const auto& object : lastMenuObjects()) {
-        if (object)
-            object->deleteLater();
-    }
-    lastMenuObjects().clear();
-}
-
-QAction* makeAction(FileManagerFront* front, const FrontMenuEntry& entry,
-                    const std::shared_ptr<const ServedMenu>& menu, QWidget* parent) {
-    auto* action = new QAction(QString::fromStdString(entry.label), parent);
-    if (!entry.icon.empty())
-        action->setIcon(QIcon::fromTheme(QString::fromStdString(entry.icon)));
-    if (entry.isSubmenu) {
-        auto* submenu = new QMenu(parent);
-        // A submenu's own entries are its children; the submenu itself goes with its action.
-        QObject::connect(action, &QObject::destroyed, submenu, &QObject::deleteLater);
-        for (const auto& child : entry.children)
-            submenu->addAction(makeAction(front, child, menu, submenu));
-        action->setMenu(submenu);
-    } else if (entry.tag) {
-        const std::int64_t tag = *entry.tag;
-        QObject::connect(action, &QAction::triggered, action,
-                         [front, menu, tag] { front->click(*menu, tag); });
-    }
-    return action;
-}
-
-// Whether `url` is the folder a window shows. KIO hands the background menu the shown folder as
-// its one item, exactly as it hands over a folder that was right-clicked; what tells them apart
-// is that only the shown folder is in the window's location bar (a folder cannot show itself,
-// but split view can show it in the other pane, whose background it then is).
+// KIO hands the background menu the shown folder as its one item, exactly as it hands over a
+// folder that was right-clicked; what tells them apart is that only the shown folder is in the
+// window's location bar (a folder cannot show itself, but split view can show it in the other
+// pane, whose background it then is).
 bool isShownFolder(QWidget* window, const QUrl& url) {
-    if (!window)
-        return false;
-    const auto navigators = window->findChildren<KUrlNavigator*>();
-    for (const KUrlNavigator* navigator : navigators) {
-        if (navigator->locationUrl().matches(url, QUrl::StripTrailingSlash))
-            return true;
-    }
-    return false;
+    static ShownFolders* const shown = new ShownFolders;
+    return shown->isShown(window, url);
 }
 
 std::optional<FrontRequest> requestFor(const KFileItemListProperties& properties, QWidget* window,
@@ -177,14 +139,7 @@ QList<QAction*> KorvaneFileItemAction::actions(const KFileItemListProperties& fi
     const auto menu = front->menu(*request);
     if (!menu)
         return {};
-    freeLastMenuObjects();
-    QList<QAction*> actions;
-    for (const auto& entry : menu->entries) {
-        QAction* action = makeAction(front, entry, menu, parentWidget);
-        lastMenuObjects().emplace_back(action);
-        actions.append(action);
-    }
-    return actions;
+    return keptActions().actionsFor(menu, parentWidget);
 }
 
 #include "korvane_file_item_action.moc"

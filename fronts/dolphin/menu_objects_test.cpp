@@ -8,8 +8,12 @@
 #include <KFileItem>
 #include <KFileItemListProperties>
 #include <KPluginFactory>
+#include <KUrlNavigator>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPluginLoader>
 #include <QPointer>
@@ -27,6 +31,8 @@ class DolphinMenuObjectsTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::setenv("LC_ALL", "C.UTF-8", 1);
+        ::unsetenv("LANGUAGE");
         auto& bus = KorvaneLinux::Testing::PrivateSessionBus::shared();
         ::setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), 1);
         static int argc = 1;
@@ -54,14 +60,49 @@ class DolphinMenuObjectsTest : public ::testing::Test {
         std::filesystem::remove_all(home, ignored);
     }
 
-    QList<QAction*> askForAFile(QWidget& window) {
+    QList<QAction*> askForAFile(QWidget& window, const char* name) {
         KFileItemList items;
         items.append(KFileItem(
-            QUrl::fromLocalFile(QString::fromStdString((home / "folder" / "a.txt").string())),
+            QUrl::fromLocalFile(QString::fromStdString((home / "folder" / name).string())),
             QStringLiteral("text/plain"), S_IFREG));
+        return ask(window, items);
+    }
+
+    QUrl folder() const {
+        return QUrl::fromLocalFile(QString::fromStdString((home / "folder").string()));
+    }
+
+    // A window whose location bar shows the folder, as Dolphin's main window.
+    void showTheFolder(QWidget& window) const {
+        (new KUrlNavigator(&window))->setLocationUrl(folder());
+    }
+
+    // As Dolphin asks for the menu of the folder a window shows: that folder as the one item.
+    QList<QAction*> askForTheBackground(QWidget& window) {
+        KFileItemList items;
+        items.append(KFileItem(folder(), QStringLiteral("inode/directory"), S_IFDIR));
+        return ask(window, items);
+    }
+
+    // Added to a menu and the menu closed, as KIO and Dolphin do with a plugin's actions.
+    QList<QAction*> ask(QWidget& window, const KFileItemList& items) {
         const QList<QAction*> actions = plugin->actions(KFileItemListProperties(items), &window);
+        {
+            QMenu shown;
+            shown.addActions(actions);
+        }
         QCoreApplication::processEvents();
         return actions;
+    }
+
+    // The Copy Path entry, by its title in the C locale the suite runs in.
+    static QAction* copyPathAction(const QList<QAction*>& actions) {
+        for (QAction* action : actions) {
+            if (action->text() == QStringLiteral("拷贝路径"))
+                return action;
+        }
+        ADD_FAILURE() << "no Copy Path entry";
+        return nullptr;
     }
 
     static QApplication* application;
@@ -71,10 +112,13 @@ class DolphinMenuObjectsTest : public ::testing::Test {
 
 QApplication* DolphinMenuObjectsTest::application = nullptr;
 
-// Dolphin's main window outlives every menu: what a menu was made of must not pile up below it.
-TEST_F(DolphinMenuObjectsTest, AMenuFreesWhatTheMenuBeforeItWasMadeOf) {
+// Dolphin's main window outlives every menu, and asks again on every right-click: what a menu is
+// made of is handed out again while the menu stays the same, and must not pile up below the
+// window when it changes.
+TEST_F(DolphinMenuObjectsTest, TheSameMenuIsHandedOutAgainAndAChangedOneFreesIt) {
     QWidget window;
-    const QList<QAction*> first = askForAFile(window);
+    showTheFolder(window);
+    const QList<QAction*> first = askForAFile(window, "a.txt");
     ASSERT_FALSE(first.isEmpty());
     std::vector<QPointer<QObject>> firstObjects;
     for (QAction* action : first) {
@@ -85,12 +129,58 @@ TEST_F(DolphinMenuObjectsTest, AMenuFreesWhatTheMenuBeforeItWasMadeOf) {
     const auto childrenAfterOneMenu = window.findChildren<QObject*>().size();
 
     for (int i = 0; i < 5; ++i)
-        EXPECT_FALSE(askForAFile(window).isEmpty());
+        EXPECT_EQ(askForAFile(window, "a.txt"), first);
+    EXPECT_EQ(window.findChildren<QObject*>().size(), childrenAfterOneMenu);
+
+    for (int i = 0; i < 3; ++i) {
+        const QList<QAction*> background = askForTheBackground(window);
+        ASSERT_FALSE(background.isEmpty());
+        EXPECT_NE(background, first);
+        EXPECT_FALSE(askForAFile(window, "a.txt").isEmpty());
+    }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     for (const auto& object : firstObjects)
         EXPECT_TRUE(object.isNull());
     EXPECT_EQ(window.findChildren<QObject*>().size(), childrenAfterOneMenu);
+}
+
+// Another file's menu has the same entries, so its actions are the ones handed out before: a click
+// must act on the newest selection, not on the one they were made for.
+TEST_F(DolphinMenuObjectsTest, AKeptActionActsOnTheSelectionItWasHandedOutForLast) {
+    QWidget window;
+    const QList<QAction*> forA = askForAFile(window, "a.txt");
+    const QList<QAction*> forB = askForAFile(window, "b.txt");
+    ASSERT_EQ(forB, forA);
+    QGuiApplication::clipboard()->clear();
+    QAction* copyPath = copyPathAction(forB);
+    ASSERT_NE(copyPath, nullptr);
+    copyPath->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+              (home / "folder" / "b.txt").string());
+}
+
+// Qt describes an action to screen readers as an item of the first menu that showed it; an action
+// handed out again must be an item of the menu that shows it now, not of a closed one.
+TEST_F(DolphinMenuObjectsTest, AKeptActionIsAnItemOfTheMenuThatShowsItNow) {
+    QWidget window;
+    const auto parentOfFirstItem = [](QMenu& menu) -> QObject* {
+        QAccessibleInterface* item = QAccessible::queryAccessibleInterface(&menu)->child(0);
+        return item && item->isValid() && item->parent() ? item->parent()->object() : nullptr;
+    };
+    QList<QAction*> first;
+    {
+        auto shown = std::make_unique<QMenu>();
+        first = askForAFile(window, "a.txt");
+        shown->addActions(first);
+        EXPECT_EQ(parentOfFirstItem(*shown), shown.get());
+    }
+    QMenu shownNext;
+    const QList<QAction*> next = askForAFile(window, "a.txt");
+    ASSERT_EQ(next, first);
+    shownNext.addActions(next);
+    EXPECT_EQ(parentOfFirstItem(shownNext), &shownNext);
 }
 
 }  // namespace
