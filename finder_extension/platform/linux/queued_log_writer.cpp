@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "menu_kit/support/guarded.h"
 
 namespace KorvaneFinderSync {
@@ -48,6 +50,15 @@ class QueuedLogWriter::Queue : public std::enable_shared_from_this<Queue> {
             mode_ = Mode::direct;
             return;
         }
+        if (getpid() != workerProcess_) {
+            // A child forked without exec has no worker to wait for, and the lines queued are
+            // the parent's, which the parent writes.
+            if (worker_.joinable())
+                worker_.detach();
+            lines_.clear();
+            mode_ = Mode::direct;
+            return;
+        }
         mode_ = Mode::closing;
         std::thread worker = std::move(worker_);
         const bool wake = workerWaits_;
@@ -74,6 +85,7 @@ class QueuedLogWriter::Queue : public std::enable_shared_from_this<Queue> {
         } catch (const std::system_error&) {
         }
         mode_ = worker_.joinable() ? Mode::queued : Mode::direct;
+        workerProcess_ = getpid();
     }
 
     void work() {
@@ -107,6 +119,7 @@ class QueuedLogWriter::Queue : public std::enable_shared_from_this<Queue> {
     Mode mode_ = Mode::notStarted;
     bool workerWaits_ = false;
     std::thread worker_;
+    pid_t workerProcess_ = 0;
 };
 
 namespace {

@@ -2,6 +2,8 @@
 #include "finder_extension/platform/linux/queued_log_writer.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -168,6 +170,25 @@ TEST(QueuedLogWriterTest, AWriterWhoseThreadCannotStartWritesOnTheCallersThread)
     EXPECT_EQ(recording.messages(), upTo(3));
     for (const std::thread::id& writing : recording.threads())
         EXPECT_EQ(writing, std::this_thread::get_id());
+}
+
+TEST(QueuedLogWriterTest, AForkedChildNeitherWaitsForTheParentsWorkerNorWritesItsLines) {
+    RecordingSink recording(/*holdFirstLine=*/true);
+    auto writer = std::make_unique<QueuedLogWriter>(recording.sink());
+    for (int i = 0; i < 10; ++i)
+        writer->write(numbered(i));
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        writer.reset();
+        _exit(recording.messages().empty() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    recording.release();
+    writer.reset();
+    EXPECT_EQ(recording.messages(), upTo(10));
 }
 
 // The file managers never destroy the writer: exit() comes with the worker running and lines
