@@ -18,6 +18,11 @@ KorvaneLinux::JournalLevel journalLevel(LogLevel level) {
 
 }  // namespace
 
+LinuxLogger::LinuxLogger()
+    : writer_([journal = KorvaneLinux::JournalLogger{}](const KorvaneLinux::JournalEntry& entry) {
+          journal.write(entry);
+      }) {}
+
 KorvaneLinux::JournalEntry LinuxLogger::entryOf(const LogRecord& record) {
     return {record.subsystem, record.category, journalLevel(record.level), record.format,
             record.message};
