@@ -96,7 +96,7 @@ class QueuedLogWriter::Queue : public std::enable_shared_from_this<Queue> {
                 batch.swap(lines_);
                 lock.unlock();
                 for (const JournalEntry& entry : batch)
-                    sink_(entry);
+                    writeOne(entry);
                 lock.lock();
                 continue;
             }
@@ -108,6 +108,15 @@ class QueuedLogWriter::Queue : public std::enable_shared_from_this<Queue> {
         }
         mode_ = Mode::direct;
         drained_.notify_all();
+    }
+
+    // A line the sink fails on (out of memory) is lost rather than the process: an exception must
+    // not leave the worker's thread.
+    void writeOne(const JournalEntry& entry) noexcept {
+        try {
+            sink_(entry);
+        } catch (...) {
+        }
     }
 
     const Sink sink_;
