@@ -2,6 +2,7 @@
 #include "finder_extension/platform/linux/queued_log_writer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -45,17 +46,14 @@ class QueuedLogWriter::Queue : public std::enable_shared_from_this<Queue> {
 
     // Writes what is queued and stops the worker; the lines after it are written directly.
     void close() {
+        // A child forked without exec has no worker to wait for, and the lines queued are the
+        // parent's, which the parent writes. The lock is left alone there: the worker may have
+        // held it at the fork, and it did not come along to let it go.
+        const pid_t workerProcess = workerProcess_.load();
+        if (workerProcess != 0 && workerProcess != getpid())
+            return;
         std::unique_lock lock(mutex_);
         if (mode_ == Mode::notStarted || mode_ == Mode::direct) {
-            mode_ = Mode::direct;
-            return;
-        }
-        if (getpid() != workerProcess_) {
-            // A child forked without exec has no worker to wait for, and the lines queued are
-            // the parent's, which the parent writes.
-            if (worker_.joinable())
-                worker_.detach();
-            lines_.clear();
             mode_ = Mode::direct;
             return;
         }
@@ -85,7 +83,8 @@ class QueuedLogWriter::Queue : public std::enable_shared_from_this<Queue> {
         } catch (const std::system_error&) {
         }
         mode_ = worker_.joinable() ? Mode::queued : Mode::direct;
-        workerProcess_ = getpid();
+        if (mode_ == Mode::queued)
+            workerProcess_ = getpid();
     }
 
     void work() {
@@ -128,7 +127,7 @@ class QueuedLogWriter::Queue : public std::enable_shared_from_this<Queue> {
     Mode mode_ = Mode::notStarted;
     bool workerWaits_ = false;
     std::thread worker_;
-    pid_t workerProcess_ = 0;
+    std::atomic<pid_t> workerProcess_ = 0;  // 0 until a worker runs
 };
 
 namespace {

@@ -172,7 +172,7 @@ TEST(QueuedLogWriterTest, AWriterWhoseThreadCannotStartWritesOnTheCallersThread)
         EXPECT_EQ(writing, std::this_thread::get_id());
 }
 
-TEST(QueuedLogWriterTest, AForkedChildNeitherWaitsForTheParentsWorkerNorWritesItsLines) {
+TEST(QueuedLogWriterTest, AForkedChildLeavesTheWorkerAndTheLinesToTheParent) {
     RecordingSink recording(/*holdFirstLine=*/true);
     auto writer = std::make_unique<QueuedLogWriter>(recording.sink());
     for (int i = 0; i < 10; ++i)
@@ -180,8 +180,9 @@ TEST(QueuedLogWriterTest, AForkedChildNeitherWaitsForTheParentsWorkerNorWritesIt
     const pid_t child = fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
+        // Nothing but the close may run here: the sink's lock may have been held at the fork.
         writer.reset();
-        _exit(recording.messages().empty() ? 0 : 1);
+        _exit(0);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
