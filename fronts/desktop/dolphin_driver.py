@@ -110,12 +110,14 @@ class Dolphin:
 
         Dolphin asks for the menu when it pops up, so Alt goes down before the Menu key, after
         the name is typed (Alt with a letter is a menu bar's key); no Escape while Alt is down:
-        Alt+Escape is the compositor's own key. Dolphin 25.04 closes such a menu now and then as
-        it opens it, before any event from the compositor: a user would press again, and so does
-        the test."""
+        Alt+Escape is the compositor's own key. Dolphin 25.04 was seen to close such a menu as it
+        opened it, before any event from the compositor, when the Menu key came right after Alt:
+        the keys come a moment apart, as a user's do, and a menu that closed is asked for again,
+        as a user would."""
         for attempt in range(1, attempts + 1):
             self.select_by_keys(name)
             with held("alt"):
+                time.sleep(1)
                 try:
                     menu = self.menu_of_selection(STEP_TIMEOUT / attempts)
                 except Failure:
