@@ -54,7 +54,7 @@ class Dolphin:
         while context.pending():
             context.iteration(False)
 
-    def _menu_after(self, action):
+    def _menu_after(self, action, timeout=STEP_TIMEOUT):
         """The context menu that action() opens, reached with the Down key.
 
         Dolphin's own entries are actions it shares with its menu bar, and Qt names the first
@@ -68,7 +68,7 @@ class Dolphin:
         self.focused.clear()
         # Down until an entry of the extension takes the focus; Qt's menus wrap around, and a
         # busy machine takes its time to open one.
-        deadline = time.monotonic() + STEP_TIMEOUT
+        deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             press("Down")
             self._drain()
@@ -100,13 +100,64 @@ class Dolphin:
         until(name + " selected", lambda: press(*name),
               lambda: cell.getState().contains(pyatspi.STATE_SELECTED))
 
-    def menu_of_selection(self):
+    def menu_of_selection(self, timeout=STEP_TIMEOUT):
         """The menu that the Menu key opens for the selection."""
-        return self._menu_after(lambda: press("Menu"))
+        return self._menu_after(lambda: press("Menu"), timeout)
+
+    def check_menu_with_alt(self, name, check, attempts=3):
+        """Selects the file name, opens its menu with Alt held on the seat and hands the menu to
+        check() while Alt is still down.
+
+        Dolphin asks for the menu when it pops up, so Alt goes down before the Menu key, after
+        the name is typed (Alt with a letter is a menu bar's key); no Escape while Alt is down:
+        Alt+Escape is the compositor's own key. Dolphin 25.04 was seen to close such a menu as it
+        opened it, before any event from the compositor, when the Menu key came right after Alt:
+        the keys come a moment apart, as a user's do, and a menu that closed is asked for again,
+        as a user would."""
+        for attempt in range(1, attempts + 1):
+            self.select_by_keys(name)
+            with held("alt"):
+                time.sleep(1)
+                try:
+                    menu = self.menu_of_selection(STEP_TIMEOUT / attempts)
+                except Failure:
+                    if attempt == attempts:
+                        raise
+                    print("note: no menu with Alt held after attempt %d; again" % attempt)
+                    continue
+                check(menu)
+                return
 
     def menu_by_keys(self, name):
         self.select_by_keys(name)
         return self.menu_of_selection()
+
+    def focused_entry(self):
+        """The name of the menu entry that took the focus last, or None."""
+        for item in reversed(self.focused):
+            try:
+                if item.getRoleName() == "menu item":
+                    return item.name
+            except Exception:  # an entry of a menu that has closed since
+                pass
+        return None
+
+    def choose(self, menu, title):
+        """Takes the entry title of the open menu as a user without a pointer does: Down until
+        it has the focus, then Return.
+
+        Under Wayland the entry's accessible action is no such choice: Qt 6 carries it out but
+        leaves the menu open, and while the menu holds its grab no other client gets the keyboard
+        focus, so wl-paste waits in vain to read the clipboard that the entry filled."""
+        entry(menu, title)
+        # Qt's menus wrap around; twice round is room for a focus event that comes late.
+        for _ in range(2 * menu.childCount + 2):
+            self._drain()
+            if self.focused_entry() == title:
+                press("Return")
+                return
+            press("Down")
+        raise Failure("%r did not take the focus" % title)
 
     def close_menus(self):
         for _ in range(3):
@@ -355,12 +406,12 @@ def run_wayland(dolphin, host_log):
     """Dolphin as a Wayland client: no pointer, and no screen coordinates in the accessibility
     tree, so files are chosen by typing their names and menus opened with the Menu key, which the
     compositor sends to the window with the keyboard focus; Alt is held on the compositor's
-    seat."""
+    seat. Entries are taken with Down and Return (see Dolphin.choose)."""
     wait_for("the Dolphin window", lambda: descendants(dolphin.app(), lambda a: a.getRoleName(
     ) == "frame" and a.name.startswith(os.path.basename(dolphin.folder))))
     a_txt = os.path.join(dolphin.folder, "a.txt")
-    copy_until_it_sticks(lambda: entry(dolphin.menu_by_keys("a.txt"), "Copy Path"), a_txt,
-                         dolphin.close_menus)
+    copy_until_it_sticks(lambda: dolphin.menu_by_keys("a.txt"), a_txt, dolphin.close_menus,
+                         choose=lambda menu: dolphin.choose(menu, "Copy Path"))
     check_copied_urls(["file://" + urllib.parse.quote(a_txt)])
     print("ok: Copy Path put %s on the Wayland clipboard, with its URL as text/uri-list" % a_txt)
     dolphin.close_menus()
@@ -371,17 +422,15 @@ def run_wayland(dolphin, host_log):
     if alternate in entries(menu):
         raise Failure("the menu offers %r without Alt" % alternate)
     dolphin.close_menus()
-    # Dolphin asks for the menu when it pops up, so Alt is held before the Menu key, after the
-    # name is typed (Alt with a letter is a menu bar's key); no Escape while Alt is down:
-    # Alt+Escape is the compositor's own key.
-    dolphin.select_by_keys("b.txt")
-    with held("alt"):
-        menu = dolphin.menu_of_selection()
+
+    def with_alt(menu):
         entry(menu, alternate)
         if plain in entries(menu):
             raise Failure("the menu offers %r while Alt is held" % plain)
         time.sleep(0.5)
         screenshot(dolphin.output, "wayland-menu-alt.png")
+
+    dolphin.check_menu_with_alt("b.txt", with_alt)
     dolphin.close_menus()
     print("ok: with Alt held on the seat the menu offers %s instead of %s" % (alternate, plain))
 
@@ -389,7 +438,7 @@ def run_wayland(dolphin, host_log):
     menu = dolphin.menu_by_keys("b.txt")
     time.sleep(0.5)
     screenshot(dolphin.output, "wayland-menu.png")
-    activate(entry(menu, plain))
+    dolphin.choose(menu, plain)
 
     def question():
         for node in descendants(application("korvane-host"), lambda a: a.getRoleName() in (

@@ -295,15 +295,15 @@ def host_is_running():
     return "true" in result.stdout
 
 
-def copy_until_it_sticks(open_entry, expected, close_menus, attempts=3):
-    """Activates the "Copy Path" entry that open_entry() returns until the clipboard holds
-    expected.
+def copy_until_it_sticks(open_entry, expected, close_menus, attempts=3, choose=activate):
+    """Takes the "Copy Path" entry until the clipboard holds expected: choose() takes it from what
+    open_entry() returns, by default the entry itself, with its accessible action.
 
     Under Xvfb without a window manager, taking the X selection now and then does not stick (the
     click is carried out and logged, but the clipboard stays empty); a user would simply copy
     again, and so does the test, a bounded number of times."""
     for attempt in range(1, attempts + 1):
-        activate(open_entry())
+        choose(open_entry())
         try:
             wait_for("%r on the clipboard" % expected, lambda: clipboard() == expected,
                      timeout=STEP_TIMEOUT / attempts)
