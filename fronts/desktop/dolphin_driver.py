@@ -58,8 +58,9 @@ class Dolphin:
         """The context menu that action() opens, reached with the Down key.
 
         Dolphin's own entries are actions it shares with its menu bar, and Qt names the first
-        menu that showed an action as its parent; the extension's entries are made for each
-        menu, so the menu is taken from the first of them that takes the focus.
+        menu that showed an action as its parent; the extension has its entries described anew
+        for each menu that shows them, so the menu is taken from the first of them that takes
+        the focus.
         """
         self._drain()
         action()
