@@ -137,33 +137,7 @@ class RunningHostWorkspace final : public Workspace {
     std::shared_ptr<Workspace> inner_;
 };
 
-void makeEntries(const std::string& folder, int count) {
-    std::filesystem::create_directories(folder);
-    std::string file;
-    for (int i = 0; i < count; ++i) {
-        const std::string path = folder + "/entry-" + std::to_string(i);
-        if (i % 50000 == 0) {
-            const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-            if (fd < 0)
-                throw std::runtime_error("cannot create " + path);
-            ::close(fd);
-            file = path;
-        } else if (::link(file.c_str(), path.c_str()) != 0) {
-            throw std::runtime_error("cannot link " + path);
-        }
-    }
-    if (const int dot =
-            ::open((folder + "/.changed-a").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-        dot >= 0)
-        ::close(dot);
-    const std::string list = folder + "/.hidden";
-    const int fd = ::open(list.c_str(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
-    const std::string names = "ghost-1\nghost-2\nnot-here.txt\n";
-    if (fd < 0 || ::write(fd, names.data(), names.size()) != static_cast<ssize_t>(names.size()))
-        throw std::runtime_error("cannot write " + list);
-    ::close(fd);
-}
-
+using KvBench::makeEntries;
 using KvBench::readFolderAndList;
 
 struct World {
