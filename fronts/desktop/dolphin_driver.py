@@ -190,8 +190,9 @@ def submenu_of(item):
 ITEM_ROLES = ("table cell", "list item")
 SUBMENUS = (("Open Here With", "Terminal"), ("New File", "Text File"),
             ("Common Folders", "常用"))
+# Any of these taking the focus tells the extension's menu from Dolphin's own.
 OWN_TITLES = {"Copy Path", "Copy File Name", "Open Here With", "New File", "Common Folders",
-              "Delete Directly…", "Launch Korvane"}
+              "Delete Directly…", "Show Hidden Items", "Launch Korvane"}
 
 
 def check_dialog_over_window(dolphin):
@@ -309,12 +310,6 @@ def hidden_items(dolphin):
                          lambda: dolphin.cell_now(DOT_FILE) is None and dolphin.cell_now(HIDE_ME))
     print("ok: after Unhide, %s stays in the view with hidden items hidden again (after %.1f s)"
           % (HIDE_ME, took))
-
-
-SUBMENUS = (("Open Here With", "Terminal"), ("New File", "Text File"),
-            ("Common Folders", "常用"))
-OWN_TITLES = {"Copy Path", "Copy File Name", "Open Here With", "New File", "Common Folders",
-              "Launch Korvane", "Show Hidden Items"}
 
 
 def run(dolphin, host_pid):
