@@ -23,7 +23,6 @@ struct Form {
     GtkWidget* environment = nullptr;
     GtkSwitch* passesFolder = nullptr;
     GtkSwitch* inMenu = nullptr;
-    GtkSwitch* onToolbar = nullptr;
     GtkLabel* preview = nullptr;
     GtkLabel* problem = nullptr;
     PreviewExample example = exampleUnder(g_get_home_dir(), tr("报告.txt"));
@@ -100,7 +99,6 @@ std::pair<FinderMenuKit::ExternalApp, EditOutcome> formRecord(const Form& form) 
     }
     app.passesDirectory = gtk_switch_get_active(form.passesFolder);
     app.showsInMenu = gtk_switch_get_active(form.inMenu);
-    app.showsOnToolbar = gtk_switch_get_active(form.onToolbar);
     return {app, std::nullopt};
 }
 
@@ -211,8 +209,8 @@ void editApp(GtkWindow* parent, const std::string& title, FinderMenuKit::Externa
                   form->app.passesDirectory);
     form->inMenu = switchRow(more, tr("显示在右键菜单中"), tr("在文件和文件夹的右键菜单中提供"),
                              form->app.showsInMenu);
-    form->onToolbar = switchRow(more, tr("显示在工具栏菜单中"), tr("在工具栏按钮的菜单中提供"),
-                                form->app.showsOnToolbar);
+    // No Linux file manager has a toolbar menu of ours, so its switch is not offered; the
+    // record keeps whatever value the file holds for hosts on desktops that show one.
 
     for (GtkWidget* entry : {form->name, form->program, form->arguments, form->environment}) {
         Signals::onChanged(GTK_EDITABLE(entry), [form] {
