@@ -40,7 +40,12 @@ struct CajaApi {
                 return FileManagerSettings::turnOnGSetting("org.mate.caja.preferences",
                                                            "show-hidden-files");
             },
-            Gtk3Window::Refresh::reload);
+            Gtk3Window::Refresh::reload,
+            [](GtkWidget*) {
+                return FileManagerSettings::keptGSetting("org.mate.caja.preferences",
+                                                         "show-hidden-files")
+                    .value_or(false);
+            });
     }
     static GType providerInterface() { return CAJA_TYPE_MENU_PROVIDER; }
     // Caja keeps a window's menus until told they changed.

@@ -25,6 +25,14 @@ std::optional<Action> sentAction(const ServedMenu& menu, std::int64_t tag) {
     return send->action;
 }
 
+// Show Hidden Items does nothing where the window shows them already, and the file manager's
+// own menu is the way back, so the entry is left out there.
+void leaveOutShowHiddenItems(ServedMenu& served) {
+    std::erase_if(served.entries, [&served](const FrontMenuEntry& entry) {
+        return entry.tag && sentAction(served, *entry.tag) == Action::showHiddenItems;
+    });
+}
+
 std::vector<std::string> selectedPaths(const FrontRequest& request) {
     std::vector<std::string> paths;
     paths.reserve(request.selection.size());
@@ -56,6 +64,8 @@ std::shared_ptr<const ServedMenu> FileManagerFront::menu(const FrontRequest& req
     served->request = request;
     served->entries = frontMenuEntries(*rendered->menu, namePrefix(request.kind));
     served->rendered = std::move(*rendered);
+    if (request.kind == containerMenuKind && request.window && request.window->showsHiddenItems())
+        leaveOutShowHiddenItems(*served);
     return served;
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <variant>
@@ -188,12 +189,14 @@ TEST_F(FileManagerFrontTest, TheAltKeyOfTheRequestHoldsForItsClick) {
 // A window that records what the front asks of it.
 struct RecordingWindow final : FileManagerWindow {
     bool showsHidden = true;
+    bool shownAlready = false;
     int showHiddenCalls = 0;
     std::vector<std::vector<std::string>> watched;
     bool showHiddenItems() override {
         ++showHiddenCalls;
         return showsHidden;
     }
+    bool showsHiddenItems() override { return shownAlready; }
     void reloadWhenHiddenListsChange(const std::vector<std::string>& items) override {
         watched.push_back(items);
     }
@@ -244,6 +247,40 @@ TEST_F(FileManagerFrontTest, ShowHiddenItemsIsTheWindowsOwnSettingAndTheHostsOnl
             EXPECT_EQ(message->payload->action, Action::showHiddenItems);
         }
     }
+}
+
+bool offersEntrySending(const ServedMenu& menu, FinderMenuKit::FinderClickPayload::Action action) {
+    return std::any_of(menu.entries.begin(), menu.entries.end(), [&](const FrontMenuEntry& entry) {
+        if (!entry.tag)
+            return false;
+        const auto found = menu.rendered.built.items.find(*entry.tag);
+        const auto* send =
+            found == menu.rendered.built.items.end()
+                ? nullptr
+                : std::get_if<FinderMenuKit::FinderMenuItemSpec::Send>(&found->second.command);
+        return send && send->action == action;
+    });
+}
+
+TEST_F(FileManagerFrontTest, ShowHiddenItemsIsLeftOutWhereTheWindowShowsThemAlready) {
+    using Action = FinderMenuKit::FinderClickPayload::Action;
+    setHostRunning();
+    giveTheLinkAKey();
+    sim.fileSystem->writeFile("/home/u/docs/secret.txt", "s", true);
+    std::vector<std::size_t> entryCounts;
+    for (const bool shownAlready : {false, true}) {
+        SCOPED_TRACE(shownAlready);
+        auto window = std::make_shared<RecordingWindow>();
+        window->shownAlready = shownAlready;
+        FrontRequest request = background();
+        request.window = window;
+        const auto menu = front->menu(request);
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(offersEntrySending(*menu, Action::showHiddenItems), !shownAlready);
+        entryCounts.push_back(menu->entries.size());
+    }
+    // Nothing else of the menu goes with it.
+    EXPECT_EQ(entryCounts.front(), entryCounts.back() + 1);
 }
 
 TEST_F(FileManagerFrontTest, HideAndUnhideHaveTheWindowWatchTheirItemsBeforeTheyGoOut) {

@@ -3,6 +3,10 @@
 
 #include <gio/gio.h>
 
+#include <map>
+#include <string>
+#include <utility>
+
 #include "linux/glib_handles.h"
 
 namespace KorvaneFinderSync::FileManagerSettings {
@@ -32,6 +36,19 @@ std::optional<bool> gSetting(const char* schema, const char* key) {
     if (!settings)
         return std::nullopt;
     return g_settings_get_boolean(settings.get(), key) != FALSE;
+}
+
+std::optional<bool> keptGSetting(const char* schema, const char* key) {
+    // A schema that is not installed is kept as null, so it is looked up once.
+    static std::map<std::pair<std::string, std::string>, GLibHandles::Object<GSettings>> kept;
+    auto found = kept.find({schema, key});
+    if (found == kept.end())
+        found = kept.emplace(std::pair{std::string(schema), std::string(key)},
+                             settingsWith(schema, key))
+                    .first;
+    if (!found->second)
+        return std::nullopt;
+    return g_settings_get_boolean(found->second.get(), key) != FALSE;
 }
 
 bool turnOnGSetting(const char* schema, const char* key) {

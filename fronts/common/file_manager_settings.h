@@ -15,6 +15,10 @@ bool turnOnGSetting(const char* schema, const char* key);
 // The value of a boolean key of a GSettings schema, or nothing when it is not installed.
 std::optional<bool> gSetting(const char* schema, const char* key);
 
+// The same, read through settings kept open for the process, as a menu asks for it each time it
+// opens and opening a schema costs far more than reading a key. Main thread only.
+std::optional<bool> keptGSetting(const char* schema, const char* key);
+
 // A property of an xfconf channel (Thunar), through the xfconf daemon on the session bus.
 bool turnOnXfconfProperty(const char* channel, const char* property);
 

@@ -17,6 +17,10 @@ class FileManagerWindow {
     // changes, and no other program's; false when it could not, and the host is asked instead.
     virtual bool showHiddenItems() = 0;
 
+    // Whether the window shows hidden items already, by the file manager's own setting; a
+    // window that cannot tell says no, and its menu offers Show Hidden Items as ever.
+    virtual bool showsHiddenItems() { return false; }
+
     // The host is about to rewrite the ".hidden" lists of the folders that hold `items`. A file
     // manager that looks at the list only when it loads a folder is made to load the shown one
     // again once a list has changed; one that notices by itself does nothing.

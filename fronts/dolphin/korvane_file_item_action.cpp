@@ -41,6 +41,10 @@ class DolphinWindow final : public FileManagerWindow {
             action->trigger();
         return true;
     }
+    bool showsHiddenItems() override {
+        const QAction* action = windowAction(QStringLiteral("show_hidden_files"));
+        return action && action->isCheckable() && action->isChecked();
+    }
     void reloadWhenHiddenListsChange(const std::vector<std::string>&) override {}
     // Named on X11 only, where the window's id is its X11 id; on Wayland Qt offers no export of
     // a toplevel for another program, so the host's dialog is centred there.

@@ -50,18 +50,19 @@ void exportWhenFirstSeen(GtkWidget* toplevel) {
 }  // namespace
 
 std::shared_ptr<FileManagerWindow> Gtk3Window::of(GtkWidget* window, ShowHidden showHidden,
-                                                  Refresh refresh) {
+                                                  Refresh refresh, ShowsHidden showsHidden) {
     GtkWidget* toplevel = window != nullptr ? gtk_widget_get_toplevel(window) : nullptr;
     if (toplevel != nullptr && !gtk_widget_is_toplevel(toplevel))
         toplevel = nullptr;
 #ifdef GDK_WINDOWING_WAYLAND
     exportWhenFirstSeen(toplevel);
 #endif
-    return std::make_shared<Gtk3Window>(toplevel, showHidden, refresh);
+    return std::make_shared<Gtk3Window>(toplevel, showHidden, refresh, showsHidden);
 }
 
-Gtk3Window::Gtk3Window(GtkWidget* toplevel, ShowHidden showHidden, Refresh refresh)
-    : toplevel_(toplevel), showHidden_(showHidden), refresh_(refresh) {
+Gtk3Window::Gtk3Window(GtkWidget* toplevel, ShowHidden showHidden, Refresh refresh,
+                       ShowsHidden showsHidden)
+    : toplevel_(toplevel), showHidden_(showHidden), showsHidden_(showsHidden), refresh_(refresh) {
     if (toplevel_ != nullptr)
         g_object_add_weak_pointer(G_OBJECT(toplevel_), reinterpret_cast<gpointer*>(&toplevel_));
 }
@@ -73,6 +74,10 @@ Gtk3Window::~Gtk3Window() {
 
 bool Gtk3Window::showHiddenItems() {
     return showHidden_ != nullptr && showHidden_(toplevel_);
+}
+
+bool Gtk3Window::showsHiddenItems() {
+    return showsHidden_ != nullptr && showsHidden_(toplevel_);
 }
 
 std::string Gtk3Window::parentWindow() {

@@ -23,6 +23,8 @@ class Gtk3Window final : public FileManagerWindow, public std::enable_shared_fro
     // Turns on the file manager's own setting for showing hidden items, in the window (null
     // when it has gone) where the file manager keeps the setting per window.
     using ShowHidden = bool (*)(GtkWidget* toplevel);
+    // Reads that setting: true when the window shows hidden items already.
+    using ShowsHidden = bool (*)(GtkWidget* toplevel);
 
     enum class Refresh {
         reload,            // Ctrl+R (or F5)
@@ -32,14 +34,17 @@ class Gtk3Window final : public FileManagerWindow, public std::enable_shared_fro
     // `window` may be any widget of it, or null; `showHidden` turns on the file manager's own
     // setting.
     static std::shared_ptr<FileManagerWindow> of(GtkWidget* window, ShowHidden showHidden,
-                                                 Refresh refresh);
+                                                 Refresh refresh,
+                                                 ShowsHidden showsHidden = nullptr);
 
-    Gtk3Window(GtkWidget* toplevel, ShowHidden showHidden, Refresh refresh);
+    Gtk3Window(GtkWidget* toplevel, ShowHidden showHidden, Refresh refresh,
+               ShowsHidden showsHidden);
     ~Gtk3Window() override;
     Gtk3Window(const Gtk3Window&) = delete;
     Gtk3Window& operator=(const Gtk3Window&) = delete;
 
     bool showHiddenItems() override;
+    bool showsHiddenItems() override;
     void reloadWhenHiddenListsChange(const std::vector<std::string>& items) override;
     // On X11 the window's id; on Wayland the handle it was exported under when its first menu
     // was built, once the export has answered.
@@ -54,6 +59,7 @@ class Gtk3Window final : public FileManagerWindow, public std::enable_shared_fro
     // Cleared by GObject when the window goes.
     GtkWidget* toplevel_ = nullptr;
     ShowHidden showHidden_ = nullptr;
+    ShowsHidden showsHidden_ = nullptr;
     Refresh refresh_;
 };
 

@@ -6,16 +6,17 @@
 
 namespace KorvaneFinderSync {
 
-std::shared_ptr<FileManagerWindow> Gtk4Window::active(ShowHidden showHidden) {
+std::shared_ptr<FileManagerWindow> Gtk4Window::active(ShowHidden showHidden,
+                                                      ShowsHidden showsHidden) {
     GApplication* application = g_application_get_default();
     GtkWindow* window = application != nullptr && GTK_IS_APPLICATION(application)
                             ? gtk_application_get_active_window(GTK_APPLICATION(application))
                             : nullptr;
-    return std::make_shared<Gtk4Window>(window, showHidden);
+    return std::make_shared<Gtk4Window>(window, showHidden, showsHidden);
 }
 
-Gtk4Window::Gtk4Window(GtkWindow* window, ShowHidden showHidden)
-    : window_(window), showHidden_(showHidden) {
+Gtk4Window::Gtk4Window(GtkWindow* window, ShowHidden showHidden, ShowsHidden showsHidden)
+    : window_(window), showHidden_(showHidden), showsHidden_(showsHidden) {
     if (window_ != nullptr)
         g_object_add_weak_pointer(G_OBJECT(window_), reinterpret_cast<gpointer*>(&window_));
 }
@@ -31,6 +32,10 @@ std::string Gtk4Window::parentWindow() {
 
 bool Gtk4Window::showHiddenItems() {
     return showHidden_ != nullptr && showHidden_();
+}
+
+bool Gtk4Window::showsHiddenItems() {
+    return showsHidden_ != nullptr && showsHidden_();
 }
 
 void Gtk4Window::reloadWhenHiddenListsChange(const std::vector<std::string>& items) {

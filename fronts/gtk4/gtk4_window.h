@@ -24,15 +24,19 @@ class Gtk4Window final : public FileManagerWindow, public std::enable_shared_fro
   public:
     // Turns on the file manager's own setting for showing hidden items.
     using ShowHidden = bool (*)();
+    // Reads that setting: true when hidden items are shown already.
+    using ShowsHidden = bool (*)();
 
-    static std::shared_ptr<FileManagerWindow> active(ShowHidden showHidden);
+    static std::shared_ptr<FileManagerWindow> active(ShowHidden showHidden,
+                                                     ShowsHidden showsHidden = nullptr);
 
-    Gtk4Window(GtkWindow* window, ShowHidden showHidden);
+    Gtk4Window(GtkWindow* window, ShowHidden showHidden, ShowsHidden showsHidden);
     ~Gtk4Window() override;
     Gtk4Window(const Gtk4Window&) = delete;
     Gtk4Window& operator=(const Gtk4Window&) = delete;
 
     bool showHiddenItems() override;
+    bool showsHiddenItems() override;
     void reloadWhenHiddenListsChange(const std::vector<std::string>& items) override;
     // Its menus open in the active window, which a click then names.
     std::string parentWindow() override;
@@ -43,6 +47,7 @@ class Gtk4Window final : public FileManagerWindow, public std::enable_shared_fro
     // Cleared by GObject when the window goes.
     GtkWindow* window_ = nullptr;
     ShowHidden showHidden_ = nullptr;
+    ShowsHidden showsHidden_ = nullptr;
 };
 
 }  // namespace KorvaneFinderSync

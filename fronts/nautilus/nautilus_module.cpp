@@ -41,10 +41,16 @@ struct NautilusApi {
         gtk4ExportActiveWindow();
         // GNOME Files 43 shows hidden files as GTK 4's file chooser is set, and its own Show
         // Hidden Files changes that key.
-        return Gtk4Window::active([] {
-            return FileManagerSettings::turnOnGSetting("org.gtk.gtk4.Settings.FileChooser",
-                                                       "show-hidden");
-        });
+        return Gtk4Window::active(
+            [] {
+                return FileManagerSettings::turnOnGSetting("org.gtk.gtk4.Settings.FileChooser",
+                                                           "show-hidden");
+            },
+            [] {
+                return FileManagerSettings::keptGSetting("org.gtk.gtk4.Settings.FileChooser",
+                                                         "show-hidden")
+                    .value_or(false);
+            });
     }
     static GType providerInterface() { return NAUTILUS_TYPE_MENU_PROVIDER; }
     static void itemsUpdated(Provider* provider) {

@@ -34,7 +34,7 @@ struct NemoApi {
     static void setSubmenu(Item* item, Menu* menu) { nemo_menu_item_set_submenu(item, menu); }
     static std::shared_ptr<FileManagerWindow> window(void* window) {
         return Gtk3Window::of(static_cast<GtkWidget*>(window), showHidden,
-                              Gtk3Window::Refresh::reload);
+                              Gtk3Window::Refresh::reload, showsHidden);
     }
     // Nemo's windows read its preference only as they open. Its own Ctrl+H shows hidden files in
     // the window and stores the preference, so that is pressed, unless they are shown already.
@@ -44,6 +44,11 @@ struct NemoApi {
         if (!shown || window == nullptr)
             return false;
         return *shown || gtk_accel_groups_activate(G_OBJECT(window), GDK_KEY_h, GDK_CONTROL_MASK);
+    }
+    // Its Ctrl+H stores the preference as it turns the window over, so the two agree.
+    static bool showsHidden(GtkWidget*) {
+        return FileManagerSettings::keptGSetting("org.nemo.preferences", "show-hidden-files")
+            .value_or(false);
     }
     static GType providerInterface() { return NEMO_TYPE_MENU_PROVIDER; }
     // Nemo keeps a window's menus until told they changed.

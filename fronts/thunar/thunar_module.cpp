@@ -92,7 +92,9 @@ bool showHidden(GtkWidget* window) {
 }
 
 std::shared_ptr<FileManagerWindow> windowOf(GtkWidget* window) {
-    return Gtk3Window::of(window, showHidden, Gtk3Window::Refresh::hiddenFilesTwice);
+    return Gtk3Window::of(
+        window, showHidden, Gtk3Window::Refresh::hiddenFilesTwice,
+        [](GtkWidget* toplevel) { return viewShowsHidden(toplevel).value_or(false); });
 }
 
 GList* getFileMenuItems(ThunarxMenuProvider*, GtkWidget* window, GList* files) {
