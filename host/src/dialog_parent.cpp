@@ -21,11 +21,30 @@ void setTransientForX11(GdkSurface* surface, std::uint32_t parent) {
     XSetTransientForHint(xdisplay, gdk_x11_surface_get_xid(surface), parent);
     gdk_x11_display_error_trap_pop_ignored(display);
 }
+
+// GTK types a window as a dialog only while it is transient for a window of GTK's own, and
+// types it again as it is shown, so a type set by hand does not last; window managers that
+// place only dialogs over their parent (openbox, marco) would put it in a corner or the screen's
+// middle. A window of this process, realized but never shown, is that parent for GTK, and goes
+// with the dialog; the window manager hears of the real parent from the hint set after it.
+void typeAsDialog(GtkWidget* dialog) {
+    GtkWidget* stand_in = gtk_window_new();
+    gtk_widget_realize(stand_in);
+    gtk_window_set_transient_for(GTK_WINDOW(dialog), GTK_WINDOW(stand_in));
+    g_signal_connect_swapped(dialog, "destroy", G_CALLBACK(gtk_window_destroy), stand_in);
+}
 #endif
 
 }  // namespace
 
 void standOver(GtkWidget* dialog, const KorvaneLinux::ParentWindow& parent) {
+#ifdef KV_HAVE_X11
+    if (parent.system == KorvaneLinux::ParentWindow::System::x11 &&
+        GDK_IS_X11_DISPLAY(gtk_widget_get_display(dialog)) &&
+        gtk_window_get_transient_for(GTK_WINDOW(dialog)) == nullptr) {
+        typeAsDialog(dialog);
+    }
+#endif
     // The surface exists once the dialog is realized; set before it is mapped, the hint places
     // it when it first appears.
     gtk_widget_realize(dialog);

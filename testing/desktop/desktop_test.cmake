@@ -12,12 +12,13 @@
 #                                          # the build's catalogues where it is loaded from
 #       [SCREEN <width>x<height>x<depth>]
 #       [DISPLAY x11|wayland]              # Xvfb (the default), or a headless Wayland compositor
+#       [WINDOW_MANAGER <program>]         # on Xvfb, one that places the windows as a desktop does
 #       [ARGS <argument> ...])             # for the session script
 include_guard(GLOBAL)
 
 function(kv_desktop_test name)
     cmake_parse_arguments(ARG "SERIAL"
-        "TITLE;SESSION;TIMEOUT;OUTPUT;MODULE;SCREEN;DISPLAY"
+        "TITLE;SESSION;TIMEOUT;OUTPUT;MODULE;SCREEN;DISPLAY;WINDOW_MANAGER"
         "PROGRAMS;TARGETS;ARGS" ${ARGN})
     get_property(missing GLOBAL PROPERTY KV_DESKTOP_MISSING)
     get_property(checked GLOBAL PROPERTY KV_DESKTOP_MISSING SET)
@@ -40,7 +41,7 @@ function(kv_desktop_test name)
     if(ARG_DISPLAY STREQUAL "wayland")
         set(display_programs mutter pipewire wireplumber wl-paste)
     else()
-        set(display_programs Xvfb xdotool import)
+        set(display_programs Xvfb xdotool import ${ARG_WINDOW_MANAGER})
     endif()
     kv_optional_part(KV_DESKTOP_TESTS "the ${ARG_TITLE} desktop test"
         PROGRAMS ${display_programs} dbus-run-session gdbus unshare ${ARG_PROGRAMS}
@@ -78,6 +79,10 @@ function(kv_desktop_test name)
         SKIP_RETURN_CODE 77
         TIMEOUT ${ctest_timeout}
         ENVIRONMENT_MODIFICATION "DBUS_SESSION_BUS_ADDRESS=unset:")
+    if(ARG_WINDOW_MANAGER AND NOT ARG_DISPLAY STREQUAL "wayland")
+        set_tests_properties(${name} PROPERTIES
+            ENVIRONMENT "KV_DESKTOP_WINDOW_MANAGER=${ARG_WINDOW_MANAGER}")
+    endif()
     if(ARG_SERIAL)
         set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
     endif()

@@ -185,6 +185,29 @@ def check_transient_for(dialog, window, what):
             what, hex(parent) if parent is not None else "no window", hex(int(str(window), 0))))
 
 
+def window_rectangle(window):
+    """An X11 window's place and size on the screen, as (x, y, width, height)."""
+    shown = subprocess.run(["xdotool", "getwindowgeometry", "--shell", str(window)],
+                           capture_output=True, text=True, timeout=10, check=True).stdout
+    values = dict(line.split("=", 1) for line in shown.split() if "=" in line)
+    return tuple(int(values[key]) for key in ("X", "Y", "WIDTH", "HEIGHT"))
+
+
+def check_placed_over(dialog, window, what):
+    """Under a window manager, that the dialog's middle lies on the file manager's window: a
+    window manager puts a dialog there only when it is typed as one and names its parent."""
+    if not os.environ.get("KV_DESKTOP_WINDOW_MANAGER"):
+        return
+    x, y, width, height = window_rectangle(window)
+    dx, dy, dwidth, dheight = window_rectangle(dialog)
+    middle = (dx + dwidth // 2, dy + dheight // 2)
+    if not (x <= middle[0] < x + width and y <= middle[1] < y + height):
+        raise Failure("%s stands at %s, off the file manager's window at %s" % (
+            what, (dx, dy, dwidth, dheight), (x, y, width, height)))
+    print("ok: under %s %s stands over the file manager's window" % (
+        os.environ["KV_DESKTOP_WINDOW_MANAGER"], what))
+
+
 def host_dialog_with(text):
     """The host's dialog whose labels hold `text`, or None."""
     for node in descendants(application("korvane-host"), lambda a: a.getRoleName() in (
@@ -203,6 +226,7 @@ def cancel_delete_question(path, window, output, host_log):
     dialog_window = wait_for("the question's window", lambda: window_id("^Korvane$"))
     check_transient_for(dialog_window, window, "the delete question")
     time.sleep(0.5)
+    check_placed_over(dialog_window, window, "the delete question")
     screenshot(output, "dialog-over-window.png")
     subprocess.run(["xdotool", "windowfocus", "--sync", dialog_window], timeout=10)
     subprocess.run(["xdotool", "key", "--window", dialog_window, "Return"], check=True, timeout=10)

@@ -127,6 +127,22 @@ if [ "$display" = x11 ]; then
     done
     [ -s "$work/display" ] || fail "Xvfb did not start (see $output/xvfb.log)"
     DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+    # Without a window manager a toplevel sits where its program put it; with one
+    # (KV_DESKTOP_WINDOW_MANAGER=openbox, say) the test sees the places a user's desktop chooses.
+    if [ -n "${KV_DESKTOP_WINDOW_MANAGER:-}" ]; then
+        command -v "$KV_DESKTOP_WINDOW_MANAGER" >/dev/null ||
+            fail "the window manager $KV_DESKTOP_WINDOW_MANAGER is not installed"
+        DISPLAY=$DISPLAY "$KV_DESKTOP_WINDOW_MANAGER" >"$output/window-manager.log" 2>&1 &
+        wm_pid=$!
+        for _ in $(seq 300); do
+            DISPLAY=$DISPLAY xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
+                break
+            kill -0 "$wm_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        DISPLAY=$DISPLAY xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+            fail "$KV_DESKTOP_WINDOW_MANAGER did not start (see $output/window-manager.log)"
+    fi
 else
     # The compositor needs the session bus, so it starts inside it, before the session script.
     DISPLAY=""
