@@ -60,4 +60,4 @@ kv_driver "$here/settings_driver.py" --config "$config" --kit-tool "$kit_tool" \
     --front "$front" --events "$work/events.log" --documents "$HOME/Documents" \
     --preset-name "$preset_name" --preset-entry "$XDG_DATA_HOME/applications/$preset_id.desktop" \
     --preset-program "$preset_program" --terminal-record "$work/terminal" \
-    --template "$HOME/模板/报告.odt" --output "$output"
+    --template "$HOME/模板/报告.odt" --output "$output" --host "$host"

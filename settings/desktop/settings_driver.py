@@ -114,6 +114,25 @@ def step(options, title, act, change, menu_check):
     print("settings desktop test: %s: saved, announced, in the menu" % title)
 
 
+def is_on(switch):
+    states = switch.getState()
+    return states.contains(pyatspi.STATE_CHECKED) or states.contains(pyatspi.STATE_PRESSED)
+
+
+def follows_the_command_line(options):
+    """The command line turns Delete Directly on while the window is open: the window shows it
+    without being asked, and its next save keeps it (see the step after this one)."""
+    if is_on(widget("Delete Directly", ("toggle button", "switch", "check box"))):
+        raise Failure("Delete Directly is on before the command line turns it on")
+    result = subprocess.run([options.host, "config", "enable", "directDelete"],
+                            capture_output=True, text=True, timeout=30)
+    if result.returncode != 0:
+        raise Failure("korvane-host config enable directDelete failed: " + result.stderr)
+    wait_for("the window to show Delete Directly on", lambda: is_on(
+        widget("Delete Directly", ("toggle button", "switch", "check box"))) or None)
+    print("settings desktop test: the window shows what the command line changed")
+
+
 def terminal_opens_in(options, folder):
     """The terminal just added, chosen on a folder, starts there: the host runs it in the folder
     and tells it the folder too."""
@@ -136,7 +155,8 @@ def terminal_opens_in(options, folder):
 def main():
     parser = argparse.ArgumentParser()
     for option in ("config", "kit-tool", "front", "events", "documents", "preset-name",
-                   "preset-entry", "preset-program", "terminal-record", "template", "output"):
+                   "preset-entry", "preset-program", "terminal-record", "template", "output",
+                   "host"):
         parser.add_argument("--" + option, required=True)
     options = parser.parse_args()
     return kv_desktop.run_driver("settings", options.output, lambda: run(options))
@@ -148,6 +168,8 @@ def run(options):
     screenshot(options, "actions")
     if "Copy Path" not in front_menu(options, os.path.join(options.documents, "a.txt")):
         raise Failure("the menu before the test has no Copy Path")
+
+    follows_the_command_line(options)
 
     def copy_path_off(config, after):
         config["disabledActions"].append("copyPath")

@@ -72,6 +72,10 @@ void ConfigDocument::reload(FinderMenuKit::FileManagerService& fileManager) {
     }
 }
 
+bool ConfigDocument::changedElsewhere() const {
+    return KorvaneHost::configStamp(sharedDirectory_) != stamp_;
+}
+
 std::optional<std::string> ConfigDocument::save(const FinderMenuConfig& config) {
     if (state_ == State::unreadable) {
         return "the configuration file does not read, so it is left as it is: " + problem_;

@@ -27,6 +27,10 @@ class ConfigDocument {
     // change); an unreadable one gives no configuration and blocks every save.
     void reload(FinderMenuKit::FileManagerService& fileManager);
 
+    // Whether another program (the command line, the host) wrote or removed the file since the
+    // window last read or wrote it.
+    bool changedElsewhere() const;
+
     State state() const { return state_; }
     const std::string& problem() const { return problem_; }  // when unreadable
     const std::string& path() const { return path_; }

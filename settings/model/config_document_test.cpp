@@ -63,11 +63,14 @@ TEST_F(ConfigDocumentTest, ASaveThatWouldUndoAnotherProgramsChangeIsRefusedAndCh
     FinderMenuConfig windowEdit = *document.config();
     windowEdit.setEnabled(false, FinderActionID::copyPath);
     ASSERT_EQ(document.save(windowEdit), std::nullopt);
+    // Its own save is no one else's change.
+    EXPECT_FALSE(document.changedElsewhere());
 
     FinderMenuConfig elsewhere = windowEdit;
     elsewhere.directories.pop_back();
     ASSERT_EQ(KorvaneHost::saveConfig(shared, elsewhere), std::nullopt);
     const std::string written = fileText();
+    EXPECT_TRUE(document.changedElsewhere());
 
     windowEdit.setEnabled(false, FinderActionID::copyFileName);
     const auto refused = document.save(windowEdit);
@@ -79,6 +82,7 @@ TEST_F(ConfigDocumentTest, ASaveThatWouldUndoAnotherProgramsChangeIsRefusedAndCh
 
     // Read again, the window saves on top of the other change.
     document.reload(files);
+    EXPECT_FALSE(document.changedElsewhere());
     FinderMenuConfig again = *document.config();
     again.setEnabled(false, FinderActionID::copyFileName);
     EXPECT_EQ(document.save(again), std::nullopt);

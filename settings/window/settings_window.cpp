@@ -17,6 +17,24 @@ SettingsWindow::SettingsWindow(AdwApplication* application, ConfigDocument docum
     : document_(std::move(document)), presets_(std::move(presets)), fileManager_(tr("主文件夹")) {
     build(application);
     reload();
+    GFile* file = g_file_new_for_path(document_.path().c_str());
+    monitor_ = g_file_monitor_file(file, G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr);
+    g_object_unref(file);
+    if (monitor_ != nullptr) {
+        // The host and the command line replace the file whole, by a rename over it.
+        g_signal_connect(
+            monitor_, "changed",
+            G_CALLBACK(+[](GFileMonitor*, GFile*, GFile*, GFileMonitorEvent, gpointer self) {
+                static_cast<SettingsWindow*>(self)->followFile();
+            }),
+            this);
+    }
+}
+
+void SettingsWindow::followFile() {
+    if (document_.changedElsewhere()) {
+        reload();
+    }
 }
 
 void SettingsWindow::build(AdwApplication* application) {
@@ -177,6 +195,13 @@ std::optional<Refusal> SettingsWindow::apply(
     const std::function<std::optional<Refusal>(EditableConfig&)>& edit) {
     if (!editable_) {
         return Refusal{Refusal::Field::name, N_("配置文件无法读取")};
+    }
+    // A change notice may still be on its way. An edit names rows by their place, which the
+    // other program may have moved, so it is not carried over: the window shows the file anew.
+    if (document_.changedElsewhere()) {
+        reload();
+        toast(tr("设置刚被另一个程序改动，已重新载入；请再改一次"));
+        return std::nullopt;
     }
     EditableConfig changed = *editable_;
     if (auto refusal = edit(changed)) {

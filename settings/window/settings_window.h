@@ -50,6 +50,9 @@ class SettingsWindow {
   private:
     void build(AdwApplication* application);
     void reload();
+    // Reads the file again where another program changed it, so the window shows what the file
+    // holds and a save never undoes that program's change.
+    void followFile();
     void offerStartingOver();
     void askToReset();
     void showAbout();
@@ -65,6 +68,7 @@ class SettingsWindow {
     GtkStack* content_ = nullptr;  // the pages, or what to do while the file does not read
     AdwToastOverlay* toasts_ = nullptr;
     guint refreshSource_ = 0;
+    GFileMonitor* monitor_ = nullptr;  // the configuration file; lives as long as the window
 };
 
 // The pages, each added to the stack under its name.
