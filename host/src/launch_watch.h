@@ -27,9 +27,9 @@ class LaunchErrorOutput {
     // The host may end while a program it started runs on (an editor with unsaved work). A
     // pipe without a reader would then kill the program with SIGPIPE at its next warning. So
     // each program also holds a reader of its own, which it never reads: once the host has
-    // gone, what the program writes fills the pipe (made as large as the system lets a user
-    // make it) and the program goes on. Called in the child between fork and exec with
-    // readerForChild(); only async-signal-safe calls.
+    // gone, what the program writes collects in the pipe, made as large as the system lets a
+    // user make it, and the program goes on until that is full. Called in the child between
+    // fork and exec with readerForChild(); only async-signal-safe calls.
     int readerForChild() const { return hostEnd_.get(); }
     static void keepReaderInChild(int reader);
 
