@@ -121,7 +121,7 @@ void GioDesktop::spawn(const std::vector<std::string>& argv, const Environment& 
         settled(KorvaneLinux::Status::failure(takeMessage(error)));
         return;
     }
-    watchLaunch({child}, std::move(output), std::move(settled));
+    watchLaunch({child}, std::move(output), argv.front(), std::move(settled));
 }
 
 void GioDesktop::launchDesktopEntry(const std::string& entryPath,
@@ -178,7 +178,7 @@ void GioDesktop::launchDesktopEntry(const std::string& entryPath,
         settled(KorvaneLinux::Status::failure(takeMessage(error)));
         return;
     }
-    watchLaunch(children, std::move(output), std::move(settled));
+    watchLaunch(children, std::move(output), entryPath, std::move(settled));
 }
 
 bool GioDesktop::showFolder(const std::string& path) {

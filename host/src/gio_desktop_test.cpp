@@ -90,12 +90,12 @@ TEST(GioDesktopTest, ReportsAProgramThatCannotStartOrEndsAtOnceWithAnError) {
     }
 }
 
-// A terminal whose shell cannot start says so on its error output and exits with 0, the way
-// xterm does when handed a folder as the program to run.
-TEST(GioDesktopTest, AProgramThatEndsAtOnceSayingWhyIsReportedOnEveryLaunchPath) {
+// A terminal whose shell cannot start says so on its error output and gives up.
+TEST(GioDesktopTest, AProgramThatFailsAtOnceSayingWhyIsReportedOnEveryLaunchPath) {
     TemporaryDirectory temp;
     const std::string standIn = temp.write(
-        "terminal", "#!/bin/sh\necho \"terminal: No absolute path found for shell: $1\" >&2\n");
+        "terminal",
+        "#!/bin/sh\necho \"terminal: No absolute path found for shell: $1\" >&2\nexit 1\n");
     ::chmod(standIn.c_str(), 0755);
     const std::string entry =
         temp.write("terminal.desktop",

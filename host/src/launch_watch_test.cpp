@@ -17,7 +17,7 @@ namespace {
 using FinderMenuKit::Testing::TemporaryDirectory;
 
 // The host ends while a program it started runs on and keeps writing warnings, well past what
-// a pipe holds: the program is neither killed nor stopped.
+// a pipe holds by default: the program is neither killed nor stopped.
 TEST(LaunchErrorOutputTest, AProgramOutlivesTheHostWithoutBeingKilledOrBlocked) {
     TemporaryDirectory temp;
     const std::string marker = temp.path() + "/went on";
@@ -27,6 +27,7 @@ TEST(LaunchErrorOutputTest, AProgramOutlivesTheHostWithoutBeingKilledOrBlocked) 
     {
         LaunchErrorOutput output;
         ASSERT_GE(output.programEnd(), 0);
+        ASSERT_GE(::fcntl(output.programEnd(), F_GETPIPE_SZ), 20000 * 8);
         child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
