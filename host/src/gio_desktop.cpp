@@ -13,6 +13,7 @@
 #include "host/src/bus_activation.h"
 #include "host/src/host_dialogs.h"
 #include "host/src/launch_watch.h"
+
 #include "linux/thread_handoff.h"
 #include "linux/valid_text.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
@@ -297,9 +298,9 @@ void GioDesktop::ask(const Question& question, Answered answered) {
 
 void GioDesktop::tell(const Notice& notice) {
     log(notice.title + ": " + notice.body);
-    laterOnMainThread([notifications = notifications_, notice] {
+    laterOnMainThread([notifications = notifications_, notice]() mutable {
         if (notifications) {
-            notifications->send(notice);
+            notifications->send(std::move(notice));
         } else {
             alert(notice);
         }

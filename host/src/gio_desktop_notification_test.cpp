@@ -74,7 +74,7 @@ TEST(GioDesktopNotificationTest, ANoticeArrivesWithItsTitleTheHostsIconAndItsDes
     ASSERT_TRUE(owned);
 
     GioDesktop desktop(client.get());
-    // The service answers on this thread's main context, so the notice goes out from another.
+    // Told from another thread, as the host's actions tell; the call goes out from this one.
     std::thread teller([&desktop] { desktop.tell({"Deletion Failed", "a <b> & c"}); });
     EXPECT_TRUE(KorvaneLinux::Testing::iterateUntil(g_main_context_default(),
                                                     [&received] { return received.count == 1; }));
