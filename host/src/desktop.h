@@ -70,7 +70,7 @@ class Desktop {
     virtual void ask(const Question& question, Answered answered) = 0;
 
     // Tells the user: a desktop notification, or a dialog where no notification service
-    // answers, and the log.
+    // answers, and the log. Waits for neither.
     virtual void tell(const Notice& notice) = 0;
 
     // A line for the log only.

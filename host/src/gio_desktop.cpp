@@ -14,6 +14,7 @@
 #include "host/src/host_dialogs.h"
 #include "host/src/launch_watch.h"
 
+#include "linux/thread_handoff.h"
 #include "linux/valid_text.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
 
@@ -23,10 +24,6 @@ namespace {
 namespace GLibHandles = KorvaneLinux::GLibHandles;
 
 constexpr int kCallTimeoutMs = 5000;
-// A service the bus starts on demand needs a moment before it answers.
-constexpr int kStartAndCallTimeoutMs = 10000;
-constexpr const char* kNotifications = "org.freedesktop.Notifications";
-constexpr const char* kNotificationsPath = "/org/freedesktop/Notifications";
 
 std::string takeMessage(GError* error) {
     GLibHandles::Error owned(error);
@@ -69,6 +66,36 @@ void onMainThread(std::function<void()> work) {
         [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
 }
 
+gboolean runOnce(gpointer work) {
+    KorvaneLinux::ThreadHandoff::takeOver(work);
+    (*static_cast<std::function<void()>*>(work))();
+    return G_SOURCE_REMOVE;
+}
+
+void deleteWork(gpointer work) {
+    delete static_cast<std::function<void()>*>(work);
+}
+
+// Runs `work` on the main thread when its loop comes to it, never on the calling thread: the
+// default main context may have no owner between two turns of a loop, and would then run it at
+// once on whichever thread asked.
+void laterOnMainThread(std::function<void()> work) {
+    auto* held = new std::function<void()>(std::move(work));
+    KorvaneLinux::ThreadHandoff::handOver(held);
+    g_idle_add_full(G_PRIORITY_DEFAULT, runOnce, held, deleteWork);
+}
+
+void writeLogLine(const std::string& line) {
+    std::fprintf(stderr, "korvane-host: %s\n", KorvaneLinux::validUTF8(line).c_str());
+    std::fflush(stderr);
+}
+
+void alert(const Notice& notice) {
+    if (hasDisplay() && HostDialogs::start()) {
+        HostDialogs::alert(notice);
+    }
+}
+
 // What each child does between fork and exec.
 struct ChildSetup {
     const char* folder = nullptr;  // after GLib's own change of folder (an entry's Path=)
@@ -94,7 +121,11 @@ constexpr GSpawnFlags kSpawnFlags = static_cast<GSpawnFlags>(
 
 }  // namespace
 
-GioDesktop::GioDesktop(GDBusConnection* bus) : bus_(GLibHandles::ref(bus)) {}
+GioDesktop::GioDesktop(GDBusConnection* bus, int notificationTimeoutMs)
+    : bus_(GLibHandles::ref(bus)),
+      notifications_(bus != nullptr ? NotificationOutbox::create(bus, notificationTimeoutMs, alert,
+                                                                 writeLogLine)
+                                    : nullptr) {}
 
 void GioDesktop::spawn(const std::vector<std::string>& argv, const Environment& extra,
                        const std::string& workingDirectory, LaunchSettled settled) {
@@ -265,78 +296,28 @@ void GioDesktop::ask(const Question& question, Answered answered) {
     });
 }
 
-bool GioDesktop::notify(const Notice& notice) {
-    if (!bus_) {
-        return false;
-    }
-    const std::string icon(FinderMenuKit::FinderMenuContract::hostBundleID);
-    std::string body = notice.body;
-    {
-        std::lock_guard lock(capabilitiesLock_);
-        if (!serverShowsMarkup_) {
-            const GLibHandles::Variant reply(g_dbus_connection_call_sync(
-                bus_.get(), kNotifications, kNotificationsPath, kNotifications, "GetCapabilities",
-                nullptr, G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, kStartAndCallTimeoutMs,
-                nullptr, nullptr));
-            if (reply) {
-                GVariantIter* names = nullptr;
-                g_variant_get(reply.get(), "(as)", &names);
-                bool markup = false;
-                const gchar* name = nullptr;
-                while (g_variant_iter_next(names, "&s", &name)) {
-                    markup = markup || g_strcmp0(name, "body-markup") == 0;
-                }
-                g_variant_iter_free(names);
-                serverShowsMarkup_ = markup;
-            }
-        }
-        // A name with "<" or "&" in it is shown as it is, not read as markup.
-        if (serverShowsMarkup_.value_or(false)) {
-            body = GLibHandles::takeString(g_markup_escape_text(body.c_str(), -1));
-        }
-    }
-    GVariantBuilder hints;
-    g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
-    g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string(icon.c_str()));
-    GError* error = nullptr;
-    // Without NO_AUTO_START: the bus starts the notification service when none runs yet.
-    const GLibHandles::Variant reply(g_dbus_connection_call_sync(
-        bus_.get(), kNotifications, kNotificationsPath, kNotifications, "Notify",
-        g_variant_new("(susssasa{sv}i)", "Korvane", 0u, icon.c_str(),
-                      KorvaneLinux::validUTF8(notice.title).c_str(),
-                      KorvaneLinux::validUTF8(body).c_str(), nullptr, &hints, -1),
-        G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, kStartAndCallTimeoutMs, nullptr, &error));
-    if (!reply) {
-        log("the notification was not shown: " + takeMessage(error));
-        return false;
-    }
-    return true;
-}
-
 void GioDesktop::tell(const Notice& notice) {
     log(notice.title + ": " + notice.body);
-    if (notify(notice) || !hasDisplay()) {
-        return;
-    }
-    onMainThread([notice] {
-        if (HostDialogs::start()) {
-            HostDialogs::alert(notice);
+    laterOnMainThread([notifications = notifications_, notice]() mutable {
+        if (notifications) {
+            notifications->send(std::move(notice));
+        } else {
+            alert(notice);
         }
     });
 }
 
-void GioDesktop::waitForDialogs() {
+void GioDesktop::waitUntilTold() {
     while (g_main_context_pending(nullptr)) {
         g_main_context_iteration(nullptr, FALSE);
     }
-    while (HostDialogs::openCount() > 0) {
+    while ((notifications_ && !notifications_->settled()) || HostDialogs::openCount() > 0) {
         g_main_context_iteration(nullptr, TRUE);
     }
 }
 
 void GioDesktop::log(const std::string& line) {
-    std::fprintf(stderr, "korvane-host: %s\n", KorvaneLinux::validUTF8(line).c_str());
-    std::fflush(stderr);
+    writeLogLine(line);
 }
 
 }  // namespace KorvaneHost

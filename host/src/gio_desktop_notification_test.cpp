@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
 // What reaches a notification service: a title that says what happened, the host's icon and
-// desktop entry, and a body that a service reading markup shows as it is.
+// desktop entry, and a body that a service reading markup shows as it is; and how notices of one
+// kind wait for each other, whatever the service does with their calls.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "host/src/gio_desktop.h"
+#include "host/src/testing/held_notifications.h"
 #include "linux/glib_handles.h"
 #include "linux/testing/private_session_bus.h"
 
@@ -70,7 +74,7 @@ TEST(GioDesktopNotificationTest, ANoticeArrivesWithItsTitleTheHostsIconAndItsDes
     ASSERT_TRUE(owned);
 
     GioDesktop desktop(client.get());
-    // The service answers on this thread's main context, so the notice goes out from another.
+    // Told from another thread, as the host's actions tell; the call goes out from this one.
     std::thread teller([&desktop] { desktop.tell({"Deletion Failed", "a <b> & c"}); });
     EXPECT_TRUE(KorvaneLinux::Testing::iterateUntil(g_main_context_default(),
                                                     [&received] { return received.count == 1; }));
@@ -82,6 +86,56 @@ TEST(GioDesktopNotificationTest, ANoticeArrivesWithItsTitleTheHostsIconAndItsDes
     EXPECT_EQ(received.icon, "com.velbrook.korvane");
     EXPECT_EQ(received.desktopEntry, "com.velbrook.korvane");
     EXPECT_EQ(received.body, "a &lt;b&gt; &amp; c");
+}
+
+// A notice waits only for the call of its own kind, the newest in place of older ones, and goes out
+// once that call has ended: answered, refused, or given up at the desktop's time-out.
+TEST(GioDesktopNotificationTest, ANoticeWaitsOnlyForTheCallOfItsKindAndOnlyTheNewestWaits) {
+    using Service = Testing::HeldNotifications;
+    using Call = Service::Call;
+    struct Case {
+        const char* name;
+        std::optional<Service::Answer> firstCallEnds;  // none: never answered
+        int timeoutMs;
+    };
+    // A time-out nobody waits for, where the service's answer is to end the call.
+    constexpr int kNever = 600'000;
+    const Case cases[] = {
+        {"shown", Service::Answer::shown, kNever},
+        {"refused", Service::Answer::refused, kNever},
+        {"never answered", std::nullopt, 200},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        KorvaneLinux::Testing::PrivateSessionBus bus;
+        const GLibHandles::Object<GDBusConnection> server(bus.connect());
+        const GLibHandles::Object<GDBusConnection> client(bus.connect());
+        Service service(server.get(), Service::Capabilities::answered);
+        GioDesktop desktop(client.get(), row.timeoutMs);
+        const auto noticesReach = [&service](std::size_t count) {
+            return KorvaneLinux::Testing::iterateUntil(
+                nullptr, [&] { return service.notices().size() >= count; }, 10'000);
+        };
+
+        desktop.tell({"Other", "held"});
+        ASSERT_TRUE(noticesReach(1));
+        // All three are handed over before the main thread turns to the first.
+        desktop.tell({"Kind", "first"});
+        desktop.tell({"Kind", "second"});
+        desktop.tell({"Kind", "third"});
+        ASSERT_TRUE(noticesReach(2));
+        EXPECT_EQ(service.notices().back(), (Call{"Notify", "Kind", "first"}));
+        if (row.firstCallEnds) {
+            EXPECT_TRUE(service.answer("Kind", *row.firstCallEnds));
+        }
+        ASSERT_TRUE(noticesReach(3));
+        service.refuseAll();
+        desktop.waitUntilTold();
+
+        EXPECT_EQ(service.notices(), (std::vector<Call>{{"Notify", "Other", "held"},
+                                                        {"Notify", "Kind", "first"},
+                                                        {"Notify", "Kind", "third"}}));
+    }
 }
 
 }  // namespace

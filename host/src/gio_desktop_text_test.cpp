@@ -68,7 +68,7 @@ TEST(GioDesktopTextTest, ANotificationQuotingAFileNameThatIsNotUTF8IsShownAsVali
         KorvaneLinux::Testing::PrivateSessionBus::shared().connect());
     GioDesktop desktop(bus.get());
 
-    // The call waits for the service, whose answers come from this thread's loop.
+    // Told from another thread, as the host's actions tell; the call goes out from this one.
     std::thread telling([&desktop] {
         desktop.tell({"Korvane", "cannot delete /tmp/report-\xff\xfe.txt"});
     });

@@ -135,7 +135,7 @@ int stepAside(GioDesktop& desktop) {
         desktop.log(message);
     } else {
         desktop.tell({"Korvane", message});
-        GioDesktop::waitForDialogs();
+        desktop.waitUntilTold();
     }
     return kExitAlreadyRunning;
 }
@@ -152,9 +152,10 @@ void onMainLoop(std::function<void()> work) {
 int runServe() {
     auto connected = KorvaneLinux::SessionBus::connect();
     if (!connected) {
-        GioDesktop(nullptr).tell(
+        GioDesktop withoutBus(nullptr);
+        withoutBus.tell(
             cannotStart(HostText::format("无法准备共享文件：%s", {connected.reason()})));
-        GioDesktop::waitForDialogs();
+        withoutBus.waitUntilTold();
         return 1;
     }
     const GLibHandles::Object<GDBusConnection> bus = std::move(connected).value();
@@ -168,13 +169,13 @@ int runServe() {
     const std::string sharedDirectory = sharedDirectoryOf(KorvaneLinux::LinuxHomes::hostHome());
     if (auto failure = PrivateFiles::ensurePrivateDirectory(sharedDirectory)) {
         desktop.tell(cannotStart(HostText::format("无法准备共享文件：%s", {failure->reason})));
-        GioDesktop::waitForDialogs();
+        desktop.waitUntilTold();
         return 1;
     }
     KeyOutcome key = ensureKey(sharedDirectory);
     if (!key.key) {
         desktop.tell(cannotStart(HostText::format("无法准备共享文件：%s", {key.problem})));
-        GioDesktop::waitForDialogs();
+        desktop.waitUntilTold();
         return 1;
     }
     FinderMenuKit::LinuxFileManager fileManager;
