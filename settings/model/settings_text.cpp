@@ -22,8 +22,8 @@ std::unique_ptr<const Catalogues>& catalogues() {
 
 const char* tr(const char* key) {
     const auto& read = catalogues();
-    const std::string* found = read ? read->window.find(key) : nullptr;
-    return found != nullptr ? found->c_str() : key;
+    const auto found = read ? read->window.find(key) : std::nullopt;
+    return found ? found->data() : key;
 }
 
 std::string tr(const std::string& key) {
