@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "settings/model/settings_text.h"
 
+#include <cstdio>
 #include <memory>
 
 #include "linux/message_catalogue.h"
+#include "linux/valid_text.h"
 
 namespace KorvaneSettings {
 namespace {
@@ -41,6 +43,13 @@ void bindCatalogues(const std::string& localeDirectory,
     catalogues() = std::make_unique<const Catalogues>(
         Catalogues{KorvaneLinux::MessageCatalogue(kTextDomain, localeDirectory, environment),
                    KorvaneLinux::MessageCatalogue(kMenuTextDomain, localeDirectory, environment)});
+    // The window's log is its standard error, as GTK's own messages are.
+    for (const auto* catalogue : {&catalogues()->window, &catalogues()->menu}) {
+        if (catalogue->problem()) {
+            std::fprintf(stderr, "korvane-settings: a catalogue is set aside: %s\n",
+                         KorvaneLinux::validUTF8(*catalogue->problem()).c_str());
+        }
+    }
 }
 
 }  // namespace KorvaneSettings
