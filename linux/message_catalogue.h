@@ -16,13 +16,15 @@ class MessageCatalogue {
   public:
     // Chooses the language from `environment` and reads that catalogue of `domain` from
     // `localeDirectory`. Nothing of the process changes, so a catalogue may be made at any time.
+    // Nothing is thrown: a catalogue that does not read gives way to English.
     MessageCatalogue(
         std::string domain, const std::string& localeDirectory,
-        const MessageLanguage::Lookup& environment = MessageLanguage::processEnvironment);
+        const MessageLanguage::Lookup& environment = MessageLanguage::processEnvironment) noexcept;
 
     std::string text(std::string_view key) const;
-    // The translation of `key`, or none; it lives as long as the catalogue.
-    const std::string* find(std::string_view key) const;
+    // The translation of `key`, or none; it lives as long as the catalogue, and its data() is a
+    // C string.
+    std::optional<std::string_view> find(std::string_view key) const;
     // The form for `count` of a text that shows a count.
     std::string plural(std::string_view singular, std::string_view plural,
                        unsigned long count) const;
@@ -30,12 +32,18 @@ class MessageCatalogue {
     // The catalogue language in use; none when the source texts are shown.
     const std::optional<std::string>& language() const { return language_; }
     const std::string& domain() const { return domain_; }
+    // Why a chosen catalogue was set aside, for the one log line its owner writes; none when
+    // every catalogue tried was read.
+    const std::optional<std::string>& problem() const { return problem_; }
+    // The memory the catalogue in use holds.
+    std::size_t bytesHeld() const { return catalogue_ ? catalogue_->bytesHeld() : 0; }
 
   private:
     std::string domain_;
     std::optional<std::string> language_;
     // None when the source texts are shown.
     std::optional<CompiledCatalogue> catalogue_;
+    std::optional<std::string> problem_;
 };
 
 }  // namespace KorvaneLinux

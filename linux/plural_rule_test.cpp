@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace KorvaneLinux {
@@ -65,7 +66,13 @@ TEST(PluralRuleTest, OperatorsBindAsInC) {
         {"n <= 2 && n >= 2", 2, 1},
         {"0 || n > 3", 4, 1},
         {"n ? 2 : 3 ? 4 : 5", 0, 4},
-        {"n % 0 + n / 0", 7, 0},
+        {"n ? 1 : 0 ? 2 : 3", 5, 1},
+        {"n > 1 && n < 5 || n == 7", 7, 1},
+        {"n > 1 && n < 5 || n == 7", 5, 0},
+        {"n + 5 && 2", 0, 1},
+        // A divisor that is zero at this count only.
+        {"n % (n - 7) + n / (n - 7)", 7, 0},
+        {"n / (n ? 0 : 1)", 7, 0},
     };
     for (const Case& c : cases) {
         const std::string forms = std::string("nplurals=100; plural=") + c.formula + ";";
@@ -83,10 +90,58 @@ TEST(PluralRuleTest, DamagedRulesAreRefusedAndAFormPastTheCountIsTheFirst) {
           "nplurals=99999; plural=0;"}) {
         EXPECT_FALSE(PluralRule::parse(forms)) << forms;
     }
-    // A formula nested past any real language's is refused, not followed down the stack.
-    EXPECT_FALSE(PluralRule::parse("nplurals=2; plural=" + std::string(100000, '(') + "n" +
-                                   std::string(100000, ')') + ";"));
-    EXPECT_FALSE(PluralRule::parse("nplurals=2; plural=" + std::string(100000, '!') + "n;"));
+    EXPECT_FALSE(PluralRule::parse("nplurals=2; plural=n / 0;"));
+    EXPECT_FALSE(PluralRule::parse("nplurals=2; plural=n % (0);"));
+    EXPECT_FALSE(PluralRule::parse("nplurals=2; plural=1234567890;"));
+}
+
+// A formula is outside input: its terms and its nesting have bounds, so that what a rule holds
+// and what each count's form costs (its steps) stay small whatever a catalogue carries.
+TEST(PluralRuleTest, TermsAndNestingAreBoundedAndSoIsTheWorkOfEachCount) {
+    auto chain = [](std::size_t terms) {
+        std::string formula = "n";
+        for (std::size_t i = 1; i < terms; ++i)
+            formula += "+n";
+        return "nplurals=2; plural=" + formula + ";";
+    };
+    auto nested = [](int depth, std::string_view open, std::string_view close) {
+        std::string formula;
+        for (int i = 0; i < depth; ++i)
+            formula += open;
+        formula += "n";
+        for (int i = 0; i < depth; ++i)
+            formula += close;
+        return "nplurals=2; plural=" + formula + ";";
+    };
+    // The outermost formula is one level itself.
+    const int depth = PluralRule::kMaximumDepth - 1;
+    struct Case {
+        std::string forms;
+        bool parses;
+        std::size_t steps;
+    };
+    const Case cases[] = {
+        {chain(PluralRule::kMaximumTerms), true, 2 * PluralRule::kMaximumTerms - 1},
+        {chain(PluralRule::kMaximumTerms + 1), false, 0},
+        {chain(100000), false, 0},
+        {nested(depth, "(", ")"), true, 1},
+        {nested(depth + 1, "(", ")"), false, 0},
+        {nested(100000, "(", ")"), false, 0},
+        {nested(depth, "!", ""), true, 1 + static_cast<std::size_t>(depth)},
+        {nested(100000, "!", ""), false, 0},
+        {nested(depth, "n?1:", ""), true, 1 + 4 * static_cast<std::size_t>(depth)},
+        {nested(100000, "n?1:", ""), false, 0},
+    };
+    for (const Case& c : cases) {
+        const auto rule = PluralRule::parse(c.forms);
+        const std::string shown =
+            c.forms.substr(0, 40) + "… (" + std::to_string(c.forms.size()) + ")";
+        ASSERT_EQ(static_cast<bool>(rule), c.parses) << shown;
+        if (rule) {
+            EXPECT_EQ(rule->steps(), c.steps) << shown;
+            EXPECT_LT(rule->formFor(3), 2u) << shown;
+        }
+    }
 
     const auto rule = PluralRule::parse("nplurals=2; plural=n;");
     ASSERT_TRUE(rule);

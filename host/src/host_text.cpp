@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "host/src/host_text.h"
 
+#include <cstdio>
+
 #include "linux/message_language.h"
+#include "linux/valid_text.h"
 
 namespace KorvaneHost::HostText {
 namespace {
@@ -23,8 +26,18 @@ std::string filled(const std::string& pattern, std::initializer_list<std::string
 }  // namespace
 
 const KorvaneLinux::MessageCatalogue& catalogue() {
-    static const KorvaneLinux::MessageCatalogue instance(
-        std::string(textDomain), KorvaneLinux::MessageLanguage::programLocaleDirectory(textDomain));
+    static const KorvaneLinux::MessageCatalogue instance = [] {
+        KorvaneLinux::MessageCatalogue read(
+            std::string(textDomain),
+            KorvaneLinux::MessageLanguage::programLocaleDirectory(textDomain));
+        // The host's log is its standard error, as GioDesktop::log writes it.
+        if (read.problem()) {
+            std::fprintf(stderr, "korvane-host: a catalogue is set aside: %s\n",
+                         KorvaneLinux::validUTF8(*read.problem()).c_str());
+            std::fflush(stderr);
+        }
+        return read;
+    }();
     return instance;
 }
 

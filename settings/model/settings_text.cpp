@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "settings/model/settings_text.h"
 
+#include <cstdio>
 #include <memory>
 
 #include "linux/message_catalogue.h"
+#include "linux/valid_text.h"
 
 namespace KorvaneSettings {
 namespace {
@@ -22,8 +24,8 @@ std::unique_ptr<const Catalogues>& catalogues() {
 
 const char* tr(const char* key) {
     const auto& read = catalogues();
-    const std::string* found = read ? read->window.find(key) : nullptr;
-    return found != nullptr ? found->c_str() : key;
+    const auto found = read ? read->window.find(key) : std::nullopt;
+    return found ? found->data() : key;
 }
 
 std::string tr(const std::string& key) {
@@ -41,6 +43,13 @@ void bindCatalogues(const std::string& localeDirectory,
     catalogues() = std::make_unique<const Catalogues>(
         Catalogues{KorvaneLinux::MessageCatalogue(kTextDomain, localeDirectory, environment),
                    KorvaneLinux::MessageCatalogue(kMenuTextDomain, localeDirectory, environment)});
+    // The window's log is its standard error, as GTK's own messages are.
+    for (const auto* catalogue : {&catalogues()->window, &catalogues()->menu}) {
+        if (catalogue->problem()) {
+            std::fprintf(stderr, "korvane-settings: a catalogue is set aside: %s\n",
+                         KorvaneLinux::validUTF8(*catalogue->problem()).c_str());
+        }
+    }
 }
 
 }  // namespace KorvaneSettings

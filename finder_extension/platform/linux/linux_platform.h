@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "finder_extension/platform/linux/gettext_localization.h"
 #include "finder_extension/platform/platform.h"
 
 namespace KorvaneFinderSync {
@@ -13,8 +14,9 @@ namespace KorvaneFinderSync {
 // session bus) and `mainContext` (nullptr: the global default), whose iterating thread is the
 // extension's main thread. The front that hosts the extension fills in the rest: the
 // file-manager controller, pasteboard, event flags, alerts and images.
-// `localization` nullptr takes the gettext catalogues of GettextLocalization's default place.
+// `localization` nullptr takes the gettext catalogues of GettextLocalization's default place; a
+// catalogue it set aside is logged once.
 Platform makeLinuxPlatform(GDBusConnection* connection, GMainContext* mainContext,
-                           std::shared_ptr<Localization> localization = nullptr);
+                           std::shared_ptr<GettextLocalization> localization = nullptr);
 
 }  // namespace KorvaneFinderSync
