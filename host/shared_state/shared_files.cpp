@@ -11,6 +11,7 @@
 #include <cstring>
 #include <thread>
 
+#include "host/shared_state/file_kind.h"
 #include "host/shared_state/private_files.h"
 #include "menu_kit/config/config_file.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
@@ -29,7 +30,6 @@ constexpr unsigned kKeyMode = 0600;
 constexpr unsigned kConfigMode = 0600;
 const std::string kKeyName(Contract::keyFileName);
 const std::string kConfigName(Contract::configFileName);
-constexpr const char* kLockName = "finder-menu.lock";
 // Long enough for any writer's read-modify-write, which takes milliseconds; a program that
 // holds the lock longer is stuck, and waiting on it would make us stuck too.
 constexpr auto kLockPatience = std::chrono::seconds(10);
@@ -57,6 +57,24 @@ std::optional<FileStamp> stampAt(int directory, const std::string& name) {
                      info.st_ctim.tv_sec * kNsPerSecond + info.st_ctim.tv_nsec};
 }
 
+// Said in place of a generic refusal, so that whoever reads it knows what to remove.
+std::string notALockFile(const std::string& shown, mode_t mode) {
+    return shown + " is " + kindOfFile(mode) +
+           ", not a lock file, so the configuration was not changed; a running korvane-host "
+           "puts a lock file in its place, or remove it by hand";
+}
+
+// What stands at the lock's place when it is there and no regular file; looked at without
+// opening it, since opening a FIFO or a device may wait or do something.
+std::optional<std::string> lockObstacle(const FileDescriptor& directory, const std::string& shown) {
+    struct stat info {};
+    if (::fstatat(directory.get(), kConfigLockName, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    return notALockFile(shown, info.st_mode);
+}
+
 ConfigOutcome decodeConfig(PrivateFiles::ReadResult file, const std::string& path) {
     if (file.status == ReadStatus::missing) {
         return {ConfigStatus::missing, std::nullopt, ""};
@@ -79,6 +97,10 @@ std::string sharedDirectoryOf(const std::string& hostHome) {
 
 std::string keyPathOf(const std::string& sharedDirectory) {
     return FinderMenuKit::PosixPath::joined(sharedDirectory, Contract::keyFileName);
+}
+
+std::string lockPathOf(const std::string& sharedDirectory) {
+    return FinderMenuKit::PosixPath::joined(sharedDirectory, kConfigLockName);
 }
 
 std::string configPathOf(const std::string& sharedDirectory) {
@@ -227,15 +249,26 @@ std::optional<std::string> saveConfigAt(const FileDescriptor& directory,
 KorvaneLinux::Result<ConfigLock> lockConfig(const FileDescriptor& directory,
                                             const std::string& sharedDirectory) {
     using Locked = KorvaneLinux::Result<ConfigLock>;
-    const std::string shown = FinderMenuKit::PosixPath::joined(sharedDirectory, kLockName);
-    FileDescriptor fd(::openat(directory.get(), kLockName,
+    const std::string shown = lockPathOf(sharedDirectory);
+    if (auto obstacle = lockObstacle(directory, shown)) {
+        return Locked::failure(*obstacle);
+    }
+    FileDescriptor fd(::openat(directory.get(), kConfigLockName,
                                O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
     if (!fd.valid()) {
-        return Locked::failure("cannot open the lock " + shown + ": " + std::strerror(errno));
+        const int error = errno;
+        // A folder or a link put there after the look above.
+        if (auto obstacle = lockObstacle(directory, shown)) {
+            return Locked::failure(*obstacle);
+        }
+        return Locked::failure("cannot open the lock " + shown + ": " + std::strerror(error));
     }
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return Locked::failure(shown + " is not a regular file, so it cannot be locked");
+    if (::fstat(fd.get(), &info) != 0) {
+        return Locked::failure("cannot examine the lock " + shown + ": " + std::strerror(errno));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return Locked::failure(notALockFile(shown, info.st_mode));
     }
     const auto giveUp = std::chrono::steady_clock::now() + kLockPatience;
     for (std::chrono::milliseconds pause(1);; pause = std::min(pause * 2, decltype(pause)(50))) {

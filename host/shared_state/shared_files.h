@@ -42,6 +42,10 @@ struct ConfigOutcome {
 std::string configPathOf(const std::string& sharedDirectory);
 std::string keyPathOf(const std::string& sharedDirectory);
 
+// The file that writers of the configuration lock (lockConfig()); it holds nothing.
+inline constexpr const char* kConfigLockName = "finder-menu.lock";
+std::string lockPathOf(const std::string& sharedDirectory);
+
 // Reads the file bounded and never through a link (linux/bounded_read.h); a shared directory
 // that is a link, or open to others, makes it unreadable.
 ConfigOutcome loadConfig(const std::string& sharedDirectory);
@@ -88,8 +92,9 @@ class ConfigLock {
 };
 
 // Waits a few seconds at most for the lock file in the open shared directory; a lock that
-// stays taken longer is a failure with the reason. Not reentrant: one lock per process at a
-// time.
+// stays taken longer is a failure with the reason. Something else than a regular file at the
+// lock's place (a FIFO, a folder, a link) is never opened through or waited on: the failure
+// names it. Not reentrant: one lock per process at a time.
 KorvaneLinux::Result<ConfigLock> lockConfig(const KorvaneLinux::FileDescriptor& directory,
                                             const std::string& sharedDirectory);
 

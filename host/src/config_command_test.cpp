@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "host/shared_state/linux_presets.h"
@@ -175,6 +179,53 @@ TEST_F(ConfigCommandTest, NeverRewritesAFileThatDoesNotRead) {
         EXPECT_EQ(readText(configPathOf(shared)), "[1, 2") << args[0];
     }
     EXPECT_EQ(announced, 0);
+}
+
+// Whatever stands at the lock's place is named in one line, is neither opened through nor waited
+// on, and is left for the host to clear; the file is not changed.
+TEST_F(ConfigCommandTest, AnythingButAFileAtTheLocksPlaceIsNamedAndNothingIsChanged) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& lock)> make;
+        const char* found;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const auto& lock) { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); },
+         "a named pipe (FIFO)"},
+        {"an empty folder", [](const auto& lock) { ASSERT_EQ(::mkdir(lock.c_str(), 0700), 0); },
+         "a folder"},
+        {"a folder with a file",
+         [](const auto& lock) {
+             ASSERT_EQ(::mkdir(lock.c_str(), 0700), 0);
+             writeText(lock + "/inside", "kept");
+         },
+         "a folder"},
+        {"a link to /dev/zero",
+         [](const auto& lock) { ASSERT_EQ(::symlink("/dev/zero", lock.c_str()), 0); },
+         "a symbolic link"},
+        {"a dangling link",
+         [](const auto& lock) { ASSERT_EQ(::symlink("nowhere", lock.c_str()), 0); },
+         "a symbolic link"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(temp / "korvane");
+        ASSERT_EQ(run({"enable", "openWith"}), kExitOK);
+        const std::string before = readText(configPathOf(shared));
+        const std::string lock = lockPathOf(shared);
+        ::unlink(lock.c_str());
+        c.make(lock);
+
+        EXPECT_EQ(run({"enable", "directDelete"}), kExitRefused);
+        const std::string said = err.str();
+        EXPECT_TRUE(
+            said.starts_with("korvane-host: " + lock + " is " + c.found + ", not a lock file"))
+            << said;
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+        EXPECT_EQ(readText(configPathOf(shared)), before);
+        EXPECT_TRUE(Testing::exists(lock));
+    }
+    EXPECT_EQ(announced, static_cast<int>(std::size(cases)));
 }
 
 TEST_F(ConfigCommandTest, RejectsBadUsageWithoutWriting) {

@@ -142,6 +142,7 @@ class HostileSharedFilesTest : public Testing::ServeFixture,
 
     std::string keyPath() const { return shared + "finder-menu.key"; }
     std::string configPath() const { return shared + "finder-menu.json"; }
+    std::string lockPath() const { return shared + "finder-menu.lock"; }
     void replaceBy(const std::string& path, const std::function<void(const char*)>& make) {
         ::unlink(path.c_str());
         make(path.c_str());
@@ -201,6 +202,7 @@ struct HostileCase {
 };
 
 void keyAndConfigurationBack(HostileSharedFilesTest& t);
+void lockClearedAndEditsLand(HostileSharedFilesTest& t, const std::string& cleared);
 
 std::ostream& operator<<(std::ostream& out, const HostileCase& c) {
     return out << c.what;
@@ -258,6 +260,18 @@ void keyAndConfigurationBack(HostileSharedFilesTest& t) {
     })) << t.hostLog();
 }
 
+// The host says what it did with what stood at the lock's place, and an edit made then lands.
+void lockClearedAndEditsLand(HostileSharedFilesTest& t, const std::string& cleared) {
+    EXPECT_TRUE(t.waitUntil([&] {
+        return t.hostLog().find(t.lockPath() + cleared) != std::string::npos;
+    })) << t.hostLog();
+    const auto add = t.program({KV_HOST_PATH, "config", "add-dir", t.temp / "work"}, {});
+    EXPECT_EQ(add.status, 0) << add.err;
+    const ConfigOutcome outcome = loadConfig(t.shared);
+    ASSERT_TRUE(outcome.config) << outcome.problem;
+    EXPECT_EQ(outcome.config->directories.back().path, t.temp / "work");
+}
+
 const auto fifo = [](const char* path) { ASSERT_EQ(::mkfifo(path, 0600), 0); };
 const auto toDevZero = [](const char* path) { ASSERT_EQ(::symlink("/dev/zero", path), 0); };
 const auto toItself = [](const char* path) { ASSERT_EQ(::symlink(path, path), 0); };
@@ -293,6 +307,23 @@ const HostileCase kCases[] = {
              return t.hostLog().find("finder-menu.json is a symbolic link") != std::string::npos;
          })) << t.hostLog();
      }},
+    // Nobody's lock: replaced by a lock file, so that edits are not refused until someone finds
+    // it. A folder with something in it is moved aside whole.
+    {"the lock a FIFO",
+     [](auto& t) {
+         t.replaceBy(t.lockPath(), fifo);
+         lockClearedAndEditsLand(t, " by a lock file");
+     },
+     FrontClick::acknowledged, nullptr},
+    {"the lock a folder with a file in it",
+     [](auto& t) {
+         ::unlink(t.lockPath().c_str());
+         ASSERT_EQ(::mkdir(t.lockPath().c_str(), 0700), 0);
+         FinderMenuKit::Testing::writeText(t.lockPath() + "/notes", "someone's");
+         lockClearedAndEditsLand(t, " aside to " + t.lockPath() + ".aside");
+     },
+     FrontClick::acknowledged,
+     [](auto& t) { EXPECT_EQ(readText(t.lockPath() + ".aside/notes"), "someone's"); }},
     {"the configuration a link to itself", [](auto& t) { t.replaceBy(t.configPath(), toItself); },
      FrontClick::configurationAlert, nullptr},
     {"the configuration a sparse file of 4 GiB",
@@ -369,6 +400,33 @@ const HostileCase kCases[] = {
          EXPECT_EQ(added, 20u);
      }},
 };
+
+// A clean-up tool run again and again, or the folder sent to the trash again and again (moved
+// away whole: every folder inside it lives on elsewhere): each time the key and the
+// configuration are back, and running extensions are told to reread them.
+TEST_F(HostileSharedFilesTest, TheHostsFolderRemovedOrMovedAwayFiveTimesComesBackEveryTime) {
+    const std::string folder = temp / "korvane";
+    const std::string trash = temp.makeDirectory("trash");
+    const std::function<void(int)> ways[] = {
+        [&](int) { std::filesystem::remove_all(folder); },
+        [&](int round) { std::filesystem::rename(folder, trash + "/" + std::to_string(round)); },
+    };
+    int round = 0;
+    for (const auto& away : ways) {
+        for (int time = 1; time <= 5; ++time) {
+            SCOPED_TRACE(std::string(&away == &ways[0] ? "removed" : "moved away") + ", time " +
+                         std::to_string(time));
+            const std::size_t readyBefore = valid(FinderMessage::Kind::hostReady).size();
+            away(++round);
+            keyAndConfigurationBack(*this);
+            EXPECT_EQ(Testing::modeOf(shared), 0700u);
+            EXPECT_TRUE(waitUntil([&] {
+                return valid(FinderMessage::Kind::hostReady).size() > readyBefore;
+            })) << hostLog();
+        }
+    }
+    sentinel();
+}
 
 // Two programs post unsigned hostReady notifications as fast as the bus takes them while the
 // front clicks: its click is answered within its three seconds all the same.

@@ -166,7 +166,8 @@ int runServe() {
         return stepAside(desktop);
     }
 
-    const std::string sharedDirectory = sharedDirectoryOf(KorvaneLinux::LinuxHomes::hostHome());
+    const std::string hostHome = KorvaneLinux::LinuxHomes::hostHome();
+    const std::string sharedDirectory = sharedDirectoryOf(hostHome);
     if (auto failure = PrivateFiles::ensurePrivateDirectory(sharedDirectory)) {
         desktop.tell(cannotStart(HostText::format("无法准备共享文件：%s", {failure->reason})));
         desktop.waitUntilTold();
@@ -276,9 +277,12 @@ int runServe() {
         };
         SharedFileKeeper keeper(sharedDirectory, *key.key, fileManager);
         // The extension rereads both files on any event; hostReady is the one that says so.
-        SharedFileWatch watch(keeper, [&desktop, &announceReady](const auto& outcome) {
+        SharedFileWatch watch(keeper, hostHome, [&desktop, &announceReady](const auto& outcome) {
             for (const std::string& problem : outcome.problems) {
                 desktop.log("cannot keep the shared files: " + problem);
+            }
+            if (outcome.clearedLock) {
+                desktop.log(*outcome.clearedLock);
             }
             if (outcome.restoredKey) {
                 desktop.log("put the key file back");

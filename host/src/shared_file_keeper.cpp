@@ -3,11 +3,17 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include "host/shared_state/file_kind.h"
 #include "host/shared_state/private_files.h"
 #include "host/shared_state/shared_files.h"
 #include "menu_kit/config/config_file.h"
 #include "menu_kit/messaging/finder_menu_contract.h"
+#include "menu_kit/text/posix_path.h"
 
 namespace KorvaneHost {
 namespace {
@@ -17,6 +23,9 @@ using PrivateFiles::ReadStatus;
 constexpr unsigned kPrivateMode = 0600;
 const std::string kKeyName(FinderMenuKit::FinderMenuContract::keyFileName);
 const std::string kConfigName(FinderMenuKit::FinderMenuContract::configFileName);
+// Enough for any number of folders a person would leave there by mistake; past it the folder
+// stays and is reported.
+constexpr int kMostFoldersAside = 100;
 
 bool reads(const std::string& text) {
     try {
@@ -56,6 +65,7 @@ SharedFileKeeper::Outcome SharedFileKeeper::check() {
     }
     keepKey(directory.value(), outcome);
     keepConfig(directory.value(), outcome);
+    keepLock(directory.value(), outcome);
     return outcome;
 }
 
@@ -121,6 +131,56 @@ void SharedFileKeeper::keepConfig(const KorvaneLinux::FileDescriptor& directory,
     } else if (created.status == PrivateFiles::CreateStatus::created) {
         outcome.restoredConfig = true;
     }
+}
+
+void SharedFileKeeper::keepLock(const KorvaneLinux::FileDescriptor& directory, Outcome& outcome) {
+    struct stat entry {};
+    if (::fstatat(directory.get(), kConfigLockName, &entry, AT_SYMLINK_NOFOLLOW) != 0 ||
+        S_ISREG(entry.st_mode)) {
+        return;  // none yet is fine: the first writer makes it
+    }
+    const std::string path = lockPathOf(sharedDirectory_);
+    const std::string found = kindOfFile(entry.st_mode);
+    if (!S_ISDIR(entry.st_mode)) {
+        // Renamed over, which never opens a FIFO or follows a link; and the name is never free
+        // in between, so no writer makes a lock file of its own that this one would replace.
+        if (auto failure =
+                PrivateFiles::replaceAt(directory, kConfigLockName, "", kPrivateMode, path)) {
+            outcome.problems.push_back(failure->reason);
+        } else {
+            outcome.clearedLock = "replaced " + found + " at " + path + " by a lock file";
+        }
+        return;
+    }
+    if (::unlinkat(directory.get(), kConfigLockName, AT_REMOVEDIR) == 0) {
+        outcome.clearedLock = "removed the empty folder at " + path;
+        return;
+    }
+    if (errno != ENOTEMPTY && errno != EEXIST) {
+        outcome.problems.push_back("cannot remove the folder at " + path + ": " +
+                                   std::strerror(errno));
+        return;
+    }
+    // A folder with something in it was put there on purpose by someone: it is moved aside whole,
+    // never emptied. One rename, whatever the folder holds, and links inside it are never
+    // followed; a removal would have to walk a tree that may be as large or as deep as its
+    // maker liked, on the host's main loop.
+    for (int number = 1; number <= kMostFoldersAside; ++number) {
+        const std::string aside = std::string(kConfigLockName) + ".aside" +
+                                  (number == 1 ? "" : "-" + std::to_string(number));
+        // rename() puts a folder only over an empty one, which loses nothing.
+        if (::renameat(directory.get(), kConfigLockName, directory.get(), aside.c_str()) == 0) {
+            outcome.clearedLock = "moved the folder at " + path + " aside to " +
+                                  FinderMenuKit::PosixPath::joined(sharedDirectory_, aside);
+            return;
+        }
+        if (errno != EEXIST && errno != ENOTEMPTY && errno != ENOTDIR) {
+            outcome.problems.push_back("cannot move aside the folder at " + path + ": " +
+                                       std::strerror(errno));
+            return;
+        }
+    }
+    outcome.problems.push_back(path + " is a folder, and the names to move it aside to are taken");
 }
 
 }  // namespace KorvaneHost

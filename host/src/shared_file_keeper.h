@@ -26,13 +26,15 @@ class SharedFileKeeper {
     struct [[nodiscard]] Outcome {
         bool restoredKey = false;
         bool restoredConfig = false;
+        // What stood at the lock file's place and what was done with it, when it was cleared.
+        std::optional<std::string> clearedLock;
         std::vector<std::string> problems;
 
         bool restoredAny() const { return restoredKey || restoredConfig; }
     };
 
-    // Looks at the directory and both files now and puts back what is missing or, for the key,
-    // not the host's. Written whole, so a reader never sees a part.
+    // Looks at the directory, both files and the lock now and puts back what is missing or, for
+    // the key, not the host's. Written whole, so a reader never sees a part.
     Outcome check();
 
     const std::string& sharedDirectory() const { return sharedDirectory_; }
@@ -40,6 +42,7 @@ class SharedFileKeeper {
   private:
     void keepKey(const KorvaneLinux::FileDescriptor& directory, Outcome& outcome);
     void keepConfig(const KorvaneLinux::FileDescriptor& directory, Outcome& outcome);
+    void keepLock(const KorvaneLinux::FileDescriptor& directory, Outcome& outcome);
 
     std::string sharedDirectory_;
     std::string key_;

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "host/shared_state/private_files.h"
 #include "host/shared_state/shared_files.h"
@@ -103,6 +104,59 @@ TEST_F(SharedFileKeeperTest, PutsBackWhatWasDeletedOrReplacedWithTheSameBytes) {
         // A second look finds nothing left to do.
         EXPECT_FALSE(keeper.check().restoredAny());
     }
+}
+
+// The lock holds nothing: what stands at its place is cleared so that writers can lock again,
+// without opening it, following it, or losing what a folder there holds.
+TEST_F(SharedFileKeeperTest, ClearsWhatStandsAtTheLocksPlaceAndLeavesALockFileAlone) {
+    const std::string lock = lockPathOf(shared);
+    struct Case {
+        const char* what;
+        std::function<void(SharedFileKeeperTest&)> make;
+        std::optional<std::string> cleared;  // what the keeper says, after the lock's path
+        bool lockIsAFile;
+    };
+    const Case cases[] = {
+        {"no lock yet", [](auto&) {}, std::nullopt, false},
+        {"a lock file", [&](auto&) { writeText(lock, ""); }, std::nullopt, true},
+        {"a FIFO", [&](auto&) { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }, " by a lock file",
+         true},
+        {"a link to a file of the user's",
+         [&](auto& t) {
+             ASSERT_EQ(::symlink(t.temp.write("mine", "the user's").c_str(), lock.c_str()), 0);
+         },
+         " by a lock file", true},
+        {"an empty folder", [&](auto&) { ASSERT_EQ(::mkdir(lock.c_str(), 0700), 0); }, "", false},
+        {"a folder with a file and a link out",
+         [&](auto& t) {
+             ASSERT_EQ(::mkdir(lock.c_str(), 0700), 0);
+             writeText(lock + "/inside", "kept");
+             ASSERT_EQ(
+                 ::symlink(t.temp.write("mine", "the user's").c_str(), (lock + "/out").c_str()), 0);
+         },
+         " aside to " + lock + ".aside", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start();
+        SharedFileKeeper keeper(shared, key, fileManager);
+        c.make(*this);
+        const SharedFileKeeper::Outcome outcome = keeper.check();
+        EXPECT_TRUE(outcome.problems.empty());
+        EXPECT_FALSE(outcome.restoredAny());
+        ASSERT_EQ(outcome.clearedLock.has_value(), c.cleared.has_value());
+        if (c.cleared) {
+            EXPECT_NE(outcome.clearedLock->find(lock + *c.cleared), std::string::npos)
+                << *outcome.clearedLock;
+        }
+        struct stat entry {};
+        EXPECT_EQ(::lstat(lock.c_str(), &entry) == 0 && S_ISREG(entry.st_mode), c.lockIsAFile);
+        EXPECT_FALSE(keeper.check().clearedLock);
+    }
+    // The folder moved aside is whole, and what its link points to untouched.
+    EXPECT_EQ(readText(lock + ".aside/inside"), "kept");
+    EXPECT_EQ(readText(lock + ".aside/out"), "the user's");
+    EXPECT_EQ(readText(temp / "mine"), "the user's");
 }
 
 TEST_F(SharedFileKeeperTest, AConfigurationThatReadsIsTheUsersAndIsWhatComesBack) {

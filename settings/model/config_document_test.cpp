@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -135,6 +136,27 @@ TEST_F(ConfigDocumentTest, AFailedSaveLeavesTheFileAndTheDocumentAsTheyWere) {
     EXPECT_EQ(refusing.save(changed), "disk full");
     EXPECT_EQ(refusing.config(), saved);
     EXPECT_EQ(fileText(), before);
+}
+
+// The window is told what stands at the lock's place, at once, and keeps what it had.
+TEST_F(ConfigDocumentTest, ALockThatIsNoFileIsNamedInTheRefusal) {
+    document.reload(files);
+    const FinderMenuConfig saved = *document.config();
+    ASSERT_EQ(document.save(saved), std::nullopt);
+    const std::string lock = shared + "/finder-menu.lock";
+    ::unlink(lock.c_str());
+    ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0);
+    const std::string before = fileText();
+    FinderMenuConfig changed = saved;
+    changed.setEnabled(true, FinderActionID::openWith);
+
+    const auto problem = document.save(changed);
+    ASSERT_TRUE(problem);
+    EXPECT_TRUE(problem->starts_with(lock + " is a named pipe (FIFO), not a lock file"))
+        << *problem;
+    EXPECT_EQ(document.config(), saved);
+    EXPECT_EQ(fileText(), before);
+    EXPECT_EQ(saves, 1);
 }
 
 }  // namespace
