@@ -91,9 +91,9 @@ kv_dolphin_depends("${KV_DOLPHIN_FRAMEWORKS}" "${KV_DOLPHIN_INSTALLED_VERSION}"
     kv_dolphin_depends kv_dolphin_releases)
 set(kv_dolphin_description "Korvane menu in Dolphin
 The plugin that puts the Korvane menu into Dolphin, the file manager of KDE
-(${kv_dolphin_releases}, on KDE Frameworks ${KV_DOLPHIN_FRAMEWORKS}). Dolphin loads it at its
-next start, once its windows are closed; Configure Dolphin, Context Menu,
-switches it off and on.")
+(${kv_dolphin_releases}, on KDE Frameworks ${KV_DOLPHIN_FRAMEWORKS}).
+Dolphin loads it at its next start, once its windows are closed; Configure
+Dolphin, Context Menu, switches it off and on.")
 set(kv_front_packages "")
 set(kv_front_components "")
 set(kv_packaged_targets korvane-host korvane-finder-sync finder-menu-kit korvane_catalogues
