@@ -23,12 +23,7 @@ void setTransientForX11(GdkSurface* surface, std::uint32_t parent) {
 }
 #endif
 
-}  // namespace
-
-void standOver(GtkWidget* dialog, const KorvaneLinux::ParentWindow& parent) {
-    // The surface exists once the dialog is realized; set before it is mapped, the hint places
-    // it when it first appears.
-    gtk_widget_realize(dialog);
+void setTransientFor(GtkWidget* dialog, const KorvaneLinux::ParentWindow& parent) {
     GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(dialog));
     if (surface == nullptr) {
         return;
@@ -50,6 +45,21 @@ void standOver(GtkWidget* dialog, const KorvaneLinux::ParentWindow& parent) {
 #endif
             break;
     }
+}
+
+}  // namespace
+
+void standOver(GtkWidget* dialog, const KorvaneLinux::ParentWindow& parent) {
+    // The hint needs the dialog's surface, which exists once the dialog is realized, and places
+    // it only if set before the dialog is mapped: so it is set as GTK realizes the dialog on its
+    // way to the screen, after measuring it, not by realizing it here, ahead of its first measure.
+    g_signal_connect_data(
+        dialog, "realize", G_CALLBACK(+[](GtkWidget* realized, gpointer data) {
+            setTransientFor(realized, *static_cast<const KorvaneLinux::ParentWindow*>(data));
+        }),
+        new KorvaneLinux::ParentWindow(parent),
+        +[](gpointer data, GClosure*) { delete static_cast<KorvaneLinux::ParentWindow*>(data); },
+        GConnectFlags(0));
 }
 
 }  // namespace KorvaneHost::DialogParent
