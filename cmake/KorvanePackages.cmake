@@ -47,39 +47,53 @@ file(WRITE ${CMAKE_BINARY_DIR}/packaging/programs/conffiles
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/packaging/programs/conffiles)
 
 # One package per front, from the component <front>_module that kv_front_module installs into:
-# the section and the dependency of the file manager it goes into, and what it is. The versions
-# are the ones it is built and tested against (Debian 12's); Dolphin 24 and later run on KDE
-# Frameworks 6 and do not load a KDE Frameworks 5 plugin.
+# the section and the dependency of the file manager it goes into, and what it is. Both come from
+# what this build found, so that a package built on another release asks for that release's file
+# manager: a GTK front's extension library (pkg-config) has its file manager's version, and a
+# module built against it asks for that release series or a later one.
+include(${CMAKE_CURRENT_LIST_DIR}/release_series.cmake)
+add_test(NAME package_dependencies
+    COMMAND ${CMAKE_COMMAND} -P ${CMAKE_CURRENT_LIST_DIR}/release_series_test.cmake)
+set_tests_properties(package_dependencies PROPERTIES LABELS "install")
+kv_release_series("${NAUTILUS_EXTENSION_VERSION}" 1 kv_nautilus_series)  # GNOME's: 43, 48
+kv_release_series("${NEMO_EXTENSION_VERSION}" 2 kv_nemo_series)
+kv_release_series("${CAJA_EXTENSION_VERSION}" 2 kv_caja_series)
+kv_release_series("${THUNARX_VERSION}" 2 kv_thunar_series)
 set(kv_nautilus_section gnome)
-set(kv_nautilus_depends "nautilus (>= 43)")
+kv_depends_at_least(nautilus "${kv_nautilus_series}" kv_nautilus_depends)
 set(kv_nautilus_description "Korvane menu in GNOME Files
-The module that puts the Korvane menu into GNOME Files (Nautilus 43 or later).
+The module that puts the Korvane menu into GNOME Files (Nautilus ${kv_nautilus_series} or later).
 GNOME Files loads it at its next start (nautilus -q ends a running one).")
 set(kv_nemo_section misc)
-set(kv_nemo_depends "nemo (>= 5.6)")
+kv_depends_at_least(nemo "${kv_nemo_series}" kv_nemo_depends)
 set(kv_nemo_description "Korvane menu in Nemo
 The module that puts the Korvane menu into Nemo, the file manager of
-Cinnamon (Nemo 5.6 or later). Nemo loads it at its next start (nemo -q ends
+Cinnamon (Nemo ${kv_nemo_series} or later). Nemo loads it at its next start (nemo -q ends
 a running one).")
 set(kv_caja_section utils)
-set(kv_caja_depends "caja (>= 1.26)")
+kv_depends_at_least(caja "${kv_caja_series}" kv_caja_depends)
 set(kv_caja_description "Korvane menu in Caja
 The module that puts the Korvane menu into Caja, the file manager of MATE
-(Caja 1.26 or later). Caja loads it at its next start (caja -q ends a running
+(Caja ${kv_caja_series} or later). Caja loads it at its next start (caja -q ends a running
 one).")
 set(kv_thunar_section xfce)
-set(kv_thunar_depends "thunar (>= 4.18)")
+kv_depends_at_least(thunar "${kv_thunar_series}" kv_thunar_depends)
 set(kv_thunar_description "Korvane menu in Thunar
 The module that puts the Korvane menu into Thunar, the file manager of Xfce
-(Thunar 4.18 or later). Thunar loads it at its next start (thunar -q ends a
+(Thunar ${kv_thunar_series} or later). Thunar loads it at its next start (thunar -q ends a
 running one).")
+# Dolphin is not built against: the plugin's Frameworks generation decides which Dolphin loads
+# it, since Dolphin 24 and later run on KDE Frameworks 6 and load no Frameworks 5 plugin (the
+# Frameworks' libraries themselves come from dpkg-shlibdeps). The Dolphin installed beside the
+# build, of the same generation, is the lowest one it asks for.
 set(kv_dolphin_section kde)
-set(kv_dolphin_depends "dolphin (>= 4:22.12), dolphin (<< 4:24)")
+kv_dolphin_depends("${KV_DOLPHIN_FRAMEWORKS}" "${KV_DOLPHIN_INSTALLED_VERSION}"
+    kv_dolphin_depends kv_dolphin_releases)
 set(kv_dolphin_description "Korvane menu in Dolphin
 The plugin that puts the Korvane menu into Dolphin, the file manager of KDE
-(Dolphin 22.12 to 23.08, on KDE Frameworks 5). Dolphin loads it at its next
-start, once its windows are closed; Configure Dolphin, Context Menu, switches
-it off and on.")
+(${kv_dolphin_releases}, on KDE Frameworks ${KV_DOLPHIN_FRAMEWORKS}).
+Dolphin loads it at its next start, once its windows are closed; Configure
+Dolphin, Context Menu, switches it off and on.")
 set(kv_front_packages "")
 set(kv_front_components "")
 set(kv_packaged_targets korvane-host korvane-finder-sync finder-menu-kit korvane_catalogues

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <utility>
 
+#include "fronts/dolphin/menu_text.h"
+
 namespace KorvaneFinderSync {
 
 KeptMenuActions::KeptMenuActions(Click click) : click_(std::move(click)) {}
@@ -19,8 +21,12 @@ QList<QAction*> KeptMenuActions::actionsFor(std::shared_ptr<const ServedMenu> me
         // Actions handed out before keep acting on their own menu, should a click still come.
         current_ = std::make_shared<Current>();
         parent_ = parent;
+        // A section of our own between Dolphin's entries and other plugins': QMenu shows no
+        // separator at an end of the menu, nor two in a row.
+        actions_.append(separator(parent));
         for (const auto& entry : menu->entries)
             actions_.append(make(entry, parent));
+        actions_.append(separator(parent));
     } else {
         forgetAccessibleItems();
     }
@@ -61,8 +67,15 @@ void KeptMenuActions::freeAll() {
     actions_.clear();
 }
 
+QAction* KeptMenuActions::separator(QWidget* parent) {
+    auto* action = new QAction(parent);
+    action->setSeparator(true);
+    made_.emplace_back(action);
+    return action;
+}
+
 QAction* KeptMenuActions::make(const FrontMenuEntry& entry, QWidget* parent) {
-    auto* action = new QAction(QString::fromStdString(entry.label), parent);
+    auto* action = new QAction(menuText(entry.label), parent);
     made_.emplace_back(action);
     if (!entry.icon.empty())
         action->setIcon(QIcon::fromTheme(QString::fromStdString(entry.icon)));

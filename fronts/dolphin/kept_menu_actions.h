@@ -46,6 +46,7 @@ class KeptMenuActions {
     void freeAll();
     void forgetAccessibleItems() const;
     QAction* make(const FrontMenuEntry& entry, QWidget* parent);
+    QAction* separator(QWidget* parent);
 
     Click click_;
     std::shared_ptr<Current> current_ = std::make_shared<Current>();

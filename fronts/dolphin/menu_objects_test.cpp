@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -143,6 +144,19 @@ TEST_F(DolphinMenuObjectsTest, TheSameMenuIsHandedOutAgainAndAChangedOneFreesIt)
     for (const auto& object : firstObjects)
         EXPECT_TRUE(object.isNull());
     EXPECT_EQ(window.findChildren<QObject*>().size(), childrenAfterOneMenu);
+}
+
+// Dolphin puts every plugin's actions in one run after its own: ours are a section of their own,
+// a separator at each end and none between.
+TEST_F(DolphinMenuObjectsTest, TheEntriesAreASectionOfTheirOwn) {
+    QWidget window;
+    const QList<QAction*> actions = askForAFile(window, "a.txt");
+    ASSERT_GE(actions.size(), 3);
+    EXPECT_TRUE(actions.first()->isSeparator());
+    EXPECT_TRUE(actions.last()->isSeparator());
+    EXPECT_EQ(std::count_if(actions.begin(), actions.end(),
+                            [](const QAction* action) { return action->isSeparator(); }),
+              2);
 }
 
 // Another file's menu has the same entries, so its actions are the ones handed out before: a click

@@ -4,6 +4,7 @@
 #include <gtk/gtk.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fronts/common/clipboard_payload.h"
@@ -51,16 +52,24 @@ GtkClipboard* defaultClipboard() {
 
 }  // namespace
 
+// Releasing the selection and then taking it are two changes of its owner in a row, which can
+// leave readers waiting for an answer; taking it with the new offer replaces the old in one. So
+// the release is left to the next write, which replaces the offer, or releases it when it has
+// nothing to offer.
 void Gtk3Pasteboard::clearContents() {
-    if (GtkClipboard* clipboard = defaultClipboard())
-        gtk_clipboard_clear(clipboard);
+    clearPending_ = true;
 }
 
 void Gtk3Pasteboard::writeObjects(const std::vector<PasteboardItem>& items) {
+    const bool clear = std::exchange(clearPending_, false);
     GtkClipboard* clipboard = defaultClipboard();
+    if (!clipboard)
+        return;
     auto* offer = new Offer{clipboardPayload(items), {}};
-    if (!clipboard || offer->payload.isEmpty()) {
+    if (offer->payload.isEmpty()) {
         delete offer;
+        if (clear)
+            gtk_clipboard_clear(clipboard);
         return;
     }
     offer->copiedFiles = gnomeCopiedFiles(offer->payload);

@@ -14,6 +14,9 @@ class Gtk3Pasteboard final : public Pasteboard {
   public:
     void clearContents() override;
     void writeObjects(const std::vector<PasteboardItem>& items) override;
+
+  private:
+    bool clearPending_ = false;
 };
 
 }  // namespace KorvaneFinderSync

@@ -3,6 +3,8 @@
 
 #include <gdk/gdk.h>
 
+#include <utility>
+
 #include "fronts/common/clipboard_payload.h"
 #include "linux/glib_handles.h"
 
@@ -19,16 +21,25 @@ GdkClipboard* defaultClipboard() {
 
 }  // namespace
 
+// Emptying the clipboard and then setting it are two changes of the X selection's owner in a row,
+// after which readers often hang waiting for an answer; setting new content replaces the old in
+// one. So the emptying is left to the next write, which replaces the content, or empties it when
+// it has nothing to offer.
 void Gtk4Pasteboard::clearContents() {
-    if (GdkClipboard* clipboard = defaultClipboard())
-        gdk_clipboard_set_content(clipboard, nullptr);
+    clearPending_ = true;
 }
 
 void Gtk4Pasteboard::writeObjects(const std::vector<PasteboardItem>& items) {
+    const bool clear = std::exchange(clearPending_, false);
     GdkClipboard* clipboard = defaultClipboard();
-    const ClipboardPayload payload = clipboardPayload(items);
-    if (!clipboard || payload.isEmpty())
+    if (!clipboard)
         return;
+    const ClipboardPayload payload = clipboardPayload(items);
+    if (payload.isEmpty()) {
+        if (clear)
+            gdk_clipboard_set_content(clipboard, nullptr);
+        return;
+    }
 
     GdkContentProvider* providers[2] = {nullptr, nullptr};
     guint count = 0;

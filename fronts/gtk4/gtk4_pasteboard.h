@@ -13,6 +13,9 @@ class Gtk4Pasteboard final : public Pasteboard {
   public:
     void clearContents() override;
     void writeObjects(const std::vector<PasteboardItem>& items) override;
+
+  private:
+    bool clearPending_ = false;
 };
 
 }  // namespace KorvaneFinderSync

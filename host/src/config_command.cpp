@@ -14,6 +14,7 @@
 #include "host/shared_state/linux_presets.h"
 #include "host/shared_state/private_files.h"
 #include "host/shared_state/shared_files.h"
+#include "host/src/host_text.h"
 #include "linux/glib_handles.h"
 #include "menu_kit/config/config_file.h"
 #include "menu_kit/config/external_app_preset.h"
@@ -193,10 +194,16 @@ int setAction(const std::vector<std::string>& args, ConfigCommandContext& contex
     if (!id) {
         return usage(context, "no action named " + args[1]);
     }
-    return change(context, [&](FinderMenuConfig& config) {
+    const int status = change(context, [&](FinderMenuConfig& config) {
         config.setEnabled(enable, *id);
         return kExitOK;
     });
+    if (status == kExitOK) {
+        context.out << (enable ? HostText::format("操作 %s 已打开。", {args[1]})
+                               : HostText::format("操作 %s 已关闭。", {args[1]}))
+                    << "\n";
+    }
+    return status;
 }
 
 // Where a program is installed: the path itself when it names one, else the program found on
@@ -301,7 +308,8 @@ int addApp(const std::vector<std::string>& args, ConfigCommandContext& context) 
     app.passesDirectory = app.passesDirectory || options.has("--passes-directory");
     app.showsInMenu = true;
     app.showsOnToolbar = true;
-    return change(context, [&](FinderMenuConfig& config) {
+    const std::string added = HostText::format("已添加应用程序“%s”（%s）。", {app.name, app.path});
+    const int status = change(context, [&](FinderMenuConfig& config) {
         config.apps.push_back(std::move(app));
         if (!FinderMenuKit::isEnabled(config, FinderMenuKit::FinderActionID::openWith)) {
             context.err << "korvane-host: note: the openWith action is off; "
@@ -309,6 +317,10 @@ int addApp(const std::vector<std::string>& args, ConfigCommandContext& context) 
         }
         return kExitOK;
     });
+    if (status == kExitOK) {
+        context.out << added << "\n";
+    }
+    return status;
 }
 
 int listPresets(const std::vector<std::string>& args, ConfigCommandContext& context) {

@@ -58,8 +58,10 @@ TEST_F(ConfigCommandTest, EachChangeIsSavedAndAnnounced) {
     ASSERT_EQ(run({"enable", "directDelete"}), kExitOK);
     EXPECT_TRUE(FinderMenuKit::isEnabled(saved(), FinderMenuKit::FinderActionID::directDelete));
     EXPECT_EQ(saved().directories.size(), 1u);  // a new file starts from the reset configuration
+    EXPECT_EQ(out.str(), "The action directDelete is on.\n");
     ASSERT_EQ(run({"disable", "copyPath"}), kExitOK);
     EXPECT_FALSE(FinderMenuKit::isEnabled(saved(), FinderMenuKit::FinderActionID::copyPath));
+    EXPECT_EQ(out.str(), "The action copyPath is off.\n");
     EXPECT_EQ(announced, 2);
     EXPECT_EQ(Testing::modeOf(shared), 0700u);
 }
@@ -71,6 +73,7 @@ TEST_F(ConfigCommandTest, AddsAndRemovesApplications) {
     ASSERT_EQ(run({"add-app", "--name", "Kate", "--bundle-id", "org.kde.kate", "--path",
                    "/usr/bin/kate", "--env", "QT_SCALE=2"}),
               kExitOK);
+    EXPECT_EQ(out.str(), "Added the application “Kate” (/usr/bin/kate).\n");
     auto apps = saved().apps;
     ASSERT_EQ(apps.size(), 2u);
     EXPECT_EQ(apps[0].name, "Ghostty");
@@ -111,6 +114,7 @@ TEST_F(ConfigCommandTest, AddsALinuxPresetByItsIdOrNameWithTheProgramOnPath) {
 
     // Not installed, and no path given: nothing is added.
     EXPECT_EQ(run({"add-app", "--preset", "Konsole"}), kExitRefused);
+    EXPECT_EQ(out.str(), "");
     EXPECT_NE(err.str().find("konsole"), std::string::npos);
     EXPECT_EQ(saved().apps.size(), 4u);
 
@@ -177,6 +181,7 @@ TEST_F(ConfigCommandTest, NeverRewritesAFileThatDoesNotRead) {
                                                  {"show"}}) {
         EXPECT_EQ(run(args), kExitRefused) << args[0];
         EXPECT_EQ(readText(configPathOf(shared)), "[1, 2") << args[0];
+        EXPECT_EQ(out.str(), "") << args[0];
     }
     EXPECT_EQ(announced, 0);
 }
@@ -242,6 +247,7 @@ TEST_F(ConfigCommandTest, RejectsBadUsageWithoutWriting) {
     };
     for (const auto& args : bad) {
         EXPECT_EQ(run(args), kExitUsage) << (args.empty() ? "(none)" : args[0]);
+        EXPECT_EQ(out.str(), "") << (args.empty() ? "(none)" : args[0]);
     }
     EXPECT_EQ(run({"add-app", "--preset", "No Such App", "--path", "/x"}), kExitRefused);
     EXPECT_FALSE(Testing::exists(configPathOf(shared)));

@@ -35,19 +35,7 @@ void typeAsDialog(GtkWidget* dialog) {
 }
 #endif
 
-}  // namespace
-
-void standOver(GtkWidget* dialog, const KorvaneLinux::ParentWindow& parent) {
-#ifdef KV_HAVE_X11
-    if (parent.system == KorvaneLinux::ParentWindow::System::x11 &&
-        GDK_IS_X11_DISPLAY(gtk_widget_get_display(dialog)) &&
-        gtk_window_get_transient_for(GTK_WINDOW(dialog)) == nullptr) {
-        typeAsDialog(dialog);
-    }
-#endif
-    // The surface exists once the dialog is realized; set before it is mapped, the hint places
-    // it when it first appears.
-    gtk_widget_realize(dialog);
+void setTransientFor(GtkWidget* dialog, const KorvaneLinux::ParentWindow& parent) {
     GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(dialog));
     if (surface == nullptr) {
         return;
@@ -69,6 +57,28 @@ void standOver(GtkWidget* dialog, const KorvaneLinux::ParentWindow& parent) {
 #endif
             break;
     }
+}
+
+}  // namespace
+
+void standOver(GtkWidget* dialog, const KorvaneLinux::ParentWindow& parent) {
+#ifdef KV_HAVE_X11
+    if (parent.system == KorvaneLinux::ParentWindow::System::x11 &&
+        GDK_IS_X11_DISPLAY(gtk_widget_get_display(dialog)) &&
+        gtk_window_get_transient_for(GTK_WINDOW(dialog)) == nullptr) {
+        typeAsDialog(dialog);
+    }
+#endif
+    // The hint needs the dialog's surface, which exists once the dialog is realized, and places
+    // it only if set before the dialog is mapped: so it is set as GTK realizes the dialog on its
+    // way to the screen, after measuring it, not by realizing it here, ahead of its first measure.
+    g_signal_connect_data(
+        dialog, "realize", G_CALLBACK(+[](GtkWidget* realized, gpointer data) {
+            setTransientFor(realized, *static_cast<const KorvaneLinux::ParentWindow*>(data));
+        }),
+        new KorvaneLinux::ParentWindow(parent),
+        +[](gpointer data, GClosure*) { delete static_cast<KorvaneLinux::ParentWindow*>(data); },
+        GConnectFlags(0));
 }
 
 }  // namespace KorvaneHost::DialogParent

@@ -52,11 +52,18 @@ void responded(AdwMessageDialog*, const char* response, gpointer answer) {
     finished(static_cast<Answer*>(answer), g_strcmp0(response, kConfirm) == 0);
 }
 
+// The message dialog's own widest. Recent libadwaita keeps a message dialog at its narrowest
+// once its buttons side by side need more than that, and then stacks them with the last one,
+// the destructive one, above Cancel: "Abbrechen" and "Löschen" already do. At this width two
+// buttons of such labels fit side by side, Cancel first.
+constexpr int kDialogWidth = 372;
+
 GtkWidget* messageDialog(const std::string& title, const std::string& body) {
     GtkWidget* dialog = adw_message_dialog_new(nullptr, title.c_str(), nullptr);
     if (!body.empty()) {
         adw_message_dialog_set_body(ADW_MESSAGE_DIALOG(dialog), body.c_str());
     }
+    gtk_widget_set_size_request(dialog, kDialogWidth, -1);
     return dialog;
 }
 

@@ -302,12 +302,17 @@ def screenshot(output, name, window="root"):
                    timeout=60)
 
 
-def clipboard(target=None):
+def clipboard(target=None, timeout=30):
+    """The clipboard as another program reads it (xclip, wl-paste); None when it cannot, or when
+    the owner leaves it waiting longer than timeout seconds."""
     if WAYLAND:
         command = ["wl-paste", "--no-newline"] + (["--type", target] if target else [])
     else:
         command = ["xclip", "-o", "-selection", "clipboard"] + (["-t", target] if target else [])
-    result = subprocess.run(command, capture_output=True, timeout=30)
+    try:
+        result = subprocess.run(command, capture_output=True, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        return None
     return result.stdout.decode("utf-8", "replace") if result.returncode == 0 else None
 
 

@@ -19,7 +19,7 @@ import urllib.parse
 
 from kv_desktop import (DOT_FILE, HIDE_ME, Failure, activate, alerts_on_screen, application,
                         button_labelled, check_transient_for, check_unchanged, click_at, clipboard,
-                        copy_until_it_sticks, descendants, gsetting, held, hidden_list,
+                        descendants, gsetting, held, hidden_list,
                         host_is_running, is_button, make_hidden_items_fixture, maximize, on_screen,
                         outcome_after, press, run_driver, screenshot, text_of, title_of, until,
                         wait_for, window_extents, window_id)
@@ -68,11 +68,35 @@ def close_menus():
     time.sleep(0.3)
 
 
-def copy_path_until_it_sticks(copy_path, reopen, expected, close=close_menus):
-    """Copies with the "Copy Path" entry that is open, then with reopened ones, until the path is
-    on the clipboard."""
-    entries = iter([copy_path])
-    copy_until_it_sticks(lambda: next(entries, None) or reopen(), expected, close)
+# A read that the clipboard's owner leaves waiting this long is a clipboard nobody can read.
+CLIPBOARD_READ_TIMEOUT = 5
+COPIES_IN_A_ROW = 20
+
+
+def copy_once(entry, expected):
+    """Takes a copy entry once: another program must then read expected from the clipboard, with
+    no second copy to make it stick."""
+    activate(entry)
+    wait_for("%r on the clipboard, read by another program" % expected,
+             lambda: clipboard(timeout=CLIPBOARD_READ_TIMEOUT) == expected, timeout=20)
+
+
+def alternating_copies(open_menu, path, close):
+    """Copy Path and Copy File Name by turns, twenty in a row, each read from the clipboard by
+    another program before the next: every copy must be readable, and each one changes what the
+    clipboard holds, so that a copy that did not take shows as the previous one's text."""
+    name = os.path.basename(path)
+    for copy in range(1, COPIES_IN_A_ROW + 1):
+        title, expected = ("Copy Path", path) if copy % 2 else ("Copy File Name", name)
+        open_menu()
+        try:
+            copy_once(visible_menu_item(title), expected)
+        except Failure as failure:
+            raise Failure("copy %d of %d (%s): %s" % (copy, COPIES_IN_A_ROW, title, failure))
+        if visible_menu_items("Copy Path"):
+            close()
+    print("ok: %d copies in a row, Copy Path and Copy File Name by turns, each read from the "
+          "clipboard by another program at the first copy" % COPIES_IN_A_ROW)
 
 
 def extension_lines(log_path, started, category, markers):
@@ -202,12 +226,13 @@ def run(folder, other_folder, output, nautilus_log, host_pid):
     time.sleep(0.5)
     screenshot(output, "menu-file.png")
     expected = os.path.join(folder, "a.txt")
-    copy_path_until_it_sticks(copy_path, open_file_menu, expected)
+    copy_once(copy_path, expected)
     uris = wait_for("the file URL on the clipboard", lambda: clipboard("text/uri-list"))
     if not uris.startswith("file:///") or not uris.rstrip().endswith("/a.txt"):
         raise Failure("text/uri-list holds %r" % uris)
     print("ok: Copy Path put %s on the clipboard" % expected)
     close_menus()
+    alternating_copies(open_file_menu, expected, close_menus)
 
     # The folder background: "New File" ▸ "Text File" has the host create the file.
     before = set(os.listdir(folder))
@@ -336,17 +361,14 @@ def two_windows(folder, other_folder, output, nautilus_log, started, first_windo
     second_built = items_menus_built()
     time.sleep(0.5)
     screenshot(output, "menu-second-window.png")
-    copy_path_until_it_sticks(copy_path, lambda: open_menu(second_window, second_cell),
-                              os.path.join(other_folder, "c.txt"),
-                              lambda: close_menu_in(second_window))
+    copy_once(copy_path, os.path.join(other_folder, "c.txt"))
     close_menu_in(second_window)
 
     copy_path = open_menu(first_window, first_cell)
     time.sleep(0.5)
     screenshot(output, "menu-first-window-again.png")
     expected = os.path.join(folder, "a.txt")
-    copy_path_until_it_sticks(copy_path, lambda: open_menu(first_window, first_cell), expected,
-                              lambda: close_menu_in(first_window))
+    copy_once(copy_path, expected)
     if items_menus_built() != second_built:
         raise Failure("the menu of a.txt was built again after the one of c.txt, so the click "
                       "was not on the older menu")
@@ -541,15 +563,14 @@ def run_wayland(folder, output, nautilus_log, host_log):
     copy_path = right_click_until(None, cell("a.txt"), "Copy Path")
     time.sleep(0.5)
     screenshot(output, "wayland-menu.png")
-    copy_path_until_it_sticks(copy_path, lambda: right_click_until(None, cell("a.txt"),
-                                                                   "Copy Path"),
-                              path, lambda: press("Escape"))
+    copy_once(copy_path, path)
     uris = wait_for("the file URL on the Wayland clipboard", lambda: clipboard("text/uri-list"))
     if uris != "file://%s\r\n" % urllib.parse.quote(path):
         raise Failure("text/uri-list holds %r" % uris)
     print("ok: Copy Path put %s on the Wayland clipboard, with its URL as text/uri-list" % path)
     if visible_menu_items("Copy Path"):
         close()
+    alternating_copies(lambda: right_click_until(None, cell("a.txt"), "Copy Path"), path, close)
 
     # Alt pressed after the selection, as a user holds it before opening the menu: the menu
     # planned for the selection without it must be planned again, and the right-click on the
