@@ -9,7 +9,7 @@
 // The second row is a flood of large forgeries, then one click: the time from the first forgery
 // to the click's ack, beside the same flood sent to a bus name nobody owns, which costs the bus
 // daemon all the same and the host nothing. Their ratio is what the host adds to what the bus
-// costs anyway.
+// costs anyway, and the bus's writing of the flood to the host: it reads it once in both.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -277,7 +277,8 @@ const bool kRows = [] {
     KvBench::addRow({"clickBehindForgedFlood",
                      "click → ack behind 40 forged 8 MB requests posted just before it",
                      "the same flood sent to a bus name nobody owns (the bus daemon's own cost)",
-                     "ratio ≤ 1.5, and within the extension's 3 s"});
+                     "within the extension's 3 s; ratio ≤ 3, as the bus also writes the flood "
+                     "to the host"});
     return true;
 }();
 
