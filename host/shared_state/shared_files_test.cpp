@@ -18,7 +18,6 @@ namespace {
 using FinderMenuKit::Testing::readText;
 using FinderMenuKit::Testing::TemporaryDirectory;
 using FinderMenuKit::Testing::writeText;
-using Testing::exists;
 using Testing::modeOf;
 
 // The home folder of a test user, with nothing in its standard places.
