@@ -121,7 +121,7 @@ Result<CompiledCatalogue> CompiledCatalogue::read(const std::string& path) {
         return Outcome::failure(bytes.reason());
     if (!bytes->has_value())
         return Outcome::failure(path + " is gone");
-    auto catalogue = parse(std::move(**bytes));
+    auto catalogue = parse(*std::move(bytes).value());
     if (!catalogue)
         return Outcome::failure(path + ": " + catalogue.reason());
     return catalogue;
