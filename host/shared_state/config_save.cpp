@@ -14,10 +14,10 @@
 
 namespace KorvaneHost {
 
-std::optional<std::string> writeConfigDocument(const std::string& sharedDirectory,
-                                               const FinderMenuKit::FinderMenuConfig& config) {
-    if (auto failure = PrivateFiles::ensurePrivateDirectory(sharedDirectory)) {
-        return failure->reason;
+KorvaneLinux::Status writeConfigDocument(const std::string& sharedDirectory,
+                                         const FinderMenuKit::FinderMenuConfig& config) {
+    if (auto ready = PrivateFiles::ensurePrivateDirectory(sharedDirectory); !ready) {
+        return ready;
     }
     return saveConfig(sharedDirectory, config);
 }

@@ -18,7 +18,8 @@ namespace KorvaneHost {
 // The shared directory of the host home, with its trailing "/".
 std::string sharedDirectoryOf(const std::string& hostHome);
 
-struct KeyOutcome {
+// What ensureKey() found or made: the key, or the problem that left none.
+struct [[nodiscard]] KeyOutcome {
     std::optional<std::string> key;  // never empty when present
     bool created = false;
     std::string problem;  // when there is no key
@@ -33,7 +34,8 @@ std::optional<std::string> readKey(const std::string& sharedDirectory);
 
 enum class ConfigStatus { loaded, created, missing, unreadable };
 
-struct ConfigOutcome {
+// What loading found: the configuration, or why there is none.
+struct [[nodiscard]] ConfigOutcome {
     ConfigStatus status = ConfigStatus::unreadable;
     std::optional<FinderMenuKit::FinderMenuConfig> config;  // when loaded or created
     std::string problem;                                    // when unreadable
@@ -74,12 +76,12 @@ std::optional<FileStamp> configStamp(const std::string& sharedDirectory);
 ConfigOutcome ensureConfig(const std::string& sharedDirectory,
                            FinderMenuKit::FileManagerService& fileManager);
 
-// Replaces the file whole; readers never see half a document. Nothing on success.
-std::optional<std::string> saveConfig(const std::string& sharedDirectory,
-                                      const FinderMenuKit::FinderMenuConfig& config);
-std::optional<std::string> saveConfigAt(const KorvaneLinux::FileDescriptor& directory,
-                                        const std::string& sharedDirectory,
-                                        const FinderMenuKit::FinderMenuConfig& config);
+// Replaces the file whole; readers never see half a document.
+KorvaneLinux::Status saveConfig(const std::string& sharedDirectory,
+                                const FinderMenuKit::FinderMenuConfig& config);
+KorvaneLinux::Status saveConfigAt(const KorvaneLinux::FileDescriptor& directory,
+                                  const std::string& sharedDirectory,
+                                  const FinderMenuKit::FinderMenuConfig& config);
 
 // The advisory lock every writer of the configuration holds across its read-modify-write, so
 // that two edits made at once both land. Released when the value goes.

@@ -44,7 +44,7 @@ class SharedFilesTest : public ::testing::Test {
 };
 
 TEST_F(SharedFilesTest, MakesAPrivateDirectoryAndA32ByteKeyOnlyTheOwnerCanRead) {
-    ASSERT_EQ(PrivateFiles::ensurePrivateDirectory(shared), std::nullopt);
+    ASSERT_TRUE(PrivateFiles::ensurePrivateDirectory(shared).ok());
     KeyOutcome outcome = ensureKey(shared);
     ASSERT_TRUE(outcome.key);
     EXPECT_TRUE(outcome.created);
@@ -60,14 +60,14 @@ TEST_F(SharedFilesTest, MakesAPrivateDirectoryAndA32ByteKeyOnlyTheOwnerCanRead) 
 }
 
 TEST_F(SharedFilesTest, TightensADirectoryThatOthersCouldEnter) {
-    ASSERT_EQ(PrivateFiles::ensurePrivateDirectory(shared), std::nullopt);
+    ASSERT_TRUE(PrivateFiles::ensurePrivateDirectory(shared).ok());
     ASSERT_EQ(::chmod(shared.c_str(), 0755), 0);
-    ASSERT_EQ(PrivateFiles::ensurePrivateDirectory(shared), std::nullopt);
+    ASSERT_TRUE(PrivateFiles::ensurePrivateDirectory(shared).ok());
     EXPECT_EQ(modeOf(shared), 0700u);
 }
 
 TEST_F(SharedFilesTest, KeepsAnExistingKeyAndReplacesAnEmptyOne) {
-    ASSERT_EQ(PrivateFiles::ensurePrivateDirectory(shared), std::nullopt);
+    ASSERT_TRUE(PrivateFiles::ensurePrivateDirectory(shared).ok());
     writeText(keyPath, "a key of any length");
     ::chmod(keyPath.c_str(), 0644);
     KeyOutcome kept = ensureKey(shared);
@@ -84,7 +84,7 @@ TEST_F(SharedFilesTest, KeepsAnExistingKeyAndReplacesAnEmptyOne) {
 }
 
 TEST_F(SharedFilesTest, NeitherFollowsNorReplacesAKeyFileThatIsALink) {
-    ASSERT_EQ(PrivateFiles::ensurePrivateDirectory(shared), std::nullopt);
+    ASSERT_TRUE(PrivateFiles::ensurePrivateDirectory(shared).ok());
     writeText(temp / "elsewhere", "not a key");
     ASSERT_EQ(::symlink((temp / "elsewhere").c_str(), keyPath.c_str()), 0);
     KeyOutcome outcome = ensureKey(shared);
@@ -94,7 +94,7 @@ TEST_F(SharedFilesTest, NeitherFollowsNorReplacesAKeyFileThatIsALink) {
 }
 
 TEST_F(SharedFilesTest, WritesTheResetConfigurationWhenThereIsNone) {
-    ASSERT_EQ(PrivateFiles::ensurePrivateDirectory(shared), std::nullopt);
+    ASSERT_TRUE(PrivateFiles::ensurePrivateDirectory(shared).ok());
     ConfigOutcome created = ensureConfig(shared, fileManager);
     ASSERT_EQ(created.status, ConfigStatus::created);
     ASSERT_TRUE(created.config);
@@ -107,7 +107,7 @@ TEST_F(SharedFilesTest, WritesTheResetConfigurationWhenThereIsNone) {
 }
 
 TEST_F(SharedFilesTest, LeavesAConfigurationThatDoesNotReadUntouched) {
-    ASSERT_EQ(PrivateFiles::ensurePrivateDirectory(shared), std::nullopt);
+    ASSERT_TRUE(PrivateFiles::ensurePrivateDirectory(shared).ok());
     const std::string damaged = "{\"isEnabled\": true, \"apps\": [";
     writeText(configPath, damaged);
     ConfigOutcome outcome = ensureConfig(shared, fileManager);
@@ -118,10 +118,10 @@ TEST_F(SharedFilesTest, LeavesAConfigurationThatDoesNotReadUntouched) {
 }
 
 TEST_F(SharedFilesTest, SavingReplacesTheWholeFile) {
-    ASSERT_EQ(PrivateFiles::ensurePrivateDirectory(shared), std::nullopt);
+    ASSERT_TRUE(PrivateFiles::ensurePrivateDirectory(shared).ok());
     writeText(configPath, std::string(100000, ' ') + "{}");
     auto config = FinderMenuKit::FinderMenuConfig::defaultConfiguration();
-    ASSERT_EQ(saveConfig(shared, config), std::nullopt);
+    ASSERT_TRUE(saveConfig(shared, config).ok());
     EXPECT_EQ(FinderMenuKit::ConfigFile::read(readText(configPath)), config);
 }
 
@@ -133,7 +133,7 @@ TEST_F(SharedFilesTest, ASharedDirectoryThatIsALinkIsRefusedByEveryOperationAndN
     temp.write("other/finder-menu.key", "their own file");
     std::string bare = shared;
     bare.pop_back();
-    ASSERT_EQ(PrivateFiles::ensurePrivateDirectory(bare), std::nullopt);
+    ASSERT_TRUE(PrivateFiles::ensurePrivateDirectory(bare).ok());
     ASSERT_EQ(::rmdir(bare.c_str()), 0);
     ASSERT_EQ(::symlink(other.c_str(), bare.c_str()), 0);
 
@@ -147,9 +147,9 @@ TEST_F(SharedFilesTest, ASharedDirectoryThatIsALinkIsRefusedByEveryOperationAndN
     EXPECT_TRUE(refusal(ensured.problem)) << ensured.problem;
     EXPECT_EQ(loadConfig(shared).status, ConfigStatus::unreadable);
     auto saved = saveConfig(shared, FinderMenuKit::FinderMenuConfig::defaultConfiguration());
-    ASSERT_TRUE(saved);
-    EXPECT_TRUE(refusal(*saved)) << *saved;
-    EXPECT_TRUE(PrivateFiles::ensurePrivateDirectory(shared));
+    ASSERT_FALSE(saved.ok());
+    EXPECT_TRUE(refusal(saved.reason())) << saved.reason();
+    EXPECT_FALSE(PrivateFiles::ensurePrivateDirectory(shared).ok());
 
     EXPECT_EQ(modeOf(other), 0755u);
     EXPECT_EQ(readText(other + "/finder-menu.key"), "their own file");
@@ -159,15 +159,14 @@ TEST_F(SharedFilesTest, ASharedDirectoryThatIsALinkIsRefusedByEveryOperationAndN
 }
 
 TEST_F(SharedFilesTest, AConfigurationThatIsALinkIsNeitherReadNorWrittenThrough) {
-    ASSERT_EQ(PrivateFiles::ensurePrivateDirectory(shared), std::nullopt);
+    ASSERT_TRUE(PrivateFiles::ensurePrivateDirectory(shared).ok());
     const std::string elsewhere = temp.write("elsewhere.json", "{}");
     ASSERT_EQ(::symlink(elsewhere.c_str(), configPath.c_str()), 0);
     ConfigOutcome loaded = loadConfig(shared);
     EXPECT_EQ(loaded.status, ConfigStatus::unreadable);
     EXPECT_NE(loaded.problem.find("symbolic link"), std::string::npos) << loaded.problem;
     // Saving replaces the link by a file of ours, and the link's target stays as it was.
-    ASSERT_EQ(saveConfig(shared, FinderMenuKit::FinderMenuConfig::defaultConfiguration()),
-              std::nullopt);
+    ASSERT_TRUE(saveConfig(shared, FinderMenuKit::FinderMenuConfig::defaultConfiguration()).ok());
     EXPECT_EQ(readText(elsewhere), "{}");
     EXPECT_EQ(loadConfig(shared).status, ConfigStatus::loaded);
 }

@@ -89,8 +89,8 @@ int change(ConfigCommandContext& context, const std::function<int(FinderMenuConf
         if (const int status = edit(config); status != kExitOK) {
             return status;
         }
-        if (auto problem = saveConfigAt(directory.value(), context.sharedDirectory, config)) {
-            return refused(context, "the configuration was not changed: " + *problem);
+        if (auto saved = saveConfigAt(directory.value(), context.sharedDirectory, config); !saved) {
+            return refused(context, "the configuration was not changed: " + saved.reason());
         }
     }
     // Told after the lock is given back: a reader woken by the news need not wait for it.

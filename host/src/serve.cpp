@@ -168,8 +168,8 @@ int runServe() {
 
     const std::string hostHome = KorvaneLinux::LinuxHomes::hostHome();
     const std::string sharedDirectory = sharedDirectoryOf(hostHome);
-    if (auto failure = PrivateFiles::ensurePrivateDirectory(sharedDirectory)) {
-        desktop.tell(cannotStart(HostText::format("无法准备共享文件：%s", {failure->reason})));
+    if (auto ready = PrivateFiles::ensurePrivateDirectory(sharedDirectory); !ready) {
+        desktop.tell(cannotStart(HostText::format("无法准备共享文件：%s", {ready.reason()})));
         desktop.waitUntilTold();
         return 1;
     }
