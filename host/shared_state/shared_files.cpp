@@ -107,11 +107,11 @@ std::string configPathOf(const std::string& sharedDirectory) {
     return FinderMenuKit::PosixPath::joined(sharedDirectory, Contract::configFileName);
 }
 
-KeyOutcome ensureKey(const std::string& sharedDirectory) {
+KorvaneLinux::Result<SharedKey> ensureKey(const std::string& sharedDirectory) {
     const std::string path = keyPathOf(sharedDirectory);
     auto directory = PrivateFiles::openPrivateDirectory(sharedDirectory);
     if (!directory) {
-        return {std::nullopt, false, directory.reason()};
+        return KorvaneLinux::Result<SharedKey>::failure(directory.reason());
     }
     const FileDescriptor& at = directory.value();
     // Two rounds at most: a second host that wrote the key between our read and our write wins,
@@ -119,33 +119,33 @@ KeyOutcome ensureKey(const std::string& sharedDirectory) {
     for (int round = 0; round < 2; ++round) {
         auto existing = PrivateFiles::readAt(at, kKeyName, path);
         if (!existing) {
-            return {std::nullopt, false, existing.reason()};
+            return KorvaneLinux::Result<SharedKey>::failure(existing.reason());
         }
         if (existing.value() && !existing.value()->empty()) {
             tightenMode(at, kKeyName, kKeyMode);
-            return {std::move(*existing.value()), false, ""};
+            return SharedKey{std::move(*existing.value()), false};
         }
         auto key = FinderMenuKit::FinderMenuSecret::generateKey();
         if (!key) {
-            return {std::nullopt, false, "the system's random source failed"};
+            return KorvaneLinux::Result<SharedKey>::failure("the system's random source failed");
         }
         if (existing.value()) {
             // An empty file holds no key anyone could sign with; replacing it loses nothing.
             if (auto replaced = PrivateFiles::replaceAt(at, kKeyName, *key, kKeyMode, path);
                 !replaced) {
-                return {std::nullopt, false, replaced.reason()};
+                return KorvaneLinux::Result<SharedKey>::failure(replaced.reason());
             }
-            return {std::move(key), true, ""};
+            return SharedKey{std::move(*key), true};
         }
         auto created = PrivateFiles::createAt(at, kKeyName, *key, kKeyMode, path);
         if (!created) {
-            return {std::nullopt, false, created.reason()};
+            return KorvaneLinux::Result<SharedKey>::failure(created.reason());
         }
         if (created.value() == Creation::created) {
-            return {std::move(key), true, ""};
+            return SharedKey{std::move(*key), true};
         }
     }
-    return {std::nullopt, false, "the key file keeps changing: " + path};
+    return KorvaneLinux::Result<SharedKey>::failure("the key file keeps changing: " + path);
 }
 
 std::optional<std::string> readKey(const std::string& sharedDirectory) {

@@ -18,16 +18,14 @@ namespace KorvaneHost {
 // The shared directory of the host home, with its trailing "/".
 std::string sharedDirectoryOf(const std::string& hostHome);
 
-// What ensureKey() found or made: the key, or the problem that left none.
-struct [[nodiscard]] KeyOutcome {
-    std::optional<std::string> key;  // never empty when present
+struct SharedKey {
+    std::string key;  // never empty
     bool created = false;
-    std::string problem;  // when there is no key
 };
 
 // The key in the file, or a new one written there (mode 0600) when the file is missing or empty.
 // A key file that exists but cannot be read is left alone and reported.
-KeyOutcome ensureKey(const std::string& sharedDirectory);
+KorvaneLinux::Result<SharedKey> ensureKey(const std::string& sharedDirectory);
 
 // The key in the file when there is a non-empty one; nothing is created.
 std::optional<std::string> readKey(const std::string& sharedDirectory);

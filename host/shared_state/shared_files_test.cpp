@@ -45,14 +45,14 @@ class SharedFilesTest : public ::testing::Test {
 
 TEST_F(SharedFilesTest, MakesAPrivateDirectoryAndA32ByteKeyOnlyTheOwnerCanRead) {
     ASSERT_TRUE(PrivateFiles::ensurePrivateDirectory(shared).ok());
-    KeyOutcome outcome = ensureKey(shared);
-    ASSERT_TRUE(outcome.key);
-    EXPECT_TRUE(outcome.created);
-    EXPECT_EQ(outcome.key->size(), 32u);
-    EXPECT_EQ(readText(keyPath), *outcome.key);
+    auto outcome = ensureKey(shared);
+    ASSERT_TRUE(outcome.ok()) << outcome.reason();
+    EXPECT_TRUE(outcome->created);
+    EXPECT_EQ(outcome->key.size(), 32u);
+    EXPECT_EQ(readText(keyPath), outcome->key);
     EXPECT_EQ(modeOf(keyPath), 0600u);
     EXPECT_EQ(modeOf(shared), 0700u);
-    EXPECT_EQ(readKey(shared), outcome.key);
+    EXPECT_EQ(readKey(shared), outcome->key);
     // No temporary file is left beside the key.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared),
                             std::filesystem::directory_iterator()),
@@ -70,26 +70,27 @@ TEST_F(SharedFilesTest, KeepsAnExistingKeyAndReplacesAnEmptyOne) {
     ASSERT_TRUE(PrivateFiles::ensurePrivateDirectory(shared).ok());
     writeText(keyPath, "a key of any length");
     ::chmod(keyPath.c_str(), 0644);
-    KeyOutcome kept = ensureKey(shared);
-    EXPECT_EQ(kept.key, "a key of any length");
-    EXPECT_FALSE(kept.created);
+    auto kept = ensureKey(shared);
+    ASSERT_TRUE(kept.ok()) << kept.reason();
+    EXPECT_EQ(kept->key, "a key of any length");
+    EXPECT_FALSE(kept->created);
     EXPECT_EQ(modeOf(keyPath), 0600u);
 
     writeText(keyPath, "");
-    KeyOutcome replaced = ensureKey(shared);
-    ASSERT_TRUE(replaced.key);
-    EXPECT_TRUE(replaced.created);
-    EXPECT_EQ(replaced.key->size(), 32u);
-    EXPECT_EQ(readText(keyPath), *replaced.key);
+    auto replaced = ensureKey(shared);
+    ASSERT_TRUE(replaced.ok()) << replaced.reason();
+    EXPECT_TRUE(replaced->created);
+    EXPECT_EQ(replaced->key.size(), 32u);
+    EXPECT_EQ(readText(keyPath), replaced->key);
 }
 
 TEST_F(SharedFilesTest, NeitherFollowsNorReplacesAKeyFileThatIsALink) {
     ASSERT_TRUE(PrivateFiles::ensurePrivateDirectory(shared).ok());
     writeText(temp / "elsewhere", "not a key");
     ASSERT_EQ(::symlink((temp / "elsewhere").c_str(), keyPath.c_str()), 0);
-    KeyOutcome outcome = ensureKey(shared);
-    EXPECT_FALSE(outcome.key);
-    EXPECT_FALSE(outcome.problem.empty());
+    auto outcome = ensureKey(shared);
+    ASSERT_FALSE(outcome.ok());
+    EXPECT_FALSE(outcome.reason().empty());
     EXPECT_EQ(readText(temp / "elsewhere"), "not a key");
 }
 
@@ -140,7 +141,7 @@ TEST_F(SharedFilesTest, ASharedDirectoryThatIsALinkIsRefusedByEveryOperationAndN
     const auto refusal = [](const std::string& reason) {
         return reason.find("is a symbolic link, not a folder") != std::string::npos;
     };
-    EXPECT_TRUE(refusal(ensureKey(shared).problem));
+    EXPECT_TRUE(refusal(ensureKey(shared).status().reason()));
     EXPECT_EQ(readKey(shared), std::nullopt);
     ConfigOutcome ensured = ensureConfig(shared, fileManager);
     EXPECT_EQ(ensured.status, ConfigStatus::unreadable);

@@ -173,9 +173,9 @@ int runServe() {
         desktop.waitUntilTold();
         return 1;
     }
-    KeyOutcome key = ensureKey(sharedDirectory);
-    if (!key.key) {
-        desktop.tell(cannotStart(HostText::format("无法准备共享文件：%s", {key.problem})));
+    auto key = ensureKey(sharedDirectory);
+    if (!key) {
+        desktop.tell(cannotStart(HostText::format("无法准备共享文件：%s", {key.reason()})));
         desktop.waitUntilTold();
         return 1;
     }
@@ -187,7 +187,7 @@ int runServe() {
         desktop.log("the configuration file " + configPathOf(sharedDirectory) +
                     " cannot be read, and is left as it is: " + config.problem);
     }
-    desktop.log(std::string(key.created ? "made a new key; " : "kept the key; ") +
+    desktop.log(std::string(key->created ? "made a new key; " : "kept the key; ") +
                 (config.status == ConfigStatus::created ? "wrote the configuration"
                                                         : "configuration present"));
 
@@ -220,7 +220,7 @@ int runServe() {
             onMainLoop([&desktop, line] { desktop.log(line); });
         };
         RequestHandler handler(
-            *key.key,
+            key->key,
             {post,
              [&worker, &performer](FinderMenuKit::FinderClickPayload payload,
                                    std::optional<KorvaneLinux::ParentWindow> parentWindow) {
@@ -249,7 +249,7 @@ int runServe() {
         const auto address = KorvaneLinux::SessionBus::address();
         auto listening =
             address ? RequestListener::start(
-                          *address, nullptr, *key.key, answer,
+                          *address, nullptr, key->key, answer,
                           [&handler](const std::string& text,
                                      const std::optional<KorvaneLinux::ParentWindow>& parent) {
                               handler.handle(text, parent);
@@ -270,12 +270,12 @@ int runServe() {
             return stepAside(desktop);
         }
         const auto announceReady = [&post, &key] {
-            if (auto ready = sealedEvent(FinderMessage::Kind::hostReady, *key.key,
+            if (auto ready = sealedEvent(FinderMessage::Kind::hostReady, key->key,
                                          FinderMenuKit::currentTimeMs())) {
                 post(*ready);
             }
         };
-        SharedFileKeeper keeper(sharedDirectory, *key.key, fileManager);
+        SharedFileKeeper keeper(sharedDirectory, key->key, fileManager);
         // The extension rereads both files on any event; hostReady is the one that says so.
         SharedFileWatch watch(keeper, hostHome, [&desktop, &announceReady](const auto& outcome) {
             for (const std::string& problem : outcome.problems) {

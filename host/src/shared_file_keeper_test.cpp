@@ -30,7 +30,7 @@ class SharedFileKeeperTest : public ::testing::Test {
     void start() {
         std::filesystem::remove_all(temp / "korvane");
         ASSERT_TRUE(PrivateFiles::ensurePrivateDirectory(shared).ok());
-        key = *ensureKey(shared).key;
+        key = ensureKey(shared).value().key;
         ASSERT_EQ(ensureConfig(shared, fileManager).status, ConfigStatus::created);
         configText = readText(configPath);
     }
