@@ -77,15 +77,15 @@ std::optional<std::string> lockObstacle(const FileDescriptor& directory, const s
 ConfigOutcome decodeConfig(const KorvaneLinux::Result<std::optional<std::string>>& file,
                            const std::string& path) {
     if (!file) {
-        return {ConfigStatus::unreadable, std::nullopt, file.reason()};
+        return ConfigOutcome::failure(file.reason());
     }
     if (!file.value()) {
-        return {ConfigStatus::missing, std::nullopt, ""};
+        return LoadedConfig{ConfigStatus::missing, std::nullopt};
     }
     try {
-        return {ConfigStatus::loaded, FinderMenuKit::ConfigFile::read(*file.value()), ""};
+        return LoadedConfig{ConfigStatus::loaded, FinderMenuKit::ConfigFile::read(*file.value())};
     } catch (const FinderMenuKit::ConfigFile::ReadError& error) {
-        return {ConfigStatus::unreadable, std::nullopt, path + ": " + error.what()};
+        return ConfigOutcome::failure(path + ": " + error.what());
     }
 }
 
@@ -164,10 +164,10 @@ ConfigOutcome loadConfig(const std::string& sharedDirectory) {
     const std::string path = configPathOf(sharedDirectory);
     auto directory = PrivateFiles::openExistingDirectory(sharedDirectory);
     if (!directory) {
-        return {ConfigStatus::unreadable, std::nullopt, directory.reason()};
+        return ConfigOutcome::failure(directory.reason());
     }
     if (!directory.value()) {
-        return {ConfigStatus::missing, std::nullopt, ""};
+        return LoadedConfig{ConfigStatus::missing, std::nullopt};
     }
     return loadConfigAt(*directory.value(), sharedDirectory);
 }
@@ -194,11 +194,11 @@ ConfigOutcome ensureConfig(const std::string& sharedDirectory,
                            FinderMenuKit::FileManagerService& fileManager) {
     auto directory = PrivateFiles::openPrivateDirectory(sharedDirectory);
     if (!directory) {
-        return {ConfigStatus::unreadable, std::nullopt, directory.reason()};
+        return ConfigOutcome::failure(directory.reason());
     }
     for (int round = 0; round < 2; ++round) {
         ConfigOutcome loaded = loadConfigAt(directory.value(), sharedDirectory);
-        if (loaded.status != ConfigStatus::missing) {
+        if (!loaded || loaded->status != ConfigStatus::missing) {
             return loaded;
         }
         FinderMenuKit::FinderMenuConfig config =
@@ -208,18 +208,18 @@ ConfigOutcome ensureConfig(const std::string& sharedDirectory,
         try {
             text = FinderMenuKit::ConfigFile::write(config);
         } catch (const FinderMenuKit::ConfigFile::WriteError& error) {
-            return {ConfigStatus::unreadable, std::nullopt, error.what()};
+            return ConfigOutcome::failure(error.what());
         }
         auto created = PrivateFiles::createAt(directory.value(), kConfigName, text, kConfigMode,
                                               configPathOf(sharedDirectory));
         if (!created) {
-            return {ConfigStatus::unreadable, std::nullopt, created.reason()};
+            return ConfigOutcome::failure(created.reason());
         }
         if (created.value() == Creation::created) {
-            return {ConfigStatus::created, std::move(config), ""};
+            return LoadedConfig{ConfigStatus::created, std::move(config)};
         }
     }
-    return {ConfigStatus::unreadable, std::nullopt, "the configuration file keeps changing"};
+    return ConfigOutcome::failure("the configuration file keeps changing");
 }
 
 KorvaneLinux::Status saveConfig(const std::string& sharedDirectory,

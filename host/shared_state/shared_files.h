@@ -30,14 +30,14 @@ KorvaneLinux::Result<SharedKey> ensureKey(const std::string& sharedDirectory);
 // The key in the file when there is a non-empty one; nothing is created.
 std::optional<std::string> readKey(const std::string& sharedDirectory);
 
-enum class ConfigStatus { loaded, created, missing, unreadable };
+enum class ConfigStatus { loaded, created, missing };
 
-// What loading found: the configuration, or why there is none.
-struct [[nodiscard]] ConfigOutcome {
-    ConfigStatus status = ConfigStatus::unreadable;
+// What reading the configuration found; a file that is there and does not read is a failure.
+struct LoadedConfig {
+    ConfigStatus status = ConfigStatus::missing;
     std::optional<FinderMenuKit::FinderMenuConfig> config;  // when loaded or created
-    std::string problem;                                    // when unreadable
 };
+using ConfigOutcome = KorvaneLinux::Result<LoadedConfig>;
 
 std::string configPathOf(const std::string& sharedDirectory);
 std::string keyPathOf(const std::string& sharedDirectory);

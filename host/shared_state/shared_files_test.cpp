@@ -97,14 +97,14 @@ TEST_F(SharedFilesTest, NeitherFollowsNorReplacesAKeyFileThatIsALink) {
 TEST_F(SharedFilesTest, WritesTheResetConfigurationWhenThereIsNone) {
     ASSERT_TRUE(PrivateFiles::ensurePrivateDirectory(shared).ok());
     ConfigOutcome created = ensureConfig(shared, fileManager);
-    ASSERT_EQ(created.status, ConfigStatus::created);
-    ASSERT_TRUE(created.config);
-    EXPECT_EQ(created.config->directories.size(), 1u);  // the home folder, always listed
-    EXPECT_EQ(FinderMenuKit::ConfigFile::read(readText(configPath)), *created.config);
+    ASSERT_EQ(created.value().status, ConfigStatus::created);
+    ASSERT_TRUE(created->config);
+    EXPECT_EQ(created->config->directories.size(), 1u);  // the home folder, always listed
+    EXPECT_EQ(FinderMenuKit::ConfigFile::read(readText(configPath)), *created->config);
 
     ConfigOutcome loaded = ensureConfig(shared, fileManager);
-    EXPECT_EQ(loaded.status, ConfigStatus::loaded);
-    EXPECT_EQ(loaded.config, created.config);
+    EXPECT_EQ(loaded.value().status, ConfigStatus::loaded);
+    EXPECT_EQ(loaded.value().config, created->config);
 }
 
 TEST_F(SharedFilesTest, LeavesAConfigurationThatDoesNotReadUntouched) {
@@ -112,9 +112,8 @@ TEST_F(SharedFilesTest, LeavesAConfigurationThatDoesNotReadUntouched) {
     const std::string damaged = "{\"isEnabled\": true, \"apps\": [";
     writeText(configPath, damaged);
     ConfigOutcome outcome = ensureConfig(shared, fileManager);
-    EXPECT_EQ(outcome.status, ConfigStatus::unreadable);
-    EXPECT_FALSE(outcome.config);
-    EXPECT_NE(outcome.problem.find("finder-menu.json"), std::string::npos);
+    ASSERT_FALSE(outcome.ok());
+    EXPECT_NE(outcome.reason().find("finder-menu.json"), std::string::npos);
     EXPECT_EQ(readText(configPath), damaged);
 }
 
@@ -144,9 +143,9 @@ TEST_F(SharedFilesTest, ASharedDirectoryThatIsALinkIsRefusedByEveryOperationAndN
     EXPECT_TRUE(refusal(ensureKey(shared).status().reason()));
     EXPECT_EQ(readKey(shared), std::nullopt);
     ConfigOutcome ensured = ensureConfig(shared, fileManager);
-    EXPECT_EQ(ensured.status, ConfigStatus::unreadable);
-    EXPECT_TRUE(refusal(ensured.problem)) << ensured.problem;
-    EXPECT_EQ(loadConfig(shared).status, ConfigStatus::unreadable);
+    ASSERT_FALSE(ensured.ok());
+    EXPECT_TRUE(refusal(ensured.reason())) << ensured.reason();
+    EXPECT_FALSE(loadConfig(shared).ok());
     auto saved = saveConfig(shared, FinderMenuKit::FinderMenuConfig::defaultConfiguration());
     ASSERT_FALSE(saved.ok());
     EXPECT_TRUE(refusal(saved.reason())) << saved.reason();
@@ -164,12 +163,12 @@ TEST_F(SharedFilesTest, AConfigurationThatIsALinkIsNeitherReadNorWrittenThrough)
     const std::string elsewhere = temp.write("elsewhere.json", "{}");
     ASSERT_EQ(::symlink(elsewhere.c_str(), configPath.c_str()), 0);
     ConfigOutcome loaded = loadConfig(shared);
-    EXPECT_EQ(loaded.status, ConfigStatus::unreadable);
-    EXPECT_NE(loaded.problem.find("symbolic link"), std::string::npos) << loaded.problem;
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_NE(loaded.reason().find("symbolic link"), std::string::npos) << loaded.reason();
     // Saving replaces the link by a file of ours, and the link's target stays as it was.
     ASSERT_TRUE(saveConfig(shared, FinderMenuKit::FinderMenuConfig::defaultConfiguration()).ok());
     EXPECT_EQ(readText(elsewhere), "{}");
-    EXPECT_EQ(loadConfig(shared).status, ConfigStatus::loaded);
+    EXPECT_EQ(loadConfig(shared).value().status, ConfigStatus::loaded);
 }
 
 }  // namespace

@@ -76,12 +76,12 @@ int change(ConfigCommandContext& context, const std::function<int(FinderMenuConf
             return refused(context, lock.reason());
         }
         ConfigOutcome outcome = loadConfigAt(directory.value(), context.sharedDirectory);
-        if (outcome.status == ConfigStatus::unreadable) {
-            return refused(context, whenUnreadable(outcome.problem));
+        if (!outcome) {
+            return refused(context, whenUnreadable(outcome.reason()));
         }
         FinderMenuConfig config;
-        if (outcome.config) {
-            config = std::move(*outcome.config);
+        if (outcome->config) {
+            config = std::move(*outcome.value().config);
         } else {
             config = FinderMenuConfig::defaultConfiguration();
             config.resetToDefaults(context.fileManager);
@@ -167,12 +167,12 @@ std::string absolutePath(const std::string& path) {
 
 int show(ConfigCommandContext& context) {
     ConfigOutcome outcome = loadConfig(context.sharedDirectory);
-    if (outcome.status == ConfigStatus::unreadable) {
-        return refused(context, "the configuration file does not read: " + outcome.problem);
+    if (!outcome) {
+        return refused(context, "the configuration file does not read: " + outcome.reason());
     }
     FinderMenuConfig config;
-    if (outcome.config) {
-        config = std::move(*outcome.config);
+    if (outcome->config) {
+        config = std::move(*outcome.value().config);
     } else {
         context.err << "korvane-host: no configuration file yet; these are the defaults\n";
         config = FinderMenuConfig::defaultConfiguration();

@@ -181,28 +181,29 @@ int runServe() {
     }
     FinderMenuKit::LinuxFileManager fileManager;
     ConfigOutcome config = ensureConfig(sharedDirectory, fileManager);
-    if (config.status == ConfigStatus::unreadable) {
+    if (!config) {
         // The menu tells the user, once for each version of the file, and a click it refuses
         // says why; a notice from here as well would say it twice at every login.
         desktop.log("the configuration file " + configPathOf(sharedDirectory) +
-                    " cannot be read, and is left as it is: " + config.problem);
+                    " cannot be read, and is left as it is: " + config.reason());
     }
     desktop.log(std::string(key->created ? "made a new key; " : "kept the key; ") +
-                (config.status == ConfigStatus::created ? "wrote the configuration"
-                                                        : "configuration present"));
+                (config && config->status == ConfigStatus::created ? "wrote the configuration"
+                                                                   : "configuration present"));
 
     // Answers to questions and the ends of launches come on the main thread; the work they
     // continue goes back to the worker, as long as there is one. Set and read on the main
     // thread only.
     std::function<void(std::function<void()>)> toWorker;
-    ActionPerformer performer(
-        {sharedDirectory, userHome()}, desktop,
-        config.config.value_or(FinderMenuKit::FinderMenuConfig::defaultConfiguration()),
-        [&toWorker](std::function<void()> work) {
-            if (toWorker) {
-                toWorker(std::move(work));
-            }
-        });
+    ActionPerformer performer({sharedDirectory, userHome()}, desktop,
+                              config && config->config
+                                  ? *config->config
+                                  : FinderMenuKit::FinderMenuConfig::defaultConfiguration(),
+                              [&toWorker](std::function<void()> work) {
+                                  if (toWorker) {
+                                      toWorker(std::move(work));
+                                  }
+                              });
     const GLibHandles::MainLoop loop(g_main_loop_new(nullptr, FALSE));
     auto refusals = std::make_shared<RefusalSummary>();
     {

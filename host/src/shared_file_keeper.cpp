@@ -115,13 +115,13 @@ void SharedFileKeeper::keepConfig(const KorvaneLinux::FileDescriptor& directory,
     if (!configText_) {
         // Never read: what a host starting now would write.
         ConfigOutcome written = ensureConfig(sharedDirectory_, fileManager_);
-        if (written.status == ConfigStatus::created) {
+        if (written && written->status == ConfigStatus::created) {
             outcome.restoredConfig = true;
             // What was just created, or an empty text when it cannot be read back.
             auto reread = PrivateFiles::readAt(directory, kConfigName, path);
             configText_ = reread && reread.value() ? std::move(*reread.value()) : std::string();
-        } else if (written.status == ConfigStatus::unreadable) {
-            outcome.problems.push_back(written.problem);
+        } else if (!written) {
+            outcome.problems.push_back(written.reason());
         }
         return;
     }

@@ -31,7 +31,7 @@ class SharedFileKeeperTest : public ::testing::Test {
         std::filesystem::remove_all(temp / "korvane");
         ASSERT_TRUE(PrivateFiles::ensurePrivateDirectory(shared).ok());
         key = ensureKey(shared).value().key;
-        ASSERT_EQ(ensureConfig(shared, fileManager).status, ConfigStatus::created);
+        ASSERT_EQ(ensureConfig(shared, fileManager).value().status, ConfigStatus::created);
         configText = readText(configPath);
     }
 

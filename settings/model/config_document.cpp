@@ -52,12 +52,13 @@ void ConfigDocument::reload(FinderMenuKit::FileManagerService& fileManager) {
     stamp_ = KorvaneHost::configStamp(sharedDirectory_);
     KorvaneHost::ConfigOutcome outcome = KorvaneHost::loadConfig(sharedDirectory_);
     problem_.clear();
-    switch (outcome.status) {
-        case KorvaneHost::ConfigStatus::unreadable:
-            state_ = State::unreadable;
-            problem_ = outcome.problem;
-            config_.reset();
-            return;
+    if (!outcome) {
+        state_ = State::unreadable;
+        problem_ = outcome.reason();
+        config_.reset();
+        return;
+    }
+    switch (outcome->status) {
         case KorvaneHost::ConfigStatus::missing:
             state_ = State::missing;
             config_ = resetConfiguration(fileManager);
@@ -65,7 +66,7 @@ void ConfigDocument::reload(FinderMenuKit::FileManagerService& fileManager) {
         case KorvaneHost::ConfigStatus::loaded:
         case KorvaneHost::ConfigStatus::created:
             state_ = State::loaded;
-            config_ = std::move(outcome.config);
+            config_ = std::move(outcome.value().config);
             return;
     }
 }
