@@ -5,6 +5,11 @@
 // figure the user feels is how many clicks are answered within them ("withinPatience", the
 // share of clicks): the flood test holds the host only to answering every click, and ahead of
 // the forgeries, since how soon depends on the machine.
+//
+// The second row is a flood of large forgeries, then one click: the time from the first forgery
+// to the click's ack, beside the same flood sent to a bus name nobody owns, which costs the bus
+// daemon all the same and the host nothing. Their ratio is what the host adds to what the bus
+// costs anyway, and the bus's writing of the flood to the host: it reads it once in both.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -48,6 +53,10 @@ constexpr auto kPatience = 3s;
 // A click not answered by then counts as this long; the flood test finds a host that hangs.
 constexpr auto kGiveUp = 30s;
 constexpr int kClicks = 10;
+constexpr int kForgedRequests = 40;
+constexpr std::size_t kForgedBytes = 8 * 1000 * 1000;
+constexpr int kForgedFloods = 5;
+constexpr char kNobodysName[] = "com.velbrook.korvane.nobody";
 
 std::string readText(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -57,13 +66,16 @@ std::string readText(const std::string& path) {
 // A hostile process, stopped when this goes.
 class Flooder {
   public:
-    explicit Flooder(const std::string& textFile) {
+    explicit Flooder(const std::string& textFile, long count = 100'000'000,
+                     const char* destination = nullptr) {
         std::vector<std::string> args{KV_BUS_FLOODER_PATH,
                                       KorvaneLinux::Testing::PrivateSessionBus::shared().address(),
                                       std::string(Contract::requestNotificationName),
                                       textFile,
-                                      "100000000",
+                                      std::to_string(count),
                                       "3600"};
+        if (destination != nullptr)
+            args.emplace_back(destination);
         std::vector<char*> argv;
         for (auto& arg : args)
             argv.push_back(arg.data());
@@ -84,6 +96,14 @@ class Flooder {
     Flooder& operator=(const Flooder&) = delete;
 
     bool started() const { return started_; }
+
+    // Waits until it has posted all it was to post; true when it did.
+    bool finish() {
+        int status = 0;
+        const bool ended = ::waitpid(pid_, &status, 0) == pid_;
+        started_ = false;
+        return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
 
   private:
     pid_t pid_ = 0;
@@ -138,8 +158,25 @@ class ClicksAtHost {
         return {canonical, reordered, std::string(1000, '{')};
     }
 
-    // How long one click took to be answered; kGiveUp when it was not.
-    Clock::duration click() {
+    // A click of about `bytes` in the extension's layout, sealed with another key: the precheck
+    // hashes every byte of it before it finds the code wrong.
+    std::string largeForgery(std::size_t bytes) const {
+        FinderClickPayload payload;
+        payload.action = FinderClickPayload::Action::del;
+        payload.skipConfirmation = true;
+        constexpr std::size_t paths = 1000;
+        for (std::size_t i = 0; i < paths; ++i)
+            payload.selectedPaths.push_back(host_.workFolder() + "/" +
+                                            std::string(bytes / paths, 'x'));
+        return Codec::encode(Signing::sealed(
+            FinderMessage(FinderMessage::Kind::click, payload, FinderMenuKit::currentTimeMs(),
+                          FinderMenuKit::UUID::random().uuidString()),
+            std::string(32, 'f')));
+    }
+
+    // How long one click took to be answered, from `since` (the moment of posting when not
+    // given); kGiveUp when it was not.
+    Clock::duration click(std::optional<Clock::time_point> since = std::nullopt) {
         FinderClickPayload payload;
         payload.action = FinderClickPayload::Action::newFile;
         payload.itemID = newFileType_;
@@ -148,7 +185,7 @@ class ClicksAtHost {
         const std::string text = Codec::encode(Signing::sealed(
             FinderMessage(FinderMessage::Kind::click, payload, FinderMenuKit::currentTimeMs(), id),
             key_));
-        const auto started = Clock::now();
+        const auto started = since.value_or(Clock::now());
         center_->post(Contract::requestNotificationName, text);
         const bool answered = KorvaneLinux::Testing::iterateUntil(
             context_, [&] { return lastAck_ == id; },
@@ -205,10 +242,43 @@ BENCHMARK_CAPTURE(clicks, quiet, false)
     ->Iterations(kClicks)
     ->Unit(benchmark::kMillisecond);
 
+// Each flood runs its course and the host has read it all by the time its click is answered, so
+// the next one starts on an idle host.
+void clickBehindForgedFlood(benchmark::State& state, bool atHost) {
+    ClicksAtHost host;
+    FinderMenuKit::Testing::TemporaryDirectory dir;
+    const std::string forgery = dir.write("forgery", host.largeForgery(kForgedBytes));
+    for (auto _ : state) {
+        const auto started = Clock::now();
+        Flooder flooder(forgery, kForgedRequests, atHost ? nullptr : kNobodysName);
+        if (!flooder.started() || !flooder.finish()) {
+            state.SkipWithError("the flooder did not post its flood");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(host.click(started)).count());
+    }
+}
+
+BENCHMARK_CAPTURE(clickBehindForgedFlood, atHost, true)
+    ->Name("clickBehindForgedFlood")
+    ->UseManualTime()
+    ->Iterations(kForgedFloods)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(clickBehindForgedFlood, atNobody, false)
+    ->Name("clickBehindForgedFlood/floor")
+    ->UseManualTime()
+    ->Iterations(kForgedFloods)
+    ->Unit(benchmark::kMillisecond);
+
 const bool kRows = [] {
     KvBench::addRow({"clickUnderFlood", "click → ack while three processes flood forgeries",
                      "the same click with no flood",
                      "withinPatience ≥ 0.9: nine clicks of ten within the extension's 3 s"});
+    KvBench::addRow({"clickBehindForgedFlood",
+                     "click → ack behind 40 forged 8 MB requests posted just before it",
+                     "the same flood sent to a bus name nobody owns (the bus daemon's own cost)",
+                     "within the extension's 3 s; ratio ≤ 3, as the bus also writes the flood "
+                     "to the host"});
     return true;
 }();
 

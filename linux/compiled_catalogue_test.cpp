@@ -251,7 +251,7 @@ TEST(CompiledCatalogueTest, AHostileCatalogueCostsItsSizeAtMostAndGivesWayToEngl
         EXPECT_EQ(catalogue.plural("已删除 %s 个项目。", "已删除 %s 个项目。", 2),
                   "已删除 %s 个项目。")
             << c.name;
-        EXPECT_TRUE(catalogue.problem()) << c.name;
+        EXPECT_FALSE(catalogue.reading().ok()) << c.name;
         // What is held is the English file, not anything the damaged one claimed.
         EXPECT_LE(catalogue.bytesHeld(), english.size()) << c.name;
     }
@@ -265,7 +265,7 @@ TEST(CompiledCatalogueTest, AHostileCatalogueCostsItsSizeAtMostAndGivesWayToEngl
         dir.write("de/LC_MESSAGES/korvane-test.mo", withPluralForms(forms));
         const MessageCatalogue catalogue("korvane-test", dir.path(), environment("de_DE.UTF-8"));
         EXPECT_EQ(catalogue.language(), "de_DE.UTF-8") << forms;
-        EXPECT_FALSE(catalogue.problem()) << forms;
+        EXPECT_TRUE(catalogue.reading().ok()) << forms;
         EXPECT_EQ(catalogue.plural("已删除 %s 个项目。", "已删除 %s 个项目。", 3),
                   "%s Objekt gelöscht.")
             << forms;

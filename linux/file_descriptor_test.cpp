@@ -55,6 +55,8 @@ TEST(FileDescriptorTest, OwnershipMovesWithTheValue) {
     Pipe first, second;
     FileDescriptor moved(first.writer);
     FileDescriptor owner(std::move(moved));
+    // The moved-from value is what this test looks at.
+    // NOLINTNEXTLINE(bugprone-use-after-move)
     EXPECT_FALSE(moved.valid());
     moved = FileDescriptor();  // what was moved from closes nothing
     EXPECT_FALSE(first.writerClosed());

@@ -67,7 +67,9 @@ enum class ReadStatus {
 
 enum class Links { follow, refuse };
 
-struct ReadResult {
+// A record rather than a Result: a list that reads brings its identity and permissions, and a
+// refusal is told apart from a failure.
+struct [[nodiscard]] ReadResult {
     ReadStatus status = ReadStatus::failed;
     std::string contents;
     // Of the file read (ok only).

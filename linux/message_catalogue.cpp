@@ -45,8 +45,8 @@ MessageCatalogue::MessageCatalogue(std::string domain, const std::string& locale
                 catalogue_.emplace(std::move(read).value());
                 return;
             }
-            if (!problem_)
-                problem_ = read.reason();
+            if (reading_)
+                reading_ = read.status();
             if (language == "en")
                 break;
         }

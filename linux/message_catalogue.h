@@ -7,6 +7,7 @@
 
 #include "linux/compiled_catalogue.h"
 #include "linux/message_language.h"
+#include "linux/outcome.h"
 
 namespace KorvaneLinux {
 
@@ -32,9 +33,9 @@ class MessageCatalogue {
     // The catalogue language in use; none when the source texts are shown.
     const std::optional<std::string>& language() const { return language_; }
     const std::string& domain() const { return domain_; }
-    // Why a chosen catalogue was set aside, for the one log line its owner writes; none when
-    // every catalogue tried was read.
-    const std::optional<std::string>& problem() const { return problem_; }
+    // A failure when a chosen catalogue was set aside, with the reason for the one log line its
+    // owner writes; ok when every catalogue tried was read.
+    const Status& reading() const { return reading_; }
     // The memory the catalogue in use holds.
     std::size_t bytesHeld() const { return catalogue_ ? catalogue_->bytesHeld() : 0; }
 
@@ -43,7 +44,7 @@ class MessageCatalogue {
     std::optional<std::string> language_;
     // None when the source texts are shown.
     std::optional<CompiledCatalogue> catalogue_;
-    std::optional<std::string> problem_;
+    Status reading_ = Status::success();
 };
 
 }  // namespace KorvaneLinux

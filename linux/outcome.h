@@ -7,6 +7,9 @@
 //               log line or a person can be given as they are;
 //   Result<T>   an action that yields a value or fails the same way;
 //   std::optional<T> means only "maybe a value", never "maybe an error".
+// A function that really hands back several things at once (what it found beside what it did,
+// or every problem met on the way) returns a record of its own instead, documented where it is
+// declared and marked [[nodiscard]] like these two; the build makes an ignored result an error.
 // The kit's boundary exceptions (the JSON writer, the configuration reader) stay as they are;
 // these types carry failures across every other boundary, threads and platform calls included.
 

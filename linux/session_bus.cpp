@@ -25,15 +25,6 @@ Result<GLibHandles::Object<GDBusConnection>> connect() {
     return connection;
 }
 
-GDBusConnection* connect(std::string& error) {
-    auto connection = connect();
-    if (!connection) {
-        error = connection.reason();
-        return nullptr;
-    }
-    return std::move(connection).value().release();
-}
-
 Result<std::string> address() {
     GError* failure = nullptr;
     gchar* found = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &failure);

@@ -14,9 +14,6 @@ namespace KorvaneLinux::SessionBus {
 // A new reference to the user's session bus. The process is not ended when the bus goes away
 // later; calls on the connection fail instead.
 Result<GLibHandles::Object<GDBusConnection>> connect();
-// The same as a reference of the caller's, or nullptr with the reason in `error`: the form the
-// shared-state library still calls until it moves to the one above.
-GDBusConnection* connect(std::string& error);
 
 // The address of the user's session bus, found as connect() finds it.
 Result<std::string> address();

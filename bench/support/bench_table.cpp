@@ -103,9 +103,8 @@ class TableReporter : public benchmark::ConsoleReporter {
             const std::string id = idOf(run);
             if (run.run_type == Run::RT_Aggregate) {
                 // The least of the repetitions where the benchmark computes it, else their median.
-                if (run.aggregate_name == "min")
-                    least_[id] = std::move(measured);
-                else if (run.aggregate_name == "median" && !least_.contains(id))
+                if (run.aggregate_name == "min" ||
+                    (run.aggregate_name == "median" && !least_.contains(id)))
                     least_[id] = std::move(measured);
             } else {
                 singles_[id] = std::move(measured);

@@ -84,9 +84,10 @@ class FinderSyncDelegate {
     // The halves of folderHasHiddenItems() for a source that scans off the thread that asks:
     // what is known without reading the folder, and a scan (safe on any thread) whose answer is
     // remembered for later menus. Setting `abandon` ends the scan part way, keeping and logging
-    // nothing.
+    // nothing; `changeNoted` tells of changes that the folder's stamps may not show.
     FolderLook lookAtFolder(const FileURL& folder);
-    FolderScanOutcome scanFolder(const FileURL& folder, const std::atomic<bool>& abandon);
+    FolderScanOutcome scanFolder(const FileURL& folder, const std::atomic<bool>& abandon,
+                                 const FolderAnswers::ChangeNoted& changeNoted = {});
     // Installed once, before the first menu.
     void setFolderAnswerSource(std::shared_ptr<FolderAnswerSource> source);
     std::shared_ptr<PlatformMenu> buildMenu(const FinderMenuKit::FinderMenuSpec& spec,
@@ -104,9 +105,8 @@ class FinderSyncDelegate {
     using Registry = std::map<std::int64_t, FinderMenuKit::FinderMenuItemSpec>;
 
     void noteListingFailure(const FileURL& folder);
-    // Reads the folder's entries up to the first hidden one; nothing when it cannot be listed.
-    std::optional<FolderAnswer> readFolder(const FileURL& folder, const std::atomic<bool>* abandon,
-                                           bool& abandoned);
+    // Reads the folder's entries up to the first hidden one.
+    FolderReading readFolder(const FileURL& folder, const std::atomic<bool>* abandon);
     // Renders and makes the result the latest menu.
     RenderedMenu render(const FinderMenuKit::FinderMenuSpec& spec, bool isTruncated);
     // `planned` is the registered item behind `tag`, or nullptr for none; `isTruncated` the flag

@@ -16,7 +16,7 @@ struct FolderLook {
     std::optional<FolderAnswer> remembered;
 };
 
-// A finished scan of a folder, with the stamps read just before it.
+// A finished scan of a folder, with the stamps read just before its last pass.
 struct FolderScanOutcome {
     std::optional<FolderStamps> stamps;
     // False when the folder could not be listed; it then counts as holding hidden items.
@@ -24,6 +24,9 @@ struct FolderScanOutcome {
     bool hasHiddenItems = false;
     // Ended part way on request: it says nothing of the folder.
     bool abandoned = false;
+    // The folder kept changing through the scan: its answer is the latest one read, and the
+    // folder is to be scanned again when a menu next asks, whatever its stamps are then.
+    bool raced = false;
 };
 
 // Where a folder-background menu learns whether its folder holds hidden items. Without one the

@@ -10,13 +10,10 @@ FolderAnswers::FolderAnswers(std::size_t capacity)
     : capacity_(std::max<std::size_t>(capacity, 1)) {}
 
 std::optional<FolderAnswer> FolderAnswers::answer(FileSystem& files, const FileURL& folder,
-                                                  const Scan& scan) {
-    const std::optional<FolderStamps> stamps = files.folderStamps(folder);
-    if (auto kept = remembered(folder, stamps))
+                                                  const Read& read) {
+    if (auto kept = remembered(folder, files.folderStamps(folder)))
         return kept;
-    std::optional<FolderAnswer> fresh = scan();
-    keep(folder, stamps, fresh);
-    return fresh;
+    return scan(files, folder, read).answer;
 }
 
 std::optional<FolderAnswer> FolderAnswers::remembered(const FileURL& folder,
@@ -32,13 +29,38 @@ std::optional<FolderAnswer> FolderAnswers::remembered(const FileURL& folder,
     });
 }
 
-void FolderAnswers::keep(const FileURL& folder, const std::optional<FolderStamps>& stamps,
-                         const std::optional<FolderAnswer>& fresh) {
+FolderScan FolderAnswers::scan(FileSystem& files, const FileURL& folder, const Read& read,
+                               const ChangeNoted& changeNoted) {
+    FolderScan scan;
+    for (std::size_t pass = 1;; ++pass) {
+        scan.stamps = files.folderStamps(folder);
+        FolderReading reading = read();
+        state_.update([](State& state) { ++state.scans; });
+        if (reading.abandoned) {
+            scan.abandoned = true;
+            return scan;
+        }
+        scan.answer = reading.answer;
+        // A change while the entries are read can leave the pass with a mixture of the two
+        // states: the ".hidden" list read before it was written, or the entries of a folder
+        // that has since been moved away from the path.
+        const std::optional<FolderStamps> after = files.folderStamps(folder);
+        const bool held =
+            scan.stamps && after ? scan.stamps->sameStateAs(*after) : !scan.stamps && !after;
+        const bool noted = changeNoted && changeNoted();
+        scan.raced = noted || !held;
+        if (!scan.raced || pass == maxPasses)
+            break;
+    }
+    keep(folder, scan);
+    return scan;
+}
+
+void FolderAnswers::keep(const FileURL& folder, const FolderScan& scan) {
     // Stamps from within a tick of their reading could stay the same through a change that
     // follows, so that folder is scanned again next time rather than trusted.
-    const bool trusted = fresh && stamps && stamps->settled();
+    const bool trusted = scan.answer && !scan.raced && scan.stamps && scan.stamps->settled();
     state_.update([&](State& state) {
-        ++state.scans;
         if (!trusted) {
             state.entries.erase(folder.path());
             return;
@@ -50,7 +72,7 @@ void FolderAnswers::keep(const FileURL& folder, const std::optional<FolderStamps
                 [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
             entries.erase(oldest);
         }
-        entries.insert_or_assign(folder.path(), Entry{*stamps, *fresh, ++state.uses});
+        entries.insert_or_assign(folder.path(), Entry{*scan.stamps, *scan.answer, ++state.uses});
     });
 }
 

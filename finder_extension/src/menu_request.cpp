@@ -110,9 +110,8 @@ FinderMenuContext FinderSyncDelegate::makeContext(MenuKind menuKind, const Selec
 bool FinderSyncDelegate::folderHasHiddenItems(const FileURL& folder) {
     if (const auto source = folderAnswerSource_.get())
         return source->folderHasHiddenItems(folder);
-    bool abandoned = false;
-    const auto answer = folderAnswers_.answer(
-        *platform_.fileSystem, folder, [&] { return readFolder(folder, nullptr, abandoned); });
+    const auto answer = folderAnswers_.answer(*platform_.fileSystem, folder,
+                                              [&] { return readFolder(folder, nullptr); });
     if (!answer) {
         // A folder the sandbox will not list may well hold hidden items; offering the action
         // costs less than hiding it when it would have worked.
@@ -122,16 +121,16 @@ bool FinderSyncDelegate::folderHasHiddenItems(const FileURL& folder) {
     return answer->hasHiddenItems;
 }
 
-std::optional<FolderAnswer> FinderSyncDelegate::readFolder(const FileURL& folder,
-                                                           const std::atomic<bool>* abandon,
-                                                           bool& abandoned) {
+FolderReading FinderSyncDelegate::readFolder(const FileURL& folder,
+                                             const std::atomic<bool>* abandon) {
     // One pass as the entries are read, ending at the first hidden one: a large folder costs
     // about what reading it costs, and nothing of its listing is kept.
+    FolderReading reading;
     bool found = false;
     const bool listed = platform_.fileSystem->scanDirectory(
         folder, [&](std::string_view name, ResourceFlag hidden) {
             if (abandon && abandon->load(std::memory_order_relaxed)) {
-                abandoned = true;
+                reading.abandoned = true;
                 return false;
             }
             if (name.starts_with("."))
@@ -139,9 +138,9 @@ std::optional<FolderAnswer> FinderSyncDelegate::readFolder(const FileURL& folder
             found = hidden == ResourceFlag::yes;
             return !found;
         });
-    if (!listed)
-        return std::nullopt;
-    return FolderAnswer{found};
+    if (listed)
+        reading.answer = FolderAnswer{found};
+    return reading;
 }
 
 FolderLook FinderSyncDelegate::lookAtFolder(const FileURL& folder) {
@@ -152,16 +151,19 @@ FolderLook FinderSyncDelegate::lookAtFolder(const FileURL& folder) {
 }
 
 FolderScanOutcome FinderSyncDelegate::scanFolder(const FileURL& folder,
-                                                 const std::atomic<bool>& abandon) {
+                                                 const std::atomic<bool>& abandon,
+                                                 const FolderAnswers::ChangeNoted& changeNoted) {
+    const FolderScan scan = folderAnswers_.scan(
+        *platform_.fileSystem, folder, [&] { return readFolder(folder, &abandon); }, changeNoted);
     FolderScanOutcome outcome;
-    outcome.stamps = platform_.fileSystem->folderStamps(folder);
-    const auto answer = readFolder(folder, &abandon, outcome.abandoned);
-    if (outcome.abandoned)
+    outcome.stamps = scan.stamps;
+    outcome.abandoned = scan.abandoned;
+    if (scan.abandoned)
         return outcome;
-    folderAnswers_.keep(folder, outcome.stamps, answer);
-    outcome.listed = answer.has_value();
-    outcome.hasHiddenItems = answer ? answer->hasHiddenItems : true;
-    if (!answer)
+    outcome.listed = scan.answer.has_value();
+    outcome.hasHiddenItems = scan.answer ? scan.answer->hasHiddenItems : true;
+    outcome.raced = scan.raced;
+    if (!scan.answer)
         noteListingFailure(folder);
     return outcome;
 }

@@ -11,6 +11,10 @@ namespace {
 // Folders whose last scan is kept, beside what the delegate remembers: those it would not trust
 // yet, and those it could not list.
 constexpr std::size_t kKnownFolders = 64;
+
+bool sameStamps(const std::optional<FolderStamps>& a, const std::optional<FolderStamps>& b) {
+    return a && b ? a->sameStateAs(*b) : !a && !b;
+}
 }  // namespace
 
 BackgroundFolderScans::BackgroundFolderScans(FinderSyncDelegate& delegate,
@@ -38,6 +42,11 @@ bool BackgroundFolderScans::answerFromKnown(const FileURL& folder, const FolderL
                                             State& state, bool& start) {
     if (look.remembered || state.stopped)
         return look.remembered && look.remembered->hasHiddenItems;
+    if (const auto flying = state.inFlight.find(folder.path()); flying != state.inFlight.end()) {
+        if (!sameStamps(flying->second.seen, look.stamps))
+            flying->second.changeNoted = true;
+        flying->second.seen = look.stamps;
+    }
     auto found = state.folders.find(folder.path());
     if (found == state.folders.end()) {
         remember(state, folder.path(), Known{});
@@ -56,26 +65,27 @@ bool BackgroundFolderScans::answerFromKnown(const FileURL& folder, const FolderL
     const auto& outcome = known.outcome;
     if (outcome && outcome->stamps && outcome->stamps->sameStateAs(*look.stamps)) {
         // The folder is as its last scan saw it. Not remembered, that scan was either too close
-        // to a change to be trusted, so it is checked once more, or the folder could not be
-        // listed, which looking again would not change.
+        // to a change to be trusted, or raced one, so it is checked once more, or the folder
+        // could not be listed, which looking again would not change.
         answer = outcome->hasHiddenItems;
-        scan = outcome->listed;
+        scan = outcome->listed || outcome->raced;
     }
     known.answered = answer;
-    if (scan && askForScan(folder, state)) {
+    if (scan && askForScan(folder, look.stamps, state)) {
         state.workerBusy = true;
         start = true;
     }
     return answer;
 }
 
-bool BackgroundFolderScans::askForScan(const FileURL& folder, State& state) {
+bool BackgroundFolderScans::askForScan(const FileURL& folder,
+                                       const std::optional<FolderStamps>& stamps, State& state) {
     if (state.inFlight.count(folder.path()) != 0)
         return false;
     // Only the folder asked for last waits: one asked for before it has been left.
     if (state.waiting)
         state.inFlight.erase(state.waiting->path());
-    state.inFlight.insert_or_assign(folder.path(), folder);
+    state.inFlight.insert_or_assign(folder.path(), InFlight{folder, stamps, false});
     state.waiting = folder;
     return !state.workerBusy;
 }
@@ -105,11 +115,16 @@ void BackgroundFolderScans::work() {
                 return taken;
             }
             taken.swap(state.waiting);
+            // What changed before the scan starts, the scan sees for itself.
+            if (const auto flying = state.inFlight.find(taken->path());
+                flying != state.inFlight.end())
+                flying->second.changeNoted = false;
             return taken;
         });
         if (!next)
             return;
-        const FolderScanOutcome outcome = delegate_.scanFolder(*next, abandon_);
+        const FolderScanOutcome outcome = delegate_.scanFolder(
+            *next, abandon_, [this, &path = next->path()] { return takeChangeNoted(path); });
         state_.update([](State& state) { ++state.scansRun; });
         if (outcome.abandoned)
             continue;
@@ -120,9 +135,24 @@ void BackgroundFolderScans::work() {
     }
 }
 
+bool BackgroundFolderScans::takeChangeNoted(const std::string& path) {
+    return state_.update([&](State& state) {
+        const auto flying = state.inFlight.find(path);
+        return flying != state.inFlight.end() && std::exchange(flying->second.changeNoted, false);
+    });
+}
+
 void BackgroundFolderScans::handBack(const FileURL& folder, const FolderScanOutcome& outcome) {
+    bool start = false;
     const bool changed = state_.update([&](State& state) {
-        state.inFlight.erase(folder.path());
+        const auto flying = state.inFlight.find(folder.path());
+        std::optional<FolderStamps> seen;
+        bool changedSince = false;
+        if (flying != state.inFlight.end()) {
+            seen = flying->second.seen;
+            changedSince = flying->second.changeNoted;
+            state.inFlight.erase(flying);
+        }
         if (state.stopped)
             return false;
         auto found = state.folders.find(folder.path());
@@ -131,8 +161,16 @@ void BackgroundFolderScans::handBack(const FileURL& folder, const FolderScanOutc
         known.outcome = outcome;
         known.lastUse = ++state.uses;
         remember(state, folder.path(), std::move(known));
+        // A menu saw the folder change after the worker's last look: the outcome may be of the
+        // state before. A folder asked for since goes first; this one's next menu asks again.
+        if (changedSince && !state.waiting && askForScan(folder, seen, state)) {
+            state.workerBusy = true;
+            start = true;
+        }
         return differs;
     });
+    if (start)
+        startWorker();
     if (changed && answersChanged_)
         answersChanged_();
 }

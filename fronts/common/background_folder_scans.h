@@ -25,6 +25,10 @@ namespace KorvaneFinderSync {
 // answer differs from what the menu showed, `answersChanged` runs on the main thread and the file
 // manager asks again, to find the answer remembered.
 //
+// A folder that changes while it is scanned (its stamps after a pass are not those before it, or
+// a menu of it saw other stamps meanwhile) is scanned again, a few passes at most; one that never
+// holds still is handed back as it was last read, and scanned again at its next menu.
+//
 // Work stays bounded however fast the user moves between folders: one scan at a time, and behind
 // it only the folder asked for last (a folder left before its turn is not scanned). The worker
 // thread exists only while there is a scan to run.
@@ -56,10 +60,17 @@ class BackgroundFolderScans final : public FolderAnswerSource,
         bool answered = false;
         std::uint64_t lastUse = 0;
     };
+    // A folder from the moment its scan is asked for until its outcome is handed back.
+    struct InFlight {
+        FileURL folder;
+        // What the latest menu of the folder saw of it.
+        std::optional<FolderStamps> seen;
+        // A menu saw it change since the worker last asked.
+        bool changeNoted = false;
+    };
     struct State {
         std::map<std::string, Known, std::less<>> folders;
-        // Folders from the moment their scan is asked for until its outcome is handed back.
-        std::map<std::string, FileURL, std::less<>> inFlight;
+        std::map<std::string, InFlight, std::less<>> inFlight;
         std::optional<FileURL> waiting;
         bool workerBusy = false;
         bool stopped = false;
@@ -71,7 +82,9 @@ class BackgroundFolderScans final : public FolderAnswerSource,
     // when the worker has to be started for it.
     bool answerFromKnown(const FileURL& folder, const FolderLook& look, State& state, bool& start);
     // True when no worker is busy to take it.
-    bool askForScan(const FileURL& folder, State& state);
+    bool askForScan(const FileURL& folder, const std::optional<FolderStamps>& stamps, State& state);
+    // Whether a menu has seen `folder` change since the last time this was asked.
+    bool takeChangeNoted(const std::string& path);
     void startWorker();
     void work();
     void handBack(const FileURL& folder, const FolderScanOutcome& outcome);

@@ -21,7 +21,7 @@ namespace {
 constexpr const char* kShowHidden = "显示隐藏的项目";
 
 // The simulated file system, telling which threads scanned, and able to hold a scan at its
-// first entry until the test lets it go on.
+// first entry until the test lets it go on, or to act there.
 class WatchedFileSystem final : public FileSystem {
   public:
     explicit WatchedFileSystem(std::shared_ptr<Sim::SimFileSystem> files)
@@ -42,6 +42,13 @@ class WatchedFileSystem final : public FileSystem {
         return files_->scanDirectory(folder, [&](std::string_view name, ResourceFlag hidden) {
             if (first) {
                 first = false;
+                std::function<void()> act;
+                {
+                    std::lock_guard lock(mutex_);
+                    act = atFirstEntry_;
+                }
+                if (act)
+                    act();
                 std::unique_lock lock(mutex_);
                 ++heldScans_;
                 changed_.notify_all();
@@ -68,6 +75,11 @@ class WatchedFileSystem final : public FileSystem {
         std::lock_guard lock(mutex_);
         holding_ = true;
     }
+    // Runs `act` on the scanning thread at the first entry of every scan from now on.
+    void atFirstEntry(std::function<void()> act) {
+        std::lock_guard lock(mutex_);
+        atFirstEntry_ = std::move(act);
+    }
     void letGo() {
         std::lock_guard lock(mutex_);
         holding_ = false;
@@ -92,6 +104,7 @@ class WatchedFileSystem final : public FileSystem {
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     bool holding_ = false;
+    std::function<void()> atFirstEntry_;
     std::size_t heldScans_ = 0;
     std::vector<std::thread::id> scanners_;
     std::vector<std::string> scanned_;
@@ -279,22 +292,90 @@ TEST_F(BackgroundFolderScansTest, FoldersLeftBeforeTheirTurnAreNotScanned) {
     EXPECT_EQ(files->scanned().size(), 3u);
 }
 
-TEST_F(BackgroundFolderScansTest, AFolderChangedDuringItsScanIsScannedAgain) {
-    files->hold();
-    ask("/home/u/dotted");
-    files->waitUntilHeld(1);
-    sim.fileSystem->writeFile("/home/u/dotted/late", "", true);
-    settle();
-    files->letGo();
-    handBack();
-    EXPECT_EQ(notices, 0) << "its scan found what the menu showed";
+// The folder changes while its scan is held at its first entry (the entries and the ".hidden"
+// list of the state before are read by then), or just after the scan's last look at it, before
+// its outcome is handed back. The menu showed no Show Hidden Items; the change gives the folder
+// hidden items. Each time the outcome handed back is the fresh one, and the file manager is told
+// to ask again exactly once.
+TEST_F(BackgroundFolderScansTest, AScanThatRacedAChangeHandsBackTheFreshAnswer) {
+    const struct {
+        const char* what;
+        bool duringTheScan;
+        std::function<void(const std::string& folder)> change;
+    } cases[] = {
+        {".hidden written", true,
+         [&](auto& folder) { sim.fileSystem->writeFile(folder + "/.hidden", "e2\n"); }},
+        {"an entry carrying the hidden flag added", true,
+         [&](auto& folder) { sim.fileSystem->writeFile(folder + "/late", "", true); }},
+        {"swapped by rename", true,
+         [&](auto& folder) {
+             sim.fileSystem->rename(folder, folder + ".old");
+             sim.fileSystem->rename(folder + ".new", folder);
+         }},
+        {".hidden written before the hand-back", false,
+         [&](auto& folder) { sim.fileSystem->writeFile(folder + "/.hidden", "e4\n"); }},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = "/home/u/racing" + std::to_string(++row);
+        makeFolder(folder, 5, std::nullopt);
+        makeFolder(folder + ".new", 5, 2);
+        settle();
+        const int noticesBefore = notices;
+        const std::size_t scansBefore = files->scanned().size();
 
-    EXPECT_FALSE(offersShowHidden(ask("/home/u/dotted"))) << "the folder is not as scanned";
+        if (c.duringTheScan) {
+            files->hold();
+            EXPECT_FALSE(offersShowHidden(ask(folder)));
+            files->waitUntilHeld(scansBefore + 1);
+            c.change(folder);
+            files->letGo();
+            handBack();
+        } else {
+            EXPECT_FALSE(offersShowHidden(ask(folder)));
+            queue->waitForPosts(++posts);
+            c.change(folder);
+            EXPECT_FALSE(offersShowHidden(ask(folder))) << "not known yet";
+            sim.mainQueue->runUntilIdle();
+            handBack();
+        }
+        EXPECT_EQ(files->scanned().size() - scansBefore, 2u) << "once as it was, once as it is";
+        EXPECT_EQ(notices - noticesBefore, 1);
+
+        // The answer is shown, and checked once more now that the change has settled.
+        settle();
+        EXPECT_TRUE(offersShowHidden(ask(folder)));
+        handBack();
+        EXPECT_EQ(notices - noticesBefore, 1) << "the same answer";
+        EXPECT_EQ(ask(folder)->entries, expected(folder));
+        EXPECT_EQ(files->scanned().size() - scansBefore, 3u) << "remembered from then on";
+    }
+}
+
+// A folder written to during every pass of its scan: the scan ends after a few passes with the
+// last answer read, and the folder's next menu scans it again.
+TEST_F(BackgroundFolderScansTest, AFolderThatNeverHoldsStillEndsItsScanAfterAFewPasses) {
+    const std::string folder = "/home/u/busy";
+    makeFolder(folder, 5, std::nullopt);
+    settle();
+    int writes = 0;
+    files->atFirstEntry([&] {
+        ++writes;
+        sim.fileSystem->writeFile(folder + "/.hidden", writes % 2 == 1 ? "e1\n" : "");
+    });
+    EXPECT_FALSE(offersShowHidden(ask(folder)));
     handBack();
-    EXPECT_EQ(notices, 1);
-    EXPECT_EQ(ask("/home/u/dotted")->entries, expected("/home/u/dotted"));
-    EXPECT_TRUE(offersShowHidden(ask("/home/u/dotted")));
-    EXPECT_EQ(files->scanned().size(), 2u);
+    EXPECT_EQ(files->scanned().size(), FolderAnswers::maxPasses);
+    EXPECT_EQ(writes, static_cast<int>(FolderAnswers::maxPasses));
+    EXPECT_EQ(sim.mainQueue->runUntilIdle(), 0u) << "no other scan follows by itself";
+
+    files->atFirstEntry({});
+    settle();
+    ask(folder);
+    handBack();
+    EXPECT_EQ(files->scanned().size(), FolderAnswers::maxPasses + 1);
+    EXPECT_EQ(ask(folder)->entries, expected(folder));
 }
 
 TEST_F(BackgroundFolderScansTest, AScanTooCloseToAChangeIsCheckedOnceMore) {

@@ -150,12 +150,13 @@ bool processSeesLists(const std::vector<std::string>& items) {
 }
 
 void whenListsChangeAndAreSeen(const std::vector<std::string>& items, std::function<void()> seen) {
-    watchHiddenLists(foldersOf(items), kListPatience, [items, seen = std::move(seen)]() mutable {
-        auto pending =
-            std::make_unique<PendingLook>(PendingLook{std::move(items), std::move(seen)});
-        if (!seenOrLastLook(*pending))
-            g_timeout_add_seconds(1, lookAgain, pending.release());
-    });
+    watchHiddenLists(
+        foldersOf(items), kListPatience, [items = items, seen = std::move(seen)]() mutable {
+            auto pending =
+                std::make_unique<PendingLook>(PendingLook{std::move(items), std::move(seen)});
+            if (!seenOrLastLook(*pending))
+                g_timeout_add_seconds(1, lookAgain, pending.release());
+        });
 }
 
 void markChanged(const std::vector<std::string>& items) {

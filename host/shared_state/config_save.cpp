@@ -14,10 +14,10 @@
 
 namespace KorvaneHost {
 
-std::optional<std::string> writeConfigDocument(const std::string& sharedDirectory,
-                                               const FinderMenuKit::FinderMenuConfig& config) {
-    if (auto failure = PrivateFiles::ensurePrivateDirectory(sharedDirectory)) {
-        return failure->reason;
+KorvaneLinux::Status writeConfigDocument(const std::string& sharedDirectory,
+                                         const FinderMenuKit::FinderMenuConfig& config) {
+    if (auto ready = PrivateFiles::ensurePrivateDirectory(sharedDirectory); !ready) {
+        return ready;
     }
     return saveConfig(sharedDirectory, config);
 }
@@ -27,16 +27,14 @@ void announceConfigChanged(const std::string& sharedDirectory, std::ostream& err
     if (!key) {
         return;
     }
-    std::string problem;
-    const KorvaneLinux::GLibHandles::Object<GDBusConnection> bus(
-        KorvaneLinux::SessionBus::connect(problem));
+    auto bus = KorvaneLinux::SessionBus::connect();
     if (!bus) {
-        err << "korvane-host: running extensions were not told: " << problem << "\n";
+        err << "korvane-host: running extensions were not told: " << bus.reason() << "\n";
         return;
     }
     if (auto text = sealedEvent(FinderMenuKit::FinderMessage::Kind::configChanged, *key,
                                 FinderMenuKit::currentTimeMs())) {
-        KorvaneLinux::DBusDistributedCenter center(bus.get(), nullptr);
+        KorvaneLinux::DBusDistributedCenter center(bus->get(), nullptr);
         center.post(FinderMenuKit::FinderMenuContract::eventNotificationName, *text);
     }
 }

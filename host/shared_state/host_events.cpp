@@ -7,17 +7,17 @@
 
 namespace KorvaneHost {
 
-std::optional<std::string> sealedEvent(FinderMenuKit::FinderMessage::Kind kind,
-                                       const std::string& key, std::int64_t nowMs,
-                                       std::optional<std::string> id) {
+KorvaneLinux::Result<std::string> sealedEvent(FinderMenuKit::FinderMessage::Kind kind,
+                                              const std::string& key, std::int64_t nowMs,
+                                              std::optional<std::string> id) {
     FinderMenuKit::FinderMessage message(
         kind, std::nullopt, nowMs,
         id ? std::move(*id) : FinderMenuKit::UUID::random().uuidString());
     try {
         return FinderMenuKit::FinderMessageCodec::encode(
             FinderMenuKit::FinderMessageSigning::sealed(std::move(message), key));
-    } catch (const FinderMenuKit::FinderMessageCodec::EncodeError&) {
-        return std::nullopt;
+    } catch (const FinderMenuKit::FinderMessageCodec::EncodeError& error) {
+        return KorvaneLinux::Result<std::string>::failure(error.what());
     }
 }
 

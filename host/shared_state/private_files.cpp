@@ -22,15 +22,12 @@ std::string describe(std::string_view what, const std::string& path, int error) 
 }
 
 using KorvaneLinux::FileDescriptor;
-
-struct TemporaryFile {
-    std::string path;
-    std::optional<Failure> failure;
-};
+using KorvaneLinux::Result;
+using KorvaneLinux::Status;
 
 // A hidden sibling of the target, so the final rename or link never crosses file systems.
-TemporaryFile writeTemporarySibling(const std::string& target, std::string_view contents,
-                                    unsigned mode) {
+Result<std::string> writeTemporarySibling(const std::string& target, std::string_view contents,
+                                          unsigned mode) {
     namespace PosixPath = FinderMenuKit::PosixPath;
     std::string pattern = PosixPath::joined(
         PosixPath::parent(target), "." + std::string(PosixPath::lastComponent(target)) + ".XXXXXX");
@@ -38,7 +35,7 @@ TemporaryFile writeTemporarySibling(const std::string& target, std::string_view 
     buffer.push_back('\0');
     FileDescriptor fd(::mkostemp(buffer.data(), O_CLOEXEC));
     if (fd.get() < 0) {
-        return {"", Failure{describe("cannot create a file beside", target, errno)}};
+        return Result<std::string>::failure(describe("cannot create a file beside", target, errno));
     }
     std::string temporary(buffer.data());
     int error = 0;
@@ -51,9 +48,9 @@ TemporaryFile writeTemporarySibling(const std::string& target, std::string_view 
     }
     if (error != 0) {
         ::unlink(temporary.c_str());
-        return {"", Failure{describe("cannot write", temporary, error)}};
+        return Result<std::string>::failure(describe("cannot write", temporary, error));
     }
-    return {temporary, std::nullopt};
+    return temporary;
 }
 
 }  // namespace
@@ -75,35 +72,24 @@ bool writeAll(int fd, std::string_view contents) {
 namespace {
 
 // The handle's directory is ours and closed to others: tightened when it is ours but open.
-std::optional<Failure> checkOwnDirectory(const FileDescriptor& fd, const std::string& path,
-                                         bool tighten) {
+Status checkOwnDirectory(const FileDescriptor& fd, const std::string& path, bool tighten) {
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) {
-        return Failure{describe("cannot examine", path, errno)};
+        return Status::failure(describe("cannot examine", path, errno));
     }
     if (info.st_uid != ::geteuid()) {
-        return Failure{path + " belongs to another user; it is not used"};
+        return Status::failure(path + " belongs to another user; it is not used");
     }
     if ((info.st_mode & 07777) == 0700) {
-        return std::nullopt;
+        return Status::success();
     }
     if (!tighten && (info.st_mode & 0022) != 0) {
-        return Failure{path + " may be written by other users; it is not used"};
+        return Status::failure(path + " may be written by other users; it is not used");
     }
     if (tighten && ::fchmod(fd.get(), 0700) != 0) {
-        return Failure{describe("cannot make private", path, errno)};
+        return Status::failure(describe("cannot make private", path, errno));
     }
-    return std::nullopt;
-}
-
-ReadResult fromBounded(KorvaneLinux::Result<std::optional<std::string>> read) {
-    if (!read) {
-        return {ReadStatus::failed, "", read.reason()};
-    }
-    if (!read.value()) {
-        return {ReadStatus::missing, "", ""};
-    }
-    return {ReadStatus::ok, std::move(*read.value()), ""};
+    return Status::success();
 }
 
 // A hidden sibling name no other writer picks at the same time.
@@ -118,14 +104,10 @@ std::string temporaryName(const std::string& name) {
     return result;
 }
 
-struct TemporaryAt {
-    std::string name;
-    std::optional<Failure> failure;
-};
-
-TemporaryAt writeTemporaryAt(const FileDescriptor& directory, const std::string& name,
-                             std::string_view contents, unsigned mode,
-                             const std::string& shownPath) {
+// The temporary's name in the directory.
+Result<std::string> writeTemporaryAt(const FileDescriptor& directory, const std::string& name,
+                                     std::string_view contents, unsigned mode,
+                                     const std::string& shownPath) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string temporary = temporaryName(name);
         FileDescriptor fd(::openat(directory.get(), temporary.c_str(),
@@ -134,7 +116,8 @@ TemporaryAt writeTemporaryAt(const FileDescriptor& directory, const std::string&
             if (errno == EEXIST) {
                 continue;
             }
-            return {"", Failure{describe("cannot create a file beside", shownPath, errno)}};
+            return Result<std::string>::failure(
+                describe("cannot create a file beside", shownPath, errno));
         }
         int error = 0;
         if (::fchmod(fd.get(), static_cast<mode_t>(mode)) != 0 || !writeAll(fd.get(), contents) ||
@@ -146,21 +129,17 @@ TemporaryAt writeTemporaryAt(const FileDescriptor& directory, const std::string&
         }
         if (error != 0) {
             ::unlinkat(directory.get(), temporary.c_str(), 0);
-            return {"", Failure{describe("cannot write beside", shownPath, error)}};
+            return Result<std::string>::failure(describe("cannot write beside", shownPath, error));
         }
-        return {std::move(temporary), std::nullopt};
+        return temporary;
     }
-    return {"", Failure{"cannot find a free name beside " + shownPath}};
+    return Result<std::string>::failure("cannot find a free name beside " + shownPath);
 }
 
 }  // namespace
 
-std::optional<Failure> ensurePrivateDirectory(const std::string& path) {
-    auto opened = openPrivateDirectory(path);
-    if (!opened) {
-        return Failure{opened.reason()};
-    }
-    return std::nullopt;
+Status ensurePrivateDirectory(const std::string& path) {
+    return openPrivateDirectory(path).status();
 }
 
 KorvaneLinux::Result<FileDescriptor> openPrivateDirectory(const std::string& path) {
@@ -183,8 +162,8 @@ KorvaneLinux::Result<FileDescriptor> openPrivateDirectory(const std::string& pat
     if (!fd) {
         return fd;
     }
-    if (auto failure = checkOwnDirectory(fd.value(), path, /*tighten=*/true)) {
-        return Opened::failure(failure->reason);
+    if (Status own = checkOwnDirectory(fd.value(), path, /*tighten=*/true); !own) {
+        return Opened::failure(own.reason());
     }
     return fd;
 }
@@ -203,88 +182,85 @@ KorvaneLinux::Result<std::optional<FileDescriptor>> openExistingDirectory(const 
     if (!fd) {
         return Opened::failure(fd.reason());
     }
-    if (auto failure = checkOwnDirectory(fd.value(), bare, /*tighten=*/false)) {
-        return Opened::failure(failure->reason);
+    if (Status own = checkOwnDirectory(fd.value(), bare, /*tighten=*/false); !own) {
+        return Opened::failure(own.reason());
     }
     return Opened(std::optional<FileDescriptor>(std::move(fd).value()));
 }
 
-ReadResult readFile(const std::string& path, bool noFollow) {
-    return fromBounded(KorvaneLinux::BoundedRead::readAt(
-        AT_FDCWD, path, KorvaneLinux::BoundedRead::kSharedFileLimit, path, !noFollow));
+Result<std::optional<std::string>> readFile(const std::string& path, bool noFollow) {
+    return KorvaneLinux::BoundedRead::readAt(
+        AT_FDCWD, path, KorvaneLinux::BoundedRead::kSharedFileLimit, path, !noFollow);
 }
 
-ReadResult readAt(const FileDescriptor& directory, const std::string& name,
-                  const std::string& shownPath) {
-    return fromBounded(KorvaneLinux::BoundedRead::readAt(
-        directory.get(), name, KorvaneLinux::BoundedRead::kSharedFileLimit, shownPath));
+Result<std::optional<std::string>> readAt(const FileDescriptor& directory, const std::string& name,
+                                          const std::string& shownPath) {
+    return KorvaneLinux::BoundedRead::readAt(
+        directory.get(), name, KorvaneLinux::BoundedRead::kSharedFileLimit, shownPath);
 }
 
-std::optional<Failure> replaceAt(const FileDescriptor& directory, const std::string& name,
-                                 std::string_view contents, unsigned mode,
-                                 const std::string& shownPath) {
-    TemporaryAt temporary = writeTemporaryAt(directory, name, contents, mode, shownPath);
-    if (temporary.failure) {
-        return temporary.failure;
+Status replaceAt(const FileDescriptor& directory, const std::string& name,
+                 std::string_view contents, unsigned mode, const std::string& shownPath) {
+    auto temporary = writeTemporaryAt(directory, name, contents, mode, shownPath);
+    if (!temporary) {
+        return temporary.status();
     }
     // rename() replaces a link standing at the name; it never writes through one.
-    if (::renameat(directory.get(), temporary.name.c_str(), directory.get(), name.c_str()) != 0) {
+    if (::renameat(directory.get(), temporary->c_str(), directory.get(), name.c_str()) != 0) {
         int error = errno;
-        ::unlinkat(directory.get(), temporary.name.c_str(), 0);
-        return Failure{describe("cannot replace", shownPath, error)};
+        ::unlinkat(directory.get(), temporary->c_str(), 0);
+        return Status::failure(describe("cannot replace", shownPath, error));
     }
-    return std::nullopt;
+    return Status::success();
 }
 
-CreateResult createAt(const FileDescriptor& directory, const std::string& name,
-                      std::string_view contents, unsigned mode, const std::string& shownPath) {
-    TemporaryAt temporary = writeTemporaryAt(directory, name, contents, mode, shownPath);
-    if (temporary.failure) {
-        return {CreateStatus::failed, temporary.failure->reason};
+Result<Creation> createAt(const FileDescriptor& directory, const std::string& name,
+                          std::string_view contents, unsigned mode, const std::string& shownPath) {
+    auto temporary = writeTemporaryAt(directory, name, contents, mode, shownPath);
+    if (!temporary) {
+        return Result<Creation>::failure(temporary.reason());
     }
-    int result =
-        ::linkat(directory.get(), temporary.name.c_str(), directory.get(), name.c_str(), 0);
+    int result = ::linkat(directory.get(), temporary->c_str(), directory.get(), name.c_str(), 0);
     int error = errno;
-    ::unlinkat(directory.get(), temporary.name.c_str(), 0);
+    ::unlinkat(directory.get(), temporary->c_str(), 0);
     if (result == 0) {
-        return {CreateStatus::created, ""};
+        return Creation::created;
     }
     if (error == EEXIST) {
-        return {CreateStatus::alreadyExists, ""};
+        return Creation::alreadyExists;
     }
-    return {CreateStatus::failed, describe("cannot create", shownPath, error)};
+    return Result<Creation>::failure(describe("cannot create", shownPath, error));
 }
 
-std::optional<Failure> replaceFile(const std::string& path, std::string_view contents,
-                                   unsigned mode) {
-    TemporaryFile temporary = writeTemporarySibling(path, contents, mode);
-    if (temporary.failure) {
-        return temporary.failure;
+Status replaceFile(const std::string& path, std::string_view contents, unsigned mode) {
+    auto temporary = writeTemporarySibling(path, contents, mode);
+    if (!temporary) {
+        return temporary.status();
     }
-    if (::rename(temporary.path.c_str(), path.c_str()) != 0) {
+    if (::rename(temporary->c_str(), path.c_str()) != 0) {
         int error = errno;
-        ::unlink(temporary.path.c_str());
-        return Failure{describe("cannot replace", path, error)};
+        ::unlink(temporary->c_str());
+        return Status::failure(describe("cannot replace", path, error));
     }
-    return std::nullopt;
+    return Status::success();
 }
 
-CreateResult createFile(const std::string& path, std::string_view contents, unsigned mode) {
-    TemporaryFile temporary = writeTemporarySibling(path, contents, mode);
-    if (temporary.failure) {
-        return {CreateStatus::failed, temporary.failure->reason};
+Result<Creation> createFile(const std::string& path, std::string_view contents, unsigned mode) {
+    auto temporary = writeTemporarySibling(path, contents, mode);
+    if (!temporary) {
+        return Result<Creation>::failure(temporary.reason());
     }
     // link() fails with EEXIST instead of replacing, which rename() would do.
-    int result = ::link(temporary.path.c_str(), path.c_str());
+    int result = ::link(temporary->c_str(), path.c_str());
     int error = errno;
-    ::unlink(temporary.path.c_str());
+    ::unlink(temporary->c_str());
     if (result == 0) {
-        return {CreateStatus::created, ""};
+        return Creation::created;
     }
     if (error == EEXIST) {
-        return {CreateStatus::alreadyExists, ""};
+        return Creation::alreadyExists;
     }
-    return {CreateStatus::failed, describe("cannot create", path, error)};
+    return Result<Creation>::failure(describe("cannot create", path, error));
 }
 
 }  // namespace KorvaneHost::PrivateFiles

@@ -12,18 +12,14 @@
 // a readable reason; nothing here throws.
 namespace KorvaneHost::PrivateFiles {
 
-// Why an operation failed, in words fit for a log line or a notification.
-struct Failure {
-    std::string reason;
-};
-
-// Writes every byte, going on after interrupted writes; false on any other failure.
-bool writeAll(int fd, std::string_view contents);
+// Writes every byte, going on after interrupted writes; false on any other failure, with errno
+// left as the failed write set it so that the caller names the file in its reason.
+[[nodiscard]] bool writeAll(int fd, std::string_view contents);
 
 // Creates the directory and its missing parents with mode 0700, then makes sure the directory
 // itself is a real directory (not a symbolic link) owned by this user and closed to everyone
 // else, tightening its mode when it is not.
-std::optional<Failure> ensurePrivateDirectory(const std::string& path);
+KorvaneLinux::Status ensurePrivateDirectory(const std::string& path);
 
 // The private directory at `path`, created as ensurePrivateDirectory() does, and opened as
 // itself: a link standing there is refused, never followed. What is written into the directory
@@ -36,43 +32,36 @@ KorvaneLinux::Result<KorvaneLinux::FileDescriptor> openPrivateDirectory(const st
 KorvaneLinux::Result<std::optional<KorvaneLinux::FileDescriptor>> openExistingDirectory(
     const std::string& path);
 
-enum class ReadStatus { ok, missing, failed };
-struct ReadResult {
-    ReadStatus status = ReadStatus::failed;
-    std::string contents;
-    std::string reason;  // when failed
-};
-
 // The whole regular file, bounded as a shared file is (linux/bounded_read.h): opened without
-// waiting, at most the limit in bytes. `noFollow` refuses a symbolic link in the last component.
-ReadResult readFile(const std::string& path, bool noFollow);
+// waiting, at most the limit in bytes; nothing when it is missing. `noFollow` refuses a symbolic
+// link in the last component.
+KorvaneLinux::Result<std::optional<std::string>> readFile(const std::string& path, bool noFollow);
 
 // The file `name` in the open directory, bounded the same way and never through a link.
 // `shownPath` names it in the reason.
-ReadResult readAt(const KorvaneLinux::FileDescriptor& directory, const std::string& name,
-                  const std::string& shownPath);
+KorvaneLinux::Result<std::optional<std::string>> readAt(
+    const KorvaneLinux::FileDescriptor& directory, const std::string& name,
+    const std::string& shownPath);
 
 // replaceFile() and createFile() inside the open directory: the new file, its rename and its
 // link all relative to the handle. A link at `name` is replaced, never written through.
-std::optional<Failure> replaceAt(const KorvaneLinux::FileDescriptor& directory,
-                                 const std::string& name, std::string_view contents, unsigned mode,
-                                 const std::string& shownPath);
+KorvaneLinux::Status replaceAt(const KorvaneLinux::FileDescriptor& directory,
+                               const std::string& name, std::string_view contents, unsigned mode,
+                               const std::string& shownPath);
 
 // Writes a new file beside the target (created exclusively, with `mode`), flushes it and renames
 // it over `path`, so a reader sees the old or the new contents and never a part.
-std::optional<Failure> replaceFile(const std::string& path, std::string_view contents,
-                                   unsigned mode);
+KorvaneLinux::Status replaceFile(const std::string& path, std::string_view contents, unsigned mode);
 
-enum class CreateStatus { created, alreadyExists, failed };
-struct CreateResult {
-    CreateStatus status = CreateStatus::failed;
-    std::string reason;
-};
+// What createFile() found at the target when it did not fail.
+enum class Creation { created, alreadyExists };
 
 // Like replaceFile, but the new file is linked into place only when nothing stands at `path`:
 // a file that appears in the meantime is never replaced.
-CreateResult createFile(const std::string& path, std::string_view contents, unsigned mode);
-CreateResult createAt(const KorvaneLinux::FileDescriptor& directory, const std::string& name,
-                      std::string_view contents, unsigned mode, const std::string& shownPath);
+KorvaneLinux::Result<Creation> createFile(const std::string& path, std::string_view contents,
+                                          unsigned mode);
+KorvaneLinux::Result<Creation> createAt(const KorvaneLinux::FileDescriptor& directory,
+                                        const std::string& name, std::string_view contents,
+                                        unsigned mode, const std::string& shownPath);
 
 }  // namespace KorvaneHost::PrivateFiles

@@ -23,8 +23,7 @@ namespace {
 
 namespace Contract = FinderMenuKit::FinderMenuContract;
 using KorvaneLinux::FileDescriptor;
-using PrivateFiles::CreateStatus;
-using PrivateFiles::ReadStatus;
+using PrivateFiles::Creation;
 
 constexpr unsigned kKeyMode = 0600;
 constexpr unsigned kConfigMode = 0600;
@@ -75,17 +74,18 @@ std::optional<std::string> lockObstacle(const FileDescriptor& directory, const s
     return notALockFile(shown, info.st_mode);
 }
 
-ConfigOutcome decodeConfig(PrivateFiles::ReadResult file, const std::string& path) {
-    if (file.status == ReadStatus::missing) {
-        return {ConfigStatus::missing, std::nullopt, ""};
+ConfigOutcome decodeConfig(const KorvaneLinux::Result<std::optional<std::string>>& file,
+                           const std::string& path) {
+    if (!file) {
+        return ConfigOutcome::failure(file.reason());
     }
-    if (file.status == ReadStatus::failed) {
-        return {ConfigStatus::unreadable, std::nullopt, file.reason};
+    if (!file.value()) {
+        return LoadedConfig{ConfigStatus::missing, std::nullopt};
     }
     try {
-        return {ConfigStatus::loaded, FinderMenuKit::ConfigFile::read(file.contents), ""};
+        return LoadedConfig{ConfigStatus::loaded, FinderMenuKit::ConfigFile::read(*file.value())};
     } catch (const FinderMenuKit::ConfigFile::ReadError& error) {
-        return {ConfigStatus::unreadable, std::nullopt, path + ": " + error.what()};
+        return ConfigOutcome::failure(path + ": " + error.what());
     }
 }
 
@@ -107,44 +107,45 @@ std::string configPathOf(const std::string& sharedDirectory) {
     return FinderMenuKit::PosixPath::joined(sharedDirectory, Contract::configFileName);
 }
 
-KeyOutcome ensureKey(const std::string& sharedDirectory) {
+KorvaneLinux::Result<SharedKey> ensureKey(const std::string& sharedDirectory) {
     const std::string path = keyPathOf(sharedDirectory);
     auto directory = PrivateFiles::openPrivateDirectory(sharedDirectory);
     if (!directory) {
-        return {std::nullopt, false, directory.reason()};
+        return KorvaneLinux::Result<SharedKey>::failure(directory.reason());
     }
     const FileDescriptor& at = directory.value();
     // Two rounds at most: a second host that wrote the key between our read and our write wins,
     // and we take its key.
     for (int round = 0; round < 2; ++round) {
         auto existing = PrivateFiles::readAt(at, kKeyName, path);
-        if (existing.status == ReadStatus::failed) {
-            return {std::nullopt, false, existing.reason};
+        if (!existing) {
+            return KorvaneLinux::Result<SharedKey>::failure(existing.reason());
         }
-        if (existing.status == ReadStatus::ok && !existing.contents.empty()) {
+        if (existing.value() && !existing.value()->empty()) {
             tightenMode(at, kKeyName, kKeyMode);
-            return {std::move(existing.contents), false, ""};
+            return SharedKey{std::move(*existing.value()), false};
         }
         auto key = FinderMenuKit::FinderMenuSecret::generateKey();
         if (!key) {
-            return {std::nullopt, false, "the system's random source failed"};
+            return KorvaneLinux::Result<SharedKey>::failure("the system's random source failed");
         }
-        if (existing.status == ReadStatus::ok) {
+        if (existing.value()) {
             // An empty file holds no key anyone could sign with; replacing it loses nothing.
-            if (auto failure = PrivateFiles::replaceAt(at, kKeyName, *key, kKeyMode, path)) {
-                return {std::nullopt, false, failure->reason};
+            if (auto replaced = PrivateFiles::replaceAt(at, kKeyName, *key, kKeyMode, path);
+                !replaced) {
+                return KorvaneLinux::Result<SharedKey>::failure(replaced.reason());
             }
-            return {std::move(key), true, ""};
+            return SharedKey{std::move(*key), true};
         }
         auto created = PrivateFiles::createAt(at, kKeyName, *key, kKeyMode, path);
-        if (created.status == CreateStatus::created) {
-            return {std::move(key), true, ""};
+        if (!created) {
+            return KorvaneLinux::Result<SharedKey>::failure(created.reason());
         }
-        if (created.status == CreateStatus::failed) {
-            return {std::nullopt, false, created.reason};
+        if (created.value() == Creation::created) {
+            return SharedKey{std::move(*key), true};
         }
     }
-    return {std::nullopt, false, "the key file keeps changing: " + path};
+    return KorvaneLinux::Result<SharedKey>::failure("the key file keeps changing: " + path);
 }
 
 std::optional<std::string> readKey(const std::string& sharedDirectory) {
@@ -153,20 +154,20 @@ std::optional<std::string> readKey(const std::string& sharedDirectory) {
         return std::nullopt;
     }
     auto existing = PrivateFiles::readAt(*directory.value(), kKeyName, keyPathOf(sharedDirectory));
-    if (existing.status != ReadStatus::ok || existing.contents.empty()) {
+    if (!existing || !existing.value() || existing.value()->empty()) {
         return std::nullopt;
     }
-    return std::move(existing.contents);
+    return std::move(*existing.value());
 }
 
 ConfigOutcome loadConfig(const std::string& sharedDirectory) {
     const std::string path = configPathOf(sharedDirectory);
     auto directory = PrivateFiles::openExistingDirectory(sharedDirectory);
     if (!directory) {
-        return {ConfigStatus::unreadable, std::nullopt, directory.reason()};
+        return ConfigOutcome::failure(directory.reason());
     }
     if (!directory.value()) {
-        return {ConfigStatus::missing, std::nullopt, ""};
+        return LoadedConfig{ConfigStatus::missing, std::nullopt};
     }
     return loadConfigAt(*directory.value(), sharedDirectory);
 }
@@ -193,11 +194,11 @@ ConfigOutcome ensureConfig(const std::string& sharedDirectory,
                            FinderMenuKit::FileManagerService& fileManager) {
     auto directory = PrivateFiles::openPrivateDirectory(sharedDirectory);
     if (!directory) {
-        return {ConfigStatus::unreadable, std::nullopt, directory.reason()};
+        return ConfigOutcome::failure(directory.reason());
     }
     for (int round = 0; round < 2; ++round) {
         ConfigOutcome loaded = loadConfigAt(directory.value(), sharedDirectory);
-        if (loaded.status != ConfigStatus::missing) {
+        if (!loaded || loaded->status != ConfigStatus::missing) {
             return loaded;
         }
         FinderMenuKit::FinderMenuConfig config =
@@ -207,43 +208,40 @@ ConfigOutcome ensureConfig(const std::string& sharedDirectory,
         try {
             text = FinderMenuKit::ConfigFile::write(config);
         } catch (const FinderMenuKit::ConfigFile::WriteError& error) {
-            return {ConfigStatus::unreadable, std::nullopt, error.what()};
+            return ConfigOutcome::failure(error.what());
         }
         auto created = PrivateFiles::createAt(directory.value(), kConfigName, text, kConfigMode,
                                               configPathOf(sharedDirectory));
-        if (created.status == CreateStatus::created) {
-            return {ConfigStatus::created, std::move(config), ""};
+        if (!created) {
+            return ConfigOutcome::failure(created.reason());
         }
-        if (created.status == CreateStatus::failed) {
-            return {ConfigStatus::unreadable, std::nullopt, created.reason};
+        if (created.value() == Creation::created) {
+            return LoadedConfig{ConfigStatus::created, std::move(config)};
         }
     }
-    return {ConfigStatus::unreadable, std::nullopt, "the configuration file keeps changing"};
+    return ConfigOutcome::failure("the configuration file keeps changing");
 }
 
-std::optional<std::string> saveConfig(const std::string& sharedDirectory,
-                                      const FinderMenuKit::FinderMenuConfig& config) {
+KorvaneLinux::Status saveConfig(const std::string& sharedDirectory,
+                                const FinderMenuKit::FinderMenuConfig& config) {
     auto directory = PrivateFiles::openPrivateDirectory(sharedDirectory);
     if (!directory) {
-        return directory.reason();
+        return directory.status();
     }
     return saveConfigAt(directory.value(), sharedDirectory, config);
 }
 
-std::optional<std::string> saveConfigAt(const FileDescriptor& directory,
-                                        const std::string& sharedDirectory,
-                                        const FinderMenuKit::FinderMenuConfig& config) {
+KorvaneLinux::Status saveConfigAt(const FileDescriptor& directory,
+                                  const std::string& sharedDirectory,
+                                  const FinderMenuKit::FinderMenuConfig& config) {
     std::string text;
     try {
         text = FinderMenuKit::ConfigFile::write(config);
     } catch (const FinderMenuKit::ConfigFile::WriteError& error) {
-        return std::string(error.what());
+        return KorvaneLinux::Status::failure(error.what());
     }
-    if (auto failure = PrivateFiles::replaceAt(directory, kConfigName, text, kConfigMode,
-                                               configPathOf(sharedDirectory))) {
-        return failure->reason;
-    }
-    return std::nullopt;
+    return PrivateFiles::replaceAt(directory, kConfigName, text, kConfigMode,
+                                   configPathOf(sharedDirectory));
 }
 
 KorvaneLinux::Result<ConfigLock> lockConfig(const FileDescriptor& directory,

@@ -18,26 +18,26 @@ namespace KorvaneHost {
 // The shared directory of the host home, with its trailing "/".
 std::string sharedDirectoryOf(const std::string& hostHome);
 
-struct KeyOutcome {
-    std::optional<std::string> key;  // never empty when present
+struct SharedKey {
+    std::string key;  // never empty
     bool created = false;
-    std::string problem;  // when there is no key
 };
 
 // The key in the file, or a new one written there (mode 0600) when the file is missing or empty.
 // A key file that exists but cannot be read is left alone and reported.
-KeyOutcome ensureKey(const std::string& sharedDirectory);
+KorvaneLinux::Result<SharedKey> ensureKey(const std::string& sharedDirectory);
 
 // The key in the file when there is a non-empty one; nothing is created.
 std::optional<std::string> readKey(const std::string& sharedDirectory);
 
-enum class ConfigStatus { loaded, created, missing, unreadable };
+enum class ConfigStatus { loaded, created, missing };
 
-struct ConfigOutcome {
-    ConfigStatus status = ConfigStatus::unreadable;
+// What reading the configuration found; a file that is there and does not read is a failure.
+struct LoadedConfig {
+    ConfigStatus status = ConfigStatus::missing;
     std::optional<FinderMenuKit::FinderMenuConfig> config;  // when loaded or created
-    std::string problem;                                    // when unreadable
 };
+using ConfigOutcome = KorvaneLinux::Result<LoadedConfig>;
 
 std::string configPathOf(const std::string& sharedDirectory);
 std::string keyPathOf(const std::string& sharedDirectory);
@@ -74,12 +74,12 @@ std::optional<FileStamp> configStamp(const std::string& sharedDirectory);
 ConfigOutcome ensureConfig(const std::string& sharedDirectory,
                            FinderMenuKit::FileManagerService& fileManager);
 
-// Replaces the file whole; readers never see half a document. Nothing on success.
-std::optional<std::string> saveConfig(const std::string& sharedDirectory,
-                                      const FinderMenuKit::FinderMenuConfig& config);
-std::optional<std::string> saveConfigAt(const KorvaneLinux::FileDescriptor& directory,
-                                        const std::string& sharedDirectory,
-                                        const FinderMenuKit::FinderMenuConfig& config);
+// Replaces the file whole; readers never see half a document.
+KorvaneLinux::Status saveConfig(const std::string& sharedDirectory,
+                                const FinderMenuKit::FinderMenuConfig& config);
+KorvaneLinux::Status saveConfigAt(const KorvaneLinux::FileDescriptor& directory,
+                                  const std::string& sharedDirectory,
+                                  const FinderMenuKit::FinderMenuConfig& config);
 
 // The advisory lock every writer of the configuration holds across its read-modify-write, so
 // that two edits made at once both land. Released when the value goes.

@@ -18,7 +18,6 @@ namespace {
 using FinderMenuKit::Testing::readText;
 using FinderMenuKit::Testing::TemporaryDirectory;
 using FinderMenuKit::Testing::writeText;
-using Testing::exists;
 using Testing::modeOf;
 
 // The home folder of a test user, with nothing in its standard places.
@@ -44,15 +43,15 @@ class SharedFilesTest : public ::testing::Test {
 };
 
 TEST_F(SharedFilesTest, MakesAPrivateDirectoryAndA32ByteKeyOnlyTheOwnerCanRead) {
-    ASSERT_EQ(PrivateFiles::ensurePrivateDirectory(shared), std::nullopt);
-    KeyOutcome outcome = ensureKey(shared);
-    ASSERT_TRUE(outcome.key);
-    EXPECT_TRUE(outcome.created);
-    EXPECT_EQ(outcome.key->size(), 32u);
-    EXPECT_EQ(readText(keyPath), *outcome.key);
+    ASSERT_TRUE(PrivateFiles::ensurePrivateDirectory(shared).ok());
+    auto outcome = ensureKey(shared);
+    ASSERT_TRUE(outcome.ok()) << outcome.reason();
+    EXPECT_TRUE(outcome->created);
+    EXPECT_EQ(outcome->key.size(), 32u);
+    EXPECT_EQ(readText(keyPath), outcome->key);
     EXPECT_EQ(modeOf(keyPath), 0600u);
     EXPECT_EQ(modeOf(shared), 0700u);
-    EXPECT_EQ(readKey(shared), outcome.key);
+    EXPECT_EQ(readKey(shared), outcome->key);
     // No temporary file is left beside the key.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared),
                             std::filesystem::directory_iterator()),
@@ -60,68 +59,68 @@ TEST_F(SharedFilesTest, MakesAPrivateDirectoryAndA32ByteKeyOnlyTheOwnerCanRead) 
 }
 
 TEST_F(SharedFilesTest, TightensADirectoryThatOthersCouldEnter) {
-    ASSERT_EQ(PrivateFiles::ensurePrivateDirectory(shared), std::nullopt);
+    ASSERT_TRUE(PrivateFiles::ensurePrivateDirectory(shared).ok());
     ASSERT_EQ(::chmod(shared.c_str(), 0755), 0);
-    ASSERT_EQ(PrivateFiles::ensurePrivateDirectory(shared), std::nullopt);
+    ASSERT_TRUE(PrivateFiles::ensurePrivateDirectory(shared).ok());
     EXPECT_EQ(modeOf(shared), 0700u);
 }
 
 TEST_F(SharedFilesTest, KeepsAnExistingKeyAndReplacesAnEmptyOne) {
-    ASSERT_EQ(PrivateFiles::ensurePrivateDirectory(shared), std::nullopt);
+    ASSERT_TRUE(PrivateFiles::ensurePrivateDirectory(shared).ok());
     writeText(keyPath, "a key of any length");
     ::chmod(keyPath.c_str(), 0644);
-    KeyOutcome kept = ensureKey(shared);
-    EXPECT_EQ(kept.key, "a key of any length");
-    EXPECT_FALSE(kept.created);
+    auto kept = ensureKey(shared);
+    ASSERT_TRUE(kept.ok()) << kept.reason();
+    EXPECT_EQ(kept->key, "a key of any length");
+    EXPECT_FALSE(kept->created);
     EXPECT_EQ(modeOf(keyPath), 0600u);
 
     writeText(keyPath, "");
-    KeyOutcome replaced = ensureKey(shared);
-    ASSERT_TRUE(replaced.key);
-    EXPECT_TRUE(replaced.created);
-    EXPECT_EQ(replaced.key->size(), 32u);
-    EXPECT_EQ(readText(keyPath), *replaced.key);
+    auto replaced = ensureKey(shared);
+    ASSERT_TRUE(replaced.ok()) << replaced.reason();
+    EXPECT_TRUE(replaced->created);
+    EXPECT_EQ(replaced->key.size(), 32u);
+    EXPECT_EQ(readText(keyPath), replaced->key);
 }
 
 TEST_F(SharedFilesTest, NeitherFollowsNorReplacesAKeyFileThatIsALink) {
-    ASSERT_EQ(PrivateFiles::ensurePrivateDirectory(shared), std::nullopt);
+    ASSERT_TRUE(PrivateFiles::ensurePrivateDirectory(shared).ok());
     writeText(temp / "elsewhere", "not a key");
     ASSERT_EQ(::symlink((temp / "elsewhere").c_str(), keyPath.c_str()), 0);
-    KeyOutcome outcome = ensureKey(shared);
-    EXPECT_FALSE(outcome.key);
-    EXPECT_FALSE(outcome.problem.empty());
+    auto outcome = ensureKey(shared);
+    ASSERT_FALSE(outcome.ok());
+    EXPECT_FALSE(outcome.reason().empty());
     EXPECT_EQ(readText(temp / "elsewhere"), "not a key");
 }
 
 TEST_F(SharedFilesTest, WritesTheResetConfigurationWhenThereIsNone) {
-    ASSERT_EQ(PrivateFiles::ensurePrivateDirectory(shared), std::nullopt);
+    ASSERT_TRUE(PrivateFiles::ensurePrivateDirectory(shared).ok());
     ConfigOutcome created = ensureConfig(shared, fileManager);
-    ASSERT_EQ(created.status, ConfigStatus::created);
-    ASSERT_TRUE(created.config);
-    EXPECT_EQ(created.config->directories.size(), 1u);  // the home folder, always listed
-    EXPECT_EQ(FinderMenuKit::ConfigFile::read(readText(configPath)), *created.config);
+    ASSERT_EQ(created.value().status, ConfigStatus::created);
+    ASSERT_TRUE(created->config);
+    EXPECT_EQ(created->config->directories.size(), 1u);  // the home folder, always listed
+    EXPECT_EQ(FinderMenuKit::ConfigFile::read(readText(configPath)), *created->config);
 
     ConfigOutcome loaded = ensureConfig(shared, fileManager);
-    EXPECT_EQ(loaded.status, ConfigStatus::loaded);
-    EXPECT_EQ(loaded.config, created.config);
+    EXPECT_EQ(loaded.value().status, ConfigStatus::loaded);
+    EXPECT_EQ(loaded.value().config, created->config);
 }
 
 TEST_F(SharedFilesTest, LeavesAConfigurationThatDoesNotReadUntouched) {
-    ASSERT_EQ(PrivateFiles::ensurePrivateDirectory(shared), std::nullopt);
+    ASSERT_TRUE(PrivateFiles::ensurePrivateDirectory(shared).ok());
     const std::string damaged = "{\"isEnabled\": true, \"apps\": [";
     writeText(configPath, damaged);
     ConfigOutcome outcome = ensureConfig(shared, fileManager);
-    EXPECT_EQ(outcome.status, ConfigStatus::unreadable);
-    EXPECT_FALSE(outcome.config);
-    EXPECT_NE(outcome.problem.find("finder-menu.json"), std::string::npos);
+    ASSERT_FALSE(outcome.ok());
+    EXPECT_NE(outcome.reason().find("finder-menu.json"), std::string::npos);
     EXPECT_EQ(readText(configPath), damaged);
 }
 
 TEST_F(SharedFilesTest, SavingReplacesTheWholeFile) {
-    ASSERT_EQ(PrivateFiles::ensurePrivateDirectory(shared), std::nullopt);
+    ASSERT_TRUE(PrivateFiles::ensurePrivateDirectory(shared).ok());
     writeText(configPath, std::string(100000, ' ') + "{}");
     auto config = FinderMenuKit::FinderMenuConfig::defaultConfiguration();
-    ASSERT_EQ(saveConfig(shared, config), std::nullopt);
+    ASSERT_TRUE(saveConfig(shared, config).ok());
     EXPECT_EQ(FinderMenuKit::ConfigFile::read(readText(configPath)), config);
 }
 
@@ -133,23 +132,23 @@ TEST_F(SharedFilesTest, ASharedDirectoryThatIsALinkIsRefusedByEveryOperationAndN
     temp.write("other/finder-menu.key", "their own file");
     std::string bare = shared;
     bare.pop_back();
-    ASSERT_EQ(PrivateFiles::ensurePrivateDirectory(bare), std::nullopt);
+    ASSERT_TRUE(PrivateFiles::ensurePrivateDirectory(bare).ok());
     ASSERT_EQ(::rmdir(bare.c_str()), 0);
     ASSERT_EQ(::symlink(other.c_str(), bare.c_str()), 0);
 
     const auto refusal = [](const std::string& reason) {
         return reason.find("is a symbolic link, not a folder") != std::string::npos;
     };
-    EXPECT_TRUE(refusal(ensureKey(shared).problem));
+    EXPECT_TRUE(refusal(ensureKey(shared).status().reason()));
     EXPECT_EQ(readKey(shared), std::nullopt);
     ConfigOutcome ensured = ensureConfig(shared, fileManager);
-    EXPECT_EQ(ensured.status, ConfigStatus::unreadable);
-    EXPECT_TRUE(refusal(ensured.problem)) << ensured.problem;
-    EXPECT_EQ(loadConfig(shared).status, ConfigStatus::unreadable);
+    ASSERT_FALSE(ensured.ok());
+    EXPECT_TRUE(refusal(ensured.reason())) << ensured.reason();
+    EXPECT_FALSE(loadConfig(shared).ok());
     auto saved = saveConfig(shared, FinderMenuKit::FinderMenuConfig::defaultConfiguration());
-    ASSERT_TRUE(saved);
-    EXPECT_TRUE(refusal(*saved)) << *saved;
-    EXPECT_TRUE(PrivateFiles::ensurePrivateDirectory(shared));
+    ASSERT_FALSE(saved.ok());
+    EXPECT_TRUE(refusal(saved.reason())) << saved.reason();
+    EXPECT_FALSE(PrivateFiles::ensurePrivateDirectory(shared).ok());
 
     EXPECT_EQ(modeOf(other), 0755u);
     EXPECT_EQ(readText(other + "/finder-menu.key"), "their own file");
@@ -159,17 +158,16 @@ TEST_F(SharedFilesTest, ASharedDirectoryThatIsALinkIsRefusedByEveryOperationAndN
 }
 
 TEST_F(SharedFilesTest, AConfigurationThatIsALinkIsNeitherReadNorWrittenThrough) {
-    ASSERT_EQ(PrivateFiles::ensurePrivateDirectory(shared), std::nullopt);
+    ASSERT_TRUE(PrivateFiles::ensurePrivateDirectory(shared).ok());
     const std::string elsewhere = temp.write("elsewhere.json", "{}");
     ASSERT_EQ(::symlink(elsewhere.c_str(), configPath.c_str()), 0);
     ConfigOutcome loaded = loadConfig(shared);
-    EXPECT_EQ(loaded.status, ConfigStatus::unreadable);
-    EXPECT_NE(loaded.problem.find("symbolic link"), std::string::npos) << loaded.problem;
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_NE(loaded.reason().find("symbolic link"), std::string::npos) << loaded.reason();
     // Saving replaces the link by a file of ours, and the link's target stays as it was.
-    ASSERT_EQ(saveConfig(shared, FinderMenuKit::FinderMenuConfig::defaultConfiguration()),
-              std::nullopt);
+    ASSERT_TRUE(saveConfig(shared, FinderMenuKit::FinderMenuConfig::defaultConfiguration()).ok());
     EXPECT_EQ(readText(elsewhere), "{}");
-    EXPECT_EQ(loadConfig(shared).status, ConfigStatus::loaded);
+    EXPECT_EQ(loadConfig(shared).value().status, ConfigStatus::loaded);
 }
 
 }  // namespace

@@ -66,12 +66,12 @@ const FinderMenuKit::FinderMenuConfig& ActionPerformer::currentConfig() {
     const std::int64_t readStartNs =
         readStart.tv_sec * std::int64_t{1'000'000'000} + readStart.tv_nsec;
     ConfigOutcome outcome = loadConfig(places_.sharedDirectory);
-    if (outcome.config) {
-        config_ = std::move(*outcome.config);
+    if (!outcome) {
+        desktop_.log("keeping the last configuration: " + outcome.reason());
+        configRead_ = outcome.status();
+    } else if (outcome->config) {
+        config_ = std::move(*outcome.value().config);
         configRead_ = KorvaneLinux::Status::success();
-    } else if (outcome.status == ConfigStatus::unreadable) {
-        desktop_.log("keeping the last configuration: " + outcome.problem);
-        configRead_ = KorvaneLinux::Status::failure(outcome.problem);
     }
     configKnown_ = !stamp || stamp->changeTimeNs < readStartNs;
     configStamp_ = stamp;

@@ -39,7 +39,7 @@ class ActionPerformerTest : public ::testing::Test {
     void SetUp() override {
         ::mkdir(home.c_str(), 0755);
         ::mkdir(work.c_str(), 0755);
-        ASSERT_EQ(PrivateFiles::ensurePrivateDirectory(shared), std::nullopt);
+        ASSERT_TRUE(PrivateFiles::ensurePrivateDirectory(shared).ok());
 
         FinderMenuKit::ExternalApp editor;
         editor.id = FinderMenuKit::UUID::random();
@@ -63,7 +63,7 @@ class ActionPerformerTest : public ::testing::Test {
         for (auto id : FinderMenuKit::allActionIDs) {
             config.setEnabled(true, id);
         }
-        ASSERT_EQ(saveConfig(shared, config), std::nullopt);
+        ASSERT_TRUE(saveConfig(shared, config).ok());
     }
 
     FinderClickPayload payload(Action action, std::vector<std::string> paths,
@@ -144,7 +144,7 @@ TEST_F(ActionPerformerTest, TellsTheUserWhenTheRecordIsGoneOrTheLaunchFails) {
 TEST_F(ActionPerformerTest, ReadsTheConfigurationAgainForEachClick) {
     auto changed = config;
     changed.apps[0].path = "/opt/editor/bin/editor";
-    ASSERT_EQ(saveConfig(shared, changed), std::nullopt);
+    ASSERT_TRUE(saveConfig(shared, changed).ok());
     performer.perform(payload(Action::openWithApp, {}, config.apps[0].id));
     ASSERT_EQ(desktop.launches.size(), 1u);
     EXPECT_EQ(desktop.launches[0].argv.front(), "/opt/editor/bin/editor");
@@ -189,7 +189,7 @@ TEST_F(ActionPerformerTest, ARefusalWhileTheConfigurationDoesNotReadSaysSoAndWhe
     EXPECT_EQ(desktop.toldTitles[0], "No File Was Created");
 
     // Repaired: a record that is gone is said to be gone again.
-    ASSERT_EQ(saveConfig(shared, config), std::nullopt);
+    ASSERT_TRUE(saveConfig(shared, config).ok());
     performer.perform(payload(Action::newFile, {}, FinderMenuKit::UUID::random()));
     ASSERT_EQ(desktop.told.size(), 3u);
     EXPECT_EQ(desktop.told[2], "This file type is no longer in the configuration.");
@@ -486,7 +486,7 @@ TEST_F(ActionPerformerTest, RefusesWhatTheConfigurationSwitchedOff) {
             desktop.told.clear();
             auto changed = config;
             c.change(changed);
-            ASSERT_EQ(saveConfig(shared, changed), std::nullopt);
+            ASSERT_TRUE(saveConfig(shared, changed).ok());
             auto request = payload(c.action, {work + "/victim"}, c.itemID);
             request.skipConfirmation = true;
             performer.perform(request);

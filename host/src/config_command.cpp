@@ -16,6 +16,7 @@
 #include "host/shared_state/shared_files.h"
 #include "host/src/host_text.h"
 #include "linux/glib_handles.h"
+#include "linux/outcome.h"
 #include "menu_kit/config/config_file.h"
 #include "menu_kit/config/external_app_preset.h"
 #include "menu_kit/config/finder_action_id.h"
@@ -76,12 +77,12 @@ int change(ConfigCommandContext& context, const std::function<int(FinderMenuConf
             return refused(context, lock.reason());
         }
         ConfigOutcome outcome = loadConfigAt(directory.value(), context.sharedDirectory);
-        if (outcome.status == ConfigStatus::unreadable) {
-            return refused(context, whenUnreadable(outcome.problem));
+        if (!outcome) {
+            return refused(context, whenUnreadable(outcome.reason()));
         }
         FinderMenuConfig config;
-        if (outcome.config) {
-            config = std::move(*outcome.config);
+        if (outcome->config) {
+            config = std::move(*outcome.value().config);
         } else {
             config = FinderMenuConfig::defaultConfiguration();
             config.resetToDefaults(context.fileManager);
@@ -89,8 +90,8 @@ int change(ConfigCommandContext& context, const std::function<int(FinderMenuConf
         if (const int status = edit(config); status != kExitOK) {
             return status;
         }
-        if (auto problem = saveConfigAt(directory.value(), context.sharedDirectory, config)) {
-            return refused(context, "the configuration was not changed: " + *problem);
+        if (auto saved = saveConfigAt(directory.value(), context.sharedDirectory, config); !saved) {
+            return refused(context, "the configuration was not changed: " + saved.reason());
         }
     }
     // Told after the lock is given back: a reader woken by the news need not wait for it.
@@ -105,7 +106,6 @@ struct ParsedOptions {
     std::vector<std::pair<std::string, std::string>> values;
     std::vector<std::string> flags;
     std::vector<std::string> positional;
-    std::string error;
 
     std::optional<std::string> last(const std::string& name) const {
         std::optional<std::string> found;
@@ -130,23 +130,23 @@ struct ParsedOptions {
     }
 };
 
-ParsedOptions parseOptions(const std::vector<std::string>& args, std::size_t from,
-                           const std::vector<std::string>& valueOptions,
-                           const std::vector<std::string>& flagOptions) {
+KorvaneLinux::Result<ParsedOptions> parseOptions(const std::vector<std::string>& args,
+                                                 std::size_t from,
+                                                 const std::vector<std::string>& valueOptions,
+                                                 const std::vector<std::string>& flagOptions) {
+    using Parsed = KorvaneLinux::Result<ParsedOptions>;
     ParsedOptions parsed;
     for (std::size_t i = from; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (std::find(valueOptions.begin(), valueOptions.end(), arg) != valueOptions.end()) {
             if (i + 1 >= args.size()) {
-                parsed.error = arg + " needs a value";
-                return parsed;
+                return Parsed::failure(arg + " needs a value");
             }
             parsed.values.emplace_back(arg, args[++i]);
         } else if (std::find(flagOptions.begin(), flagOptions.end(), arg) != flagOptions.end()) {
             parsed.flags.push_back(arg);
         } else if (arg.rfind("--", 0) == 0) {
-            parsed.error = "unknown option " + arg;
-            return parsed;
+            return Parsed::failure("unknown option " + arg);
         } else {
             parsed.positional.push_back(arg);
         }
@@ -167,12 +167,12 @@ std::string absolutePath(const std::string& path) {
 
 int show(ConfigCommandContext& context) {
     ConfigOutcome outcome = loadConfig(context.sharedDirectory);
-    if (outcome.status == ConfigStatus::unreadable) {
-        return refused(context, "the configuration file does not read: " + outcome.problem);
+    if (!outcome) {
+        return refused(context, "the configuration file does not read: " + outcome.reason());
     }
     FinderMenuConfig config;
-    if (outcome.config) {
-        config = std::move(*outcome.config);
+    if (outcome->config) {
+        config = std::move(*outcome.value().config);
     } else {
         context.err << "korvane-host: no configuration file yet; these are the defaults\n";
         config = FinderMenuConfig::defaultConfiguration();
@@ -226,13 +226,14 @@ std::string identifierOf(const std::string& path) {
 }
 
 int addApp(const std::vector<std::string>& args, ConfigCommandContext& context) {
-    ParsedOptions options = parseOptions(
+    const auto parsed = parseOptions(
         args, 1,
         {"--preset", "--name", "--bundle-id", "--desktop-entry", "--path", "--arg", "--env"},
         {"--passes-directory"});
-    if (!options.error.empty()) {
-        return usage(context, options.error);
+    if (!parsed) {
+        return usage(context, parsed.reason());
     }
+    const ParsedOptions& options = parsed.value();
     if (!options.positional.empty()) {
         return usage(context, "unexpected argument " + options.positional.front());
     }
@@ -360,10 +361,11 @@ int removeNamed(const std::vector<std::string>& args, ConfigCommandContext& cont
 }
 
 int addDir(const std::vector<std::string>& args, ConfigCommandContext& context) {
-    ParsedOptions options = parseOptions(args, 1, {"--name"}, {});
-    if (!options.error.empty()) {
-        return usage(context, options.error);
+    const auto parsed = parseOptions(args, 1, {"--name"}, {});
+    if (!parsed) {
+        return usage(context, parsed.reason());
     }
+    const ParsedOptions& options = parsed.value();
     if (options.positional.size() != 1) {
         return usage(context, "add-dir takes one path");
     }

@@ -173,7 +173,7 @@ TEST_F(ConfigCommandTest, ResetStartsOverAndShowPrintsTheFile) {
 }
 
 TEST_F(ConfigCommandTest, NeverRewritesAFileThatDoesNotRead) {
-    ASSERT_EQ(PrivateFiles::ensurePrivateDirectory(shared), std::nullopt);
+    ASSERT_TRUE(PrivateFiles::ensurePrivateDirectory(shared).ok());
     writeText(configPathOf(shared), "[1, 2");
     for (const std::vector<std::string>& args : {std::vector<std::string>{"enable", "openWith"},
                                                  {"reset"},

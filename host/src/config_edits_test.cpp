@@ -59,9 +59,9 @@ TEST(ConfigEdits, TwentyConcurrentAddDirLeaveTwentyFoldersEveryRun) {
         for (GPid pid : writers)
             EXPECT_EQ(exitStatus(pid), 0);
         const ConfigOutcome outcome = loadConfig(sharedDirectoryOf(home + "/.local/share/korvane"));
-        ASSERT_TRUE(outcome.config) << outcome.problem;
+        ASSERT_TRUE(outcome && outcome->config) << outcome.status().reason();
         std::set<std::string> added;
-        for (const auto& directory : outcome.config->directories) {
+        for (const auto& directory : outcome->config->directories) {
             if (directory.path.starts_with(temp / "folder"))
                 added.insert(directory.path);
         }

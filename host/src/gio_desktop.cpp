@@ -298,7 +298,7 @@ void GioDesktop::ask(const Question& question, Answered answered) {
 
 void GioDesktop::tell(const Notice& notice) {
     log(notice.title + ": " + notice.body);
-    laterOnMainThread([notifications = notifications_, notice]() mutable {
+    laterOnMainThread([notifications = notifications_, notice = notice]() mutable {
         if (notifications) {
             notifications->send(std::move(notice));
         } else {

@@ -108,8 +108,8 @@ std::vector<Failure> change(const std::vector<std::string>& paths, bool hide) {
         }
         const unsigned mode =
             current.status == HiddenFile::ReadStatus::ok ? current.permissions : 0644;
-        if (auto failure = PrivateFiles::replaceFile(listPath, updated, mode)) {
-            failures.push_back({group.folder, failure->reason, group.names.size()});
+        if (auto replaced = PrivateFiles::replaceFile(listPath, updated, mode); !replaced) {
+            failures.push_back({group.folder, replaced.reason(), group.names.size()});
         }
     }
     return failures;

@@ -31,9 +31,9 @@ const KorvaneLinux::MessageCatalogue& catalogue() {
             std::string(textDomain),
             KorvaneLinux::MessageLanguage::programLocaleDirectory(textDomain));
         // The host's log is its standard error, as GioDesktop::log writes it.
-        if (read.problem()) {
+        if (!read.reading()) {
             std::fprintf(stderr, "korvane-host: a catalogue is set aside: %s\n",
-                         KorvaneLinux::validUTF8(*read.problem()).c_str());
+                         KorvaneLinux::validUTF8(read.reading().reason()).c_str());
             std::fflush(stderr);
         }
         return read;

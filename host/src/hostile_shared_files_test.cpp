@@ -268,8 +268,8 @@ void lockClearedAndEditsLand(HostileSharedFilesTest& t, const std::string& clear
     const auto add = t.program({KV_HOST_PATH, "config", "add-dir", t.temp / "work"}, {});
     EXPECT_EQ(add.status, 0) << add.err;
     const ConfigOutcome outcome = loadConfig(t.shared);
-    ASSERT_TRUE(outcome.config) << outcome.problem;
-    EXPECT_EQ(outcome.config->directories.back().path, t.temp / "work");
+    ASSERT_TRUE(outcome && outcome->config) << outcome.status().reason();
+    EXPECT_EQ(outcome->config->directories.back().path, t.temp / "work");
 }
 
 const auto fifo = [](const char* path) { ASSERT_EQ(::mkfifo(path, 0600), 0); };
@@ -393,9 +393,9 @@ const HostileCase kCases[] = {
      FrontClick::acknowledged,
      [](auto& t) {
          const ConfigOutcome outcome = loadConfig(t.shared);
-         ASSERT_TRUE(outcome.config) << outcome.problem;
+         ASSERT_TRUE(outcome && outcome->config) << outcome.status().reason();
          std::size_t added = 0;
-         for (const auto& directory : outcome.config->directories)
+         for (const auto& directory : outcome->config->directories)
              added += directory.path.starts_with(t.temp / "folder") ? 1 : 0;
          EXPECT_EQ(added, 20u);
      }},

@@ -112,8 +112,8 @@ std::string newFileBaseName(const FinderMenuKit::NewFileType& type) {
 std::string newFileContents(const FinderMenuKit::NewFileType& type) {
     if (type.templatePath) {
         auto file = PrivateFiles::readFile(*type.templatePath, /*noFollow=*/false);
-        if (file.status == PrivateFiles::ReadStatus::ok) {
-            return std::move(file.contents);
+        if (file && file.value()) {
+            return std::move(*file.value());
         }
     }
     if (auto document = FinderMenuKit::OfficeTemplates::document(type.fileExtension)) {

@@ -14,7 +14,7 @@ namespace KorvaneHost {
 // that follows no link, and what stands in that folder under the item's name at that moment. The
 // protection check and the removal both work on these handles, so a folder above the item that
 // is swapped for a link afterwards changes nothing.
-struct OpenedItem {
+struct [[nodiscard]] OpenedItem {
     std::string path;          // as given, without trailing "/"
     std::string resolvedPath;  // the folder above resolved, then the name; "" when not opened
     std::string name;          // the item's name in `parent`

@@ -15,29 +15,38 @@ using Lane = RequestInbox::Lane;
 
 namespace {
 
-// How many unproven requests the main thread decodes in full. The extension's own messages all
-// pass the precheck, so these are forgeries but for a message written in another layout; a flood
-// of them is turned away unread instead of keeping the main thread busy decoding.
+// How many unproven requests the main thread decodes in full, and how many of their bytes. The
+// extension's own messages all pass the precheck, so these are forgeries but for a message
+// written in another layout; a flood of them is turned away unread instead of keeping the main
+// thread busy decoding. Decoding costs by the byte, so a few forgeries of megabytes are held to
+// the same share of the main thread as many small ones.
 class UnprovenAllowance {
   public:
     static constexpr double perSecond = 256;
     static constexpr double burst = 64;
+    static constexpr double bytesPerSecond = 8 * 1024 * 1024;
+    static constexpr double burstBytes = 8 * 1024 * 1024;
 
-    bool take() {
+    bool take(std::size_t bytes) {
         const auto now = std::chrono::steady_clock::now();
         const std::chrono::duration<double> elapsed = now - last_;
         last_ = now;
         left_ = std::min(burst, left_ + elapsed.count() * perSecond);
-        if (left_ < 1) {
+        leftBytes_ = std::min(burstBytes, leftBytes_ + elapsed.count() * bytesPerSecond);
+        if (left_ < 1 || leftBytes_ <= 0) {
             return false;
         }
         left_ -= 1;
+        // Below zero for a text longer than what is left: such a text still passes when there
+        // is any, and the next waits until the debt is paid.
+        leftBytes_ -= static_cast<double>(bytes);
         return true;
     }
 
   private:
     std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
     double left_ = burst;
+    double leftBytes_ = burstBytes;
 };
 
 }  // namespace
@@ -110,7 +119,7 @@ void sortIn(const std::shared_ptr<State>& state, std::optional<std::string_view>
     const Lane lane = SealPrecheck::check(*text, state->key) == SealPrecheck::Verdict::sealed
                           ? Lane::sealed
                           : Lane::unproven;
-    if (lane == Lane::unproven && !state->unproven.take()) {
+    if (lane == Lane::unproven && !state->unproven.take(text->size())) {
         state->refusals->note(Refusal::unchecked);
         return;
     }

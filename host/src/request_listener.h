@@ -3,6 +3,7 @@
 
 #include <glib.h>
 
+#include <climits>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "host/src/request_inbox.h"
 #include "linux/broadcast_reader.h"
 #include "linux/outcome.h"
+#include "menu_kit/messaging/finder_menu_contract.h"
 
 namespace KorvaneHost {
 
@@ -24,9 +26,19 @@ namespace KorvaneHost {
 // waits for no turn of the main loop and no other thread.
 class RequestListener {
   public:
-    // Larger than any click the extension can send: a thousand paths of the longest length Linux
-    // allows, every separator escaped, fit with room to spare.
-    static constexpr std::size_t maxRequestBytes = 16 * 1024 * 1024;
+    // The longest path the host acts on (PATH_MAX bytes with its NUL) as the extension writes it
+    // in JSON: the leading separator escaped to two bytes, every other byte a control character
+    // escaped to six.
+    static constexpr std::size_t longestWrittenPathBytes = 2 + (PATH_MAX - 2) * 6;
+    // The rest of a click: its keys, id, code, time stamp, action and item id, with room to spare.
+    static constexpr std::size_t clickEnvelopeBytes = 1024;
+    // The longest click the extension can write: the most selected paths and the target folder,
+    // each of the longest length quoted and followed by a comma. A request longer than that is a
+    // forgery, refused for its length alone before anything reads it.
+    static constexpr std::size_t maxRequestBytes =
+        (static_cast<std::size_t>(FinderMenuKit::FinderMenuContract::maxSelectedPaths) + 1) *
+            (longestWrittenPathBytes + 3) +
+        clickEnvelopeBytes;
     static constexpr RequestInbox::Limits sealedLimits{256, 64 * 1024 * 1024};
     static constexpr RequestInbox::Limits unprovenLimits{64, 4 * 1024 * 1024};
 

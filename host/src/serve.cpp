@@ -168,41 +168,42 @@ int runServe() {
 
     const std::string hostHome = KorvaneLinux::LinuxHomes::hostHome();
     const std::string sharedDirectory = sharedDirectoryOf(hostHome);
-    if (auto failure = PrivateFiles::ensurePrivateDirectory(sharedDirectory)) {
-        desktop.tell(cannotStart(HostText::format("无法准备共享文件：%s", {failure->reason})));
+    if (auto ready = PrivateFiles::ensurePrivateDirectory(sharedDirectory); !ready) {
+        desktop.tell(cannotStart(HostText::format("无法准备共享文件：%s", {ready.reason()})));
         desktop.waitUntilTold();
         return 1;
     }
-    KeyOutcome key = ensureKey(sharedDirectory);
-    if (!key.key) {
-        desktop.tell(cannotStart(HostText::format("无法准备共享文件：%s", {key.problem})));
+    auto key = ensureKey(sharedDirectory);
+    if (!key) {
+        desktop.tell(cannotStart(HostText::format("无法准备共享文件：%s", {key.reason()})));
         desktop.waitUntilTold();
         return 1;
     }
     FinderMenuKit::LinuxFileManager fileManager;
     ConfigOutcome config = ensureConfig(sharedDirectory, fileManager);
-    if (config.status == ConfigStatus::unreadable) {
+    if (!config) {
         // The menu tells the user, once for each version of the file, and a click it refuses
         // says why; a notice from here as well would say it twice at every login.
         desktop.log("the configuration file " + configPathOf(sharedDirectory) +
-                    " cannot be read, and is left as it is: " + config.problem);
+                    " cannot be read, and is left as it is: " + config.reason());
     }
-    desktop.log(std::string(key.created ? "made a new key; " : "kept the key; ") +
-                (config.status == ConfigStatus::created ? "wrote the configuration"
-                                                        : "configuration present"));
+    desktop.log(std::string(key->created ? "made a new key; " : "kept the key; ") +
+                (config && config->status == ConfigStatus::created ? "wrote the configuration"
+                                                                   : "configuration present"));
 
     // Answers to questions and the ends of launches come on the main thread; the work they
     // continue goes back to the worker, as long as there is one. Set and read on the main
     // thread only.
     std::function<void(std::function<void()>)> toWorker;
-    ActionPerformer performer(
-        {sharedDirectory, userHome()}, desktop,
-        config.config.value_or(FinderMenuKit::FinderMenuConfig::defaultConfiguration()),
-        [&toWorker](std::function<void()> work) {
-            if (toWorker) {
-                toWorker(std::move(work));
-            }
-        });
+    ActionPerformer performer({sharedDirectory, userHome()}, desktop,
+                              config && config->config
+                                  ? *config->config
+                                  : FinderMenuKit::FinderMenuConfig::defaultConfiguration(),
+                              [&toWorker](std::function<void()> work) {
+                                  if (toWorker) {
+                                      toWorker(std::move(work));
+                                  }
+                              });
     const GLibHandles::MainLoop loop(g_main_loop_new(nullptr, FALSE));
     auto refusals = std::make_shared<RefusalSummary>();
     {
@@ -220,7 +221,7 @@ int runServe() {
             onMainLoop([&desktop, line] { desktop.log(line); });
         };
         RequestHandler handler(
-            *key.key,
+            key->key,
             {post,
              [&worker, &performer](FinderMenuKit::FinderClickPayload payload,
                                    std::optional<KorvaneLinux::ParentWindow> parentWindow) {
@@ -249,7 +250,7 @@ int runServe() {
         const auto address = KorvaneLinux::SessionBus::address();
         auto listening =
             address ? RequestListener::start(
-                          *address, nullptr, *key.key, answer,
+                          *address, nullptr, key->key, answer,
                           [&handler](const std::string& text,
                                      const std::optional<KorvaneLinux::ParentWindow>& parent) {
                               handler.handle(text, parent);
@@ -270,12 +271,12 @@ int runServe() {
             return stepAside(desktop);
         }
         const auto announceReady = [&post, &key] {
-            if (auto ready = sealedEvent(FinderMessage::Kind::hostReady, *key.key,
+            if (auto ready = sealedEvent(FinderMessage::Kind::hostReady, key->key,
                                          FinderMenuKit::currentTimeMs())) {
                 post(*ready);
             }
         };
-        SharedFileKeeper keeper(sharedDirectory, *key.key, fileManager);
+        SharedFileKeeper keeper(sharedDirectory, key->key, fileManager);
         // The extension rereads both files on any event; hostReady is the one that says so.
         SharedFileWatch watch(keeper, hostHome, [&desktop, &announceReady](const auto& outcome) {
             for (const std::string& problem : outcome.problems) {

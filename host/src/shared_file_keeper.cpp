@@ -18,8 +18,6 @@
 namespace KorvaneHost {
 namespace {
 
-using PrivateFiles::ReadStatus;
-
 constexpr unsigned kPrivateMode = 0600;
 const std::string kKeyName(FinderMenuKit::FinderMenuContract::keyFileName);
 const std::string kConfigName(FinderMenuKit::FinderMenuContract::configFileName);
@@ -49,8 +47,8 @@ SharedFileKeeper::SharedFileKeeper(std::string sharedDirectory, std::string key,
     }
     auto file =
         PrivateFiles::readAt(*directory.value(), kConfigName, configPathOf(sharedDirectory_));
-    if (file.status == ReadStatus::ok && reads(file.contents)) {
-        configText_ = std::move(file.contents);
+    if (file && file.value() && reads(*file.value())) {
+        configText_ = std::move(*file.value());
     }
 }
 
@@ -72,13 +70,14 @@ SharedFileKeeper::Outcome SharedFileKeeper::check() {
 void SharedFileKeeper::keepKey(const KorvaneLinux::FileDescriptor& directory, Outcome& outcome) {
     const std::string path = keyPathOf(sharedDirectory_);
     const auto file = PrivateFiles::readAt(directory, kKeyName, path);
-    if (file.status == ReadStatus::ok && file.contents == key_) {
+    if (file && file.value() == key_) {
         return;
     }
     // Missing, emptied, another key, a link, unreadable: the host signs with its own key, so
     // that is what the extension must find.
-    if (auto failure = PrivateFiles::replaceAt(directory, kKeyName, key_, kPrivateMode, path)) {
-        outcome.problems.push_back(failure->reason);
+    if (auto replaced = PrivateFiles::replaceAt(directory, kKeyName, key_, kPrivateMode, path);
+        !replaced) {
+        outcome.problems.push_back(replaced.reason());
         return;
     }
     outcome.restoredKey = true;
@@ -87,13 +86,13 @@ void SharedFileKeeper::keepKey(const KorvaneLinux::FileDescriptor& directory, Ou
 void SharedFileKeeper::keepConfig(const KorvaneLinux::FileDescriptor& directory, Outcome& outcome) {
     const std::string path = configPathOf(sharedDirectory_);
     auto file = PrivateFiles::readAt(directory, kConfigName, path);
-    if (file.status == ReadStatus::ok) {
-        if (reads(file.contents)) {
-            configText_ = std::move(file.contents);
+    if (file && file.value()) {
+        if (reads(*file.value())) {
+            configText_ = std::move(*file.value());
         }
         return;
     }
-    if (file.status == ReadStatus::failed) {
+    if (!file) {
         // A FIFO, socket or device is nobody's configuration: no one will finish writing it, and
         // every reader refuses it. A link or a regular file too large may be the user's doing,
         // and stays.
@@ -103,10 +102,11 @@ void SharedFileKeeper::keepConfig(const KorvaneLinux::FileDescriptor& directory,
             ::fstatat(directory.get(), kConfigName.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
             !S_ISREG(entry.st_mode) && !S_ISLNK(entry.st_mode) && !S_ISDIR(entry.st_mode);
         if (!nobodys) {
-            outcome.problems.push_back(file.reason);
-        } else if (auto failure = PrivateFiles::replaceAt(directory, kConfigName, *configText_,
-                                                          kPrivateMode, path)) {
-            outcome.problems.push_back(failure->reason);
+            outcome.problems.push_back(file.reason());
+        } else if (auto replaced = PrivateFiles::replaceAt(directory, kConfigName, *configText_,
+                                                           kPrivateMode, path);
+                   !replaced) {
+            outcome.problems.push_back(replaced.reason());
         } else {
             outcome.restoredConfig = true;
         }
@@ -115,20 +115,22 @@ void SharedFileKeeper::keepConfig(const KorvaneLinux::FileDescriptor& directory,
     if (!configText_) {
         // Never read: what a host starting now would write.
         ConfigOutcome written = ensureConfig(sharedDirectory_, fileManager_);
-        if (written.status == ConfigStatus::created) {
+        if (written && written->status == ConfigStatus::created) {
             outcome.restoredConfig = true;
-            configText_ = PrivateFiles::readAt(directory, kConfigName, path).contents;
-        } else if (written.status == ConfigStatus::unreadable) {
-            outcome.problems.push_back(written.problem);
+            // What was just created, or an empty text when it cannot be read back.
+            auto reread = PrivateFiles::readAt(directory, kConfigName, path);
+            configText_ = reread && reread.value() ? std::move(*reread.value()) : std::string();
+        } else if (!written) {
+            outcome.problems.push_back(written.reason());
         }
         return;
     }
     // Created only where nothing stands, so a file someone writes meanwhile is kept.
     const auto created =
         PrivateFiles::createAt(directory, kConfigName, *configText_, kPrivateMode, path);
-    if (created.status == PrivateFiles::CreateStatus::failed) {
-        outcome.problems.push_back(created.reason);
-    } else if (created.status == PrivateFiles::CreateStatus::created) {
+    if (!created) {
+        outcome.problems.push_back(created.reason());
+    } else if (created.value() == PrivateFiles::Creation::created) {
         outcome.restoredConfig = true;
     }
 }
@@ -144,9 +146,10 @@ void SharedFileKeeper::keepLock(const KorvaneLinux::FileDescriptor& directory, O
     if (!S_ISDIR(entry.st_mode)) {
         // Renamed over, which never opens a FIFO or follows a link; and the name is never free
         // in between, so no writer makes a lock file of its own that this one would replace.
-        if (auto failure =
-                PrivateFiles::replaceAt(directory, kConfigLockName, "", kPrivateMode, path)) {
-            outcome.problems.push_back(failure->reason);
+        if (auto replaced =
+                PrivateFiles::replaceAt(directory, kConfigLockName, "", kPrivateMode, path);
+            !replaced) {
+            outcome.problems.push_back(replaced.reason());
         } else {
             outcome.clearedLock = "replaced " + found + " at " + path + " by a lock file";
         }

@@ -29,9 +29,9 @@ class SharedFileKeeperTest : public ::testing::Test {
     void SetUp() override { start(); }
     void start() {
         std::filesystem::remove_all(temp / "korvane");
-        ASSERT_EQ(PrivateFiles::ensurePrivateDirectory(shared), std::nullopt);
-        key = *ensureKey(shared).key;
-        ASSERT_EQ(ensureConfig(shared, fileManager).status, ConfigStatus::created);
+        ASSERT_TRUE(PrivateFiles::ensurePrivateDirectory(shared).ok());
+        key = ensureKey(shared).value().key;
+        ASSERT_EQ(ensureConfig(shared, fileManager).value().status, ConfigStatus::created);
         configText = readText(configPath);
     }
 

@@ -103,7 +103,7 @@ TEST(FinderMenuConfig, AnUnknownSpellingDisablesNothing) {
 
 TEST(FinderMenuConfig, EqualityComparesCopiesEqualAndSeparateDefaultsUnequal) {
     const FinderMenuConfig config = FinderMenuConfig::defaultConfiguration();
-    const FinderMenuConfig copy = config;
+    const FinderMenuConfig copy = config;  // NOLINT(performance-unnecessary-copy-initialization)
     EXPECT_EQ(config, copy);
     EXPECT_NE(FinderMenuConfig::defaultConfiguration(), FinderMenuConfig::defaultConfiguration());
 

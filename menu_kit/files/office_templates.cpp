@@ -76,6 +76,8 @@ std::vector<std::uint8_t> buildExcelWorkbook() {
         part("xl/workbook.xml",
              {"<workbook xmlns=\"", kSpreadsheetNamespace, "\" xmlns:r=\"",
               kOfficeRelationshipsNamespace,
+              // One text over two lines.
+              // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
               "\"><sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
               "</workbook>"}),
         part("xl/_rels/workbook.xml.rels",

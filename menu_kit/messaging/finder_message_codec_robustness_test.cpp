@@ -97,8 +97,9 @@ TEST(FinderMessageCodecRobustness, DecodesAsReadingTheWholeDocumentDoes) {
         "null",
         kClick,
     };
-    // Payloads, each inside an otherwise good click.
+    // Payloads, each inside an otherwise good click; the longer ones over two lines.
     const std::string head = R"({"id":"A","kind":"click","mac":"","timestampMs":5,"payload":)";
+    // NOLINTBEGIN(bugprone-suspicious-missing-comma)
     const std::vector<std::string> payloads = {
         R"({"action":"delete","isTruncated":false,"selectedPaths":[],"skipConfirmation":true})",
         R"({"action":"delete","isTruncated":false,"selectedPaths":[],"skipConfirmation":1})",
@@ -127,6 +128,7 @@ TEST(FinderMessageCodecRobustness, DecodesAsReadingTheWholeDocumentDoes) {
         R"({"action":"delete","isTruncated":false,"selectedPaths":[],"skipConfirmation":true,)"
         R"("kind":"ack","selected":[1,{"a":[null]}],"id":null})",
     };
+    // NOLINTEND(bugprone-suspicious-missing-comma)
     std::vector<std::string> texts = crafted;
     for (const std::string& payload : payloads)
         texts.push_back(head + payload + "}");

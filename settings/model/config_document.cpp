@@ -22,7 +22,7 @@ FinderMenuConfig resetConfiguration(FinderMenuKit::FileManagerService& fileManag
 
 // A second name for the file, never over an earlier copy. link() keeps the bytes as they are
 // and works on a file we may not read; rename() is the way out for what cannot be linked.
-std::optional<std::string> keepBeside(const std::string& path, std::string& problem) {
+KorvaneLinux::Result<std::string> keepBeside(const std::string& path) {
     for (int number = 1; number < 1000; ++number) {
         const std::string copy =
             path + ".unreadable" + (number == 1 ? "" : "-" + std::to_string(number));
@@ -35,11 +35,9 @@ std::optional<std::string> keepBeside(const std::string& path, std::string& prob
         if (::access(copy.c_str(), F_OK) != 0 && ::rename(path.c_str(), copy.c_str()) == 0) {
             return copy;
         }
-        problem = path + ": " + std::strerror(errno);
-        return std::nullopt;
+        return KorvaneLinux::Result<std::string>::failure(path + ": " + std::strerror(errno));
     }
-    problem = path + ": too many earlier copies";
-    return std::nullopt;
+    return KorvaneLinux::Result<std::string>::failure(path + ": too many earlier copies");
 }
 
 }  // namespace
@@ -54,12 +52,13 @@ void ConfigDocument::reload(FinderMenuKit::FileManagerService& fileManager) {
     stamp_ = KorvaneHost::configStamp(sharedDirectory_);
     KorvaneHost::ConfigOutcome outcome = KorvaneHost::loadConfig(sharedDirectory_);
     problem_.clear();
-    switch (outcome.status) {
-        case KorvaneHost::ConfigStatus::unreadable:
-            state_ = State::unreadable;
-            problem_ = outcome.problem;
-            config_.reset();
-            return;
+    if (!outcome) {
+        state_ = State::unreadable;
+        problem_ = outcome.reason();
+        config_.reset();
+        return;
+    }
+    switch (outcome->status) {
         case KorvaneHost::ConfigStatus::missing:
             state_ = State::missing;
             config_ = resetConfiguration(fileManager);
@@ -67,7 +66,7 @@ void ConfigDocument::reload(FinderMenuKit::FileManagerService& fileManager) {
         case KorvaneHost::ConfigStatus::loaded:
         case KorvaneHost::ConfigStatus::created:
             state_ = State::loaded;
-            config_ = std::move(outcome.config);
+            config_ = std::move(outcome.value().config);
             return;
     }
 }
@@ -76,47 +75,50 @@ bool ConfigDocument::changedElsewhere() const {
     return KorvaneHost::configStamp(sharedDirectory_) != stamp_;
 }
 
-std::optional<std::string> ConfigDocument::save(const FinderMenuConfig& config) {
+KorvaneLinux::Status ConfigDocument::save(const FinderMenuConfig& config) {
+    using KorvaneLinux::Status;
     if (state_ == State::unreadable) {
-        return "the configuration file does not read, so it is left as it is: " + problem_;
+        return Status::failure("the configuration file does not read, so it is left as it is: " +
+                               problem_);
     }
     auto directory = KorvaneHost::PrivateFiles::openPrivateDirectory(sharedDirectory_);
     if (!directory) {
-        return directory.reason();
+        return directory.status();
     }
     auto lock = KorvaneHost::lockConfig(directory.value(), sharedDirectory_);
     if (!lock) {
-        return lock.reason();
+        return lock.status();
     }
     if (KorvaneHost::configStamp(sharedDirectory_) != stamp_) {
-        return "another program changed the configuration file since this window read it; "
-               "nothing was saved, so that change is kept. Open the settings again to edit the "
-               "file as it is now";
+        return Status::failure(
+            "another program changed the configuration file since this window read it; "
+            "nothing was saved, so that change is kept. Open the settings again to edit the "
+            "file as it is now");
     }
-    if (auto problem = saver_(config)) {
-        return problem;
+    if (Status saved = saver_(config); !saved) {
+        return saved;
     }
     stamp_ = KorvaneHost::configStamp(sharedDirectory_);
     state_ = State::loaded;
     config_ = config;
-    return std::nullopt;
+    return Status::success();
 }
 
 ConfigDocument::Recovery ConfigDocument::startFromDefaults(
     FinderMenuKit::FileManagerService& fileManager) {
     Recovery recovery;
     if (state_ == State::unreadable) {
-        std::string problem;
-        recovery.keptCopy = keepBeside(path_, problem);
-        if (!recovery.keptCopy) {
-            recovery.problem = problem;
+        auto kept = keepBeside(path_);
+        if (!kept) {
+            recovery.saved = kept.status();
             return recovery;
         }
+        recovery.keptCopy = std::move(kept).value();
         state_ = State::missing;
         // Keeping the copy changed the file's link count, and so its stamp.
         stamp_ = KorvaneHost::configStamp(sharedDirectory_);
     }
-    recovery.problem = save(resetConfiguration(fileManager));
+    recovery.saved = save(resetConfiguration(fileManager));
     return recovery;
 }
 

@@ -6,15 +6,15 @@
 #include <string>
 
 #include "host/shared_state/shared_files.h"
+#include "linux/outcome.h"
 #include "menu_kit/config/file_manager_service.h"
 #include "menu_kit/config/finder_menu_config.h"
 
 namespace KorvaneSettings {
 
-// Writes the whole configuration and tells running extensions; nothing on success, else the
-// reason. The window's is the host's own save path.
-using ConfigSaver =
-    std::function<std::optional<std::string>(const FinderMenuKit::FinderMenuConfig&)>;
+// Writes the whole configuration and tells running extensions. The window's is the host's own
+// save path.
+using ConfigSaver = std::function<KorvaneLinux::Status(const FinderMenuKit::FinderMenuConfig&)>;
 
 // The configuration file as the window finds it, and the only way the window writes it.
 class ConfigDocument {
@@ -41,13 +41,14 @@ class ConfigDocument {
     // overwritten; refused too when another program (the command line, the host) changed the
     // file since the window read it, since saving would undo that change. Done under the
     // configuration lock that every writer takes.
-    std::optional<std::string> save(const FinderMenuKit::FinderMenuConfig& config);
+    KorvaneLinux::Status save(const FinderMenuKit::FinderMenuConfig& config);
 
     // With the user's consent: the unreadable file is kept beside under a name of its own
-    // (given back), and the reset configuration is saved in its place.
-    struct Recovery {
+    // (given back), and the reset configuration is saved in its place. Both parts are told,
+    // since a copy may be kept and the save still fail.
+    struct [[nodiscard]] Recovery {
         std::optional<std::string> keptCopy;
-        std::optional<std::string> problem;
+        KorvaneLinux::Status saved = KorvaneLinux::Status::success();
     };
     Recovery startFromDefaults(FinderMenuKit::FileManagerService& fileManager);
 

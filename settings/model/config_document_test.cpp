@@ -46,7 +46,7 @@ TEST_F(ConfigDocumentTest, AMissingFileGivesTheResetConfigurationAndASaveWritesI
 
     FinderMenuConfig changed = *document.config();
     changed.setEnabled(false, FinderActionID::copyPath);
-    EXPECT_EQ(document.save(changed), std::nullopt);
+    EXPECT_TRUE(document.save(changed).ok());
     EXPECT_EQ(FinderMenuKit::ConfigFile::read(fileText()), changed);
     struct stat info {};
     ASSERT_EQ(::stat(shared.c_str(), &info), 0);
@@ -63,21 +63,22 @@ TEST_F(ConfigDocumentTest, ASaveThatWouldUndoAnotherProgramsChangeIsRefusedAndCh
     document.reload(files);
     FinderMenuConfig windowEdit = *document.config();
     windowEdit.setEnabled(false, FinderActionID::copyPath);
-    ASSERT_EQ(document.save(windowEdit), std::nullopt);
+    ASSERT_TRUE(document.save(windowEdit).ok());
     // Its own save is no one else's change.
     EXPECT_FALSE(document.changedElsewhere());
 
     FinderMenuConfig elsewhere = windowEdit;
     elsewhere.directories.pop_back();
-    ASSERT_EQ(KorvaneHost::saveConfig(shared, elsewhere), std::nullopt);
+    ASSERT_TRUE(KorvaneHost::saveConfig(shared, elsewhere).ok());
     const std::string written = fileText();
     EXPECT_TRUE(document.changedElsewhere());
 
     windowEdit.setEnabled(false, FinderActionID::copyFileName);
     const auto refused = document.save(windowEdit);
-    ASSERT_TRUE(refused);
-    EXPECT_NE(refused->find("another program changed the configuration file"), std::string::npos)
-        << *refused;
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.reason().find("another program changed the configuration file"),
+              std::string::npos)
+        << refused.reason();
     EXPECT_EQ(fileText(), written);
     EXPECT_EQ(saves, 1);
 
@@ -86,7 +87,7 @@ TEST_F(ConfigDocumentTest, ASaveThatWouldUndoAnotherProgramsChangeIsRefusedAndCh
     EXPECT_FALSE(document.changedElsewhere());
     FinderMenuConfig again = *document.config();
     again.setEnabled(false, FinderActionID::copyFileName);
-    EXPECT_EQ(document.save(again), std::nullopt);
+    EXPECT_TRUE(document.save(again).ok());
     EXPECT_EQ(FinderMenuKit::ConfigFile::read(fileText()), again);
 }
 
@@ -98,12 +99,12 @@ TEST_F(ConfigDocumentTest, AFileThatDoesNotReadIsNeverOverwrittenUntilTheUserSta
     EXPECT_FALSE(document.config());
     EXPECT_NE(document.problem().find("finder-menu.json"), std::string::npos);
 
-    EXPECT_TRUE(document.save(FinderMenuConfig::defaultConfiguration()));
+    EXPECT_FALSE(document.save(FinderMenuConfig::defaultConfiguration()).ok());
     EXPECT_EQ(saves, 0);
     EXPECT_EQ(fileText(), damaged);
 
     const auto recovery = document.startFromDefaults(files);
-    ASSERT_EQ(recovery.problem, std::nullopt);
+    ASSERT_TRUE(recovery.saved.ok()) << recovery.saved.reason();
     ASSERT_EQ(recovery.keptCopy, file + ".unreadable");
     EXPECT_EQ(FinderMenuKit::Testing::readText(*recovery.keptCopy), damaged);
     const FinderMenuConfig fresh = FinderMenuKit::ConfigFile::read(fileText());
@@ -125,15 +126,15 @@ TEST_F(ConfigDocumentTest, AnEarlierKeptCopyIsNotReplacedByTheNextOne) {
 TEST_F(ConfigDocumentTest, AFailedSaveLeavesTheFileAndTheDocumentAsTheyWere) {
     document.reload(files);
     const FinderMenuConfig saved = *document.config();
-    ASSERT_EQ(document.save(saved), std::nullopt);
+    ASSERT_TRUE(document.save(saved).ok());
     const std::string before = fileText();
     ConfigDocument refusing(
-        shared, [](const FinderMenuConfig&) { return std::optional<std::string>("disk full"); });
+        shared, [](const FinderMenuConfig&) { return KorvaneLinux::Status::failure("disk full"); });
     refusing.reload(files);
     FinderMenuConfig changed = saved;
     changed.apps.clear();
     changed.setEnabled(true, FinderActionID::openWith);
-    EXPECT_EQ(refusing.save(changed), "disk full");
+    EXPECT_EQ(refusing.save(changed).reason(), "disk full");
     EXPECT_EQ(refusing.config(), saved);
     EXPECT_EQ(fileText(), before);
 }
@@ -142,7 +143,7 @@ TEST_F(ConfigDocumentTest, AFailedSaveLeavesTheFileAndTheDocumentAsTheyWere) {
 TEST_F(ConfigDocumentTest, ALockThatIsNoFileIsNamedInTheRefusal) {
     document.reload(files);
     const FinderMenuConfig saved = *document.config();
-    ASSERT_EQ(document.save(saved), std::nullopt);
+    ASSERT_TRUE(document.save(saved).ok());
     const std::string lock = shared + "/finder-menu.lock";
     ::unlink(lock.c_str());
     ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0);
@@ -150,10 +151,10 @@ TEST_F(ConfigDocumentTest, ALockThatIsNoFileIsNamedInTheRefusal) {
     FinderMenuConfig changed = saved;
     changed.setEnabled(true, FinderActionID::openWith);
 
-    const auto problem = document.save(changed);
-    ASSERT_TRUE(problem);
-    EXPECT_TRUE(problem->starts_with(lock + " is a named pipe (FIFO), not a lock file"))
-        << *problem;
+    const auto refused = document.save(changed);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.reason().starts_with(lock + " is a named pipe (FIFO), not a lock file"))
+        << refused.reason();
     EXPECT_EQ(document.config(), saved);
     EXPECT_EQ(fileText(), before);
     EXPECT_EQ(saves, 1);

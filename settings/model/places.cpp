@@ -25,7 +25,7 @@ std::string homeRelative(const std::string& path, const std::string& home) {
 }
 
 std::string shortPlace(const std::string& path, const std::string& home) {
-    const std::string relative = homeRelative(path, home);
+    std::string relative = homeRelative(path, home);
     std::vector<std::string> parts;
     std::size_t start = 0;
     while (start <= relative.size()) {

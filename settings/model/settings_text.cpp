@@ -45,9 +45,9 @@ void bindCatalogues(const std::string& localeDirectory,
                    KorvaneLinux::MessageCatalogue(kMenuTextDomain, localeDirectory, environment)});
     // The window's log is its standard error, as GTK's own messages are.
     for (const auto* catalogue : {&catalogues()->window, &catalogues()->menu}) {
-        if (catalogue->problem()) {
+        if (!catalogue->reading()) {
             std::fprintf(stderr, "korvane-settings: a catalogue is set aside: %s\n",
-                         KorvaneLinux::validUTF8(*catalogue->problem()).c_str());
+                         KorvaneLinux::validUTF8(catalogue->reading().reason()).c_str());
         }
     }
 }

@@ -70,11 +70,11 @@ int main(int argc, char** argv) {
                          // configChanged announced.
                          ConfigDocument document(
                              shared, [shared](const FinderMenuKit::FinderMenuConfig& config) {
-                                 auto problem = KorvaneHost::writeConfigDocument(shared, config);
-                                 if (!problem) {
+                                 auto written = KorvaneHost::writeConfigDocument(shared, config);
+                                 if (written) {
                                      KorvaneHost::announceConfigChanged(shared, std::cerr);
                                  }
-                                 return problem;
+                                 return written;
                              });
                          // Where a Linux table of presets would be handed in instead of the kit's.
                          window = std::make_unique<SettingsWindow>(

@@ -175,8 +175,8 @@ void SettingsWindow::offerStartingOver() {
             return;
         }
         const auto recovery = document_.startFromDefaults(fileManager_);
-        if (recovery.problem) {
-            toast(*recovery.problem);
+        if (!recovery.saved) {
+            toast(recovery.saved.reason());
             return;
         }
         reload();
@@ -210,8 +210,8 @@ std::optional<Refusal> SettingsWindow::apply(
     if (changed.config() == editable_->config()) {
         return std::nullopt;
     }
-    if (auto problem = document_.save(changed.config())) {
-        gchar* text = g_strdup_printf(tr("设置未能保存：%s"), problem->c_str());
+    if (auto saved = document_.save(changed.config()); !saved) {
+        gchar* text = g_strdup_printf(tr("设置未能保存：%s"), saved.reason().c_str());
         toast(text);
         g_free(text);
     } else {

@@ -64,7 +64,7 @@ TEST(ExpandCommand, AsksTheFileSystemWhatIsADirectory) {
     folder.write("a b.txt", "x");
     fs::create_directory(folder / "sub");
     fs::create_directory_symlink(folder / "sub", folder / "link");
-    const std::string base = folder.path();
+    const std::string& base = folder.path();
     const std::string leaf = fs::path(folder.path()).filename().string();
 
     const ToolRun files =

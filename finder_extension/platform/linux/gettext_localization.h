@@ -26,8 +26,8 @@ class GettextLocalization final : public Localization {
 
     std::string localizedString(std::string_view key) override;
 
-    // Why a chosen catalogue was set aside (KorvaneLinux::MessageCatalogue::problem).
-    const std::optional<std::string>& problem() const { return catalogue_.problem(); }
+    // Whether a chosen catalogue was set aside, and why (KorvaneLinux::MessageCatalogue::reading).
+    const KorvaneLinux::Status& reading() const { return catalogue_.reading(); }
 
     // The catalogues of a program: "../share/locale" beside its executable when that holds
     // ours (the build tree and an install under any prefix alike), else the configured

@@ -14,6 +14,8 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "finder_extension/platform/linux/linux_file_system.h"
@@ -54,7 +56,12 @@ class LinuxFoldersSimulatedHome final : public FileSystem {
         return linux_.contentsOfDirectory(folder);
     }
     bool scanDirectory(const FileURL& folder, const DirectoryEntryVisitor& visit) override {
-        return linux_.scanDirectory(folder, visit);
+        return linux_.scanDirectory(folder, [&](std::string_view name, ResourceFlag hidden) {
+            // By the first entry that is no dot-file the folder is open and its list read.
+            if (duringNextScan_ && !name.starts_with("."))
+                std::exchange(duringNextScan_, {})();
+            return visit(name, hidden);
+        });
     }
     std::optional<std::vector<FileURL>> mountedVolumeURLs() override {
         return sim_->mountedVolumeURLs();
@@ -70,9 +77,13 @@ class LinuxFoldersSimulatedHome final : public FileSystem {
         return linux_.folderStamps(folder);
     }
 
+    // Runs `change` part way through the next scan.
+    void duringNextScan(std::function<void()> change) { duringNextScan_ = std::move(change); }
+
   private:
     LinuxFileSystem linux_;
     std::shared_ptr<Sim::SimFileSystem> sim_;
+    std::function<void()> duringNextScan_;
 };
 
 // The folder check as it was written before it streamed: the whole listing first, then the
@@ -237,7 +248,8 @@ TEST_F(HiddenItemsOnLinuxTest, AFolderThatCannotBeReadMayHoldHiddenItems) {
 // The answer a menu remembers for a folder against a fresh scan by a file system that has seen
 // nothing before, after every kind of change. Each case starts from a folder whose stamps are
 // settled, asks once (which is remembered), changes the folder and asks again; the "within a
-// tick" cases ask between two changes made at once, when the stamps cannot yet be trusted.
+// tick" cases ask between two changes made at once, when the stamps cannot yet be trusted, and
+// the "during the scan" cases make a second change while the question's scan reads the folder.
 TEST_F(HiddenItemsOnLinuxTest, ARememberedAnswerAlwaysEqualsAFreshScan) {
     namespace fs = std::filesystem;
     struct Case {
@@ -275,6 +287,24 @@ TEST_F(HiddenItemsOnLinuxTest, ARememberedAnswerAlwaysEqualsAFreshScan) {
         {"entry renamed twice within a tick", "a\n",
          [](auto& f) { fs::rename(f + "/a", f + "/c"); },
          [](auto& f) { fs::rename(f + "/c", f + "/a"); }},
+        {"list edited during the scan", "x\n",
+         [&](const std::string& f) {
+             write(f + "/.new", "");
+             files_->duringNextScan([&write, f] { write(f + "/.hidden", "a\n"); });
+         },
+         nullptr},
+        {"folder swapped by rename during the scan", "x\n",
+         [&](const std::string& f) {
+             write(f + "/.new", "");
+             fs::create_directory(f + ".other");
+             for (const char* entry : {"a", "b", ".hidden"})
+                 write(f + ".other/" + entry, entry[0] == '.' ? "b\n" : "");
+             files_->duringNextScan([f] {
+                 fs::rename(f, f + ".old");
+                 fs::rename(f + ".other", f);
+             });
+         },
+         nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -296,7 +326,9 @@ TEST_F(HiddenItemsOnLinuxTest, ARememberedAnswerAlwaysEqualsAFreshScan) {
         EXPECT_EQ(delegate_->folderAnswers().scanCount(), scans) << "a settled folder is kept";
 
         c.change(folder);
-        EXPECT_EQ(delegate_->folderHasHiddenItems(url), fresh());
+        // Asked first: its scan may change the folder.
+        const bool answered = delegate_->folderHasHiddenItems(url);
+        EXPECT_EQ(answered, fresh());
         if (c.thenAtOnce) {
             c.thenAtOnce(folder);
             EXPECT_EQ(delegate_->folderHasHiddenItems(url), fresh());

@@ -55,7 +55,7 @@ std::shared_ptr<const HiddenNamesCache::Names> HiddenNamesCache::namesIn(
     const std::int64_t changed = entry.identity.changedNs;
     entry.settled = FileClock::settled(changed, lookedAtNs,
                                        FileClock::tickNs(FileClock::isWholeSecond(changed)));
-    const auto names = entry.names;
+    auto names = entry.names;
     std::lock_guard lock(mutex_);
     if (read.status == HiddenFile::ReadStatus::ok)
         ++readCount_;

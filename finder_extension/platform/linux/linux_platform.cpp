@@ -34,12 +34,12 @@ Platform makeLinuxPlatform(GDBusConnection* connection, GMainContext* mainContex
             std::make_shared<GettextLocalization>(GettextLocalization::defaultLocaleDirectory());
     }
     platform.logger = std::make_shared<LinuxLogger>();
-    if (localization->problem()) {
+    if (!localization->reading()) {
         // Through the logger, which writes off the file manager's main thread.
         platform.logger->log(
             LogRecord{std::string(FinderMenuKit::FinderMenuContract::extensionBundleID), "menu",
                       LogLevel::error, std::string(kCatalogueSetAsideLog),
-                      std::string(kCatalogueSetAsidePrefix) + *localization->problem()});
+                      std::string(kCatalogueSetAsidePrefix) + localization->reading().reason()});
     }
     platform.localization = std::move(localization);
     platform.clock = std::make_shared<SystemClock>();

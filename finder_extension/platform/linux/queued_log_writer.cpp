@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -23,8 +24,8 @@ using KorvaneLinux::JournalEntry;
 // comes, and whoever closes the queue sleeps until it is drained, and the cell cannot wait.
 class QueuedLogWriter::Queue : public std::enable_shared_from_this<Queue> {
   public:
-    Queue(Sink sink, StartThread startThread)
-        : sink_(std::move(sink)), startThread_(std::move(startThread)) {}
+    Queue(Sink sink, StartThread startThread, Bounds bounds)
+        : sink_(std::move(sink)), startThread_(std::move(startThread)), bounds_(bounds) {}
 
     void write(JournalEntry entry) {
         std::unique_lock lock(mutex_);
@@ -35,13 +36,30 @@ class QueuedLogWriter::Queue : public std::enable_shared_from_this<Queue> {
             sink_(entry);
             return;
         }
-        lines_.push_back(std::move(entry));
+        const std::size_t bytes = bytesOf(entry);
+        // Once a line is dropped, every later one is too until the worker has said how many:
+        // a line let in after a drop would be written ahead of the count that belongs before it.
+        if (dropped_ > 0 || heldLines_ + 1 > bounds_.lines || heldBytes_ + bytes > bounds_.bytes) {
+            drop(entry);
+            // Nothing is being written, so no batch will end to say so: the line alone is
+            // larger than the bounds.
+            if (heldLines_ != 0)
+                return;
+            queueDroppedCount();
+        } else {
+            hold(std::move(entry), bytes);
+        }
         const bool wake = workerWaits_;
         lock.unlock();
         // A busy worker takes the line with its next batch; waking it costs the caller a call
         // into the kernel.
         if (wake)
             linesCame_.notify_one();
+    }
+
+    Backlog backlog() {
+        std::lock_guard lock(mutex_);
+        return {heldLines_, heldBytes_, dropped_};
     }
 
     // Writes what is queued and stops the worker; the lines after it are written directly.
@@ -94,9 +112,19 @@ class QueuedLogWriter::Queue : public std::enable_shared_from_this<Queue> {
                 std::deque<JournalEntry> batch;
                 batch.swap(lines_);
                 lock.unlock();
-                for (const JournalEntry& entry : batch)
+                std::size_t batchBytes = 0;
+                for (const JournalEntry& entry : batch) {
                     writeOne(entry);
+                    batchBytes += bytesOf(entry);
+                }
+                // The batch counts as held until its memory goes.
+                const std::size_t batchLines = batch.size();
+                batch.clear();
                 lock.lock();
+                heldLines_ -= batchLines;
+                heldBytes_ -= batchBytes;
+                if (dropped_ > 0)
+                    queueDroppedCount();
                 continue;
             }
             if (mode_ == Mode::closing)
@@ -118,12 +146,40 @@ class QueuedLogWriter::Queue : public std::enable_shared_from_this<Queue> {
         }
     }
 
+    // Under the lock.
+    void hold(JournalEntry entry, std::size_t bytes) {
+        lines_.push_back(std::move(entry));
+        ++heldLines_;
+        heldBytes_ += bytes;
+    }
+
+    // Under the lock.
+    void drop(const JournalEntry& entry) {
+        if (dropped_ == 0)
+            firstDropped_ = {entry.subsystem, entry.category, entry.level, {}, {}};
+        ++dropped_;
+    }
+
+    // Under the lock. The count goes behind what was queued before the first drop and ahead of
+    // anything queued after it; it may take the writer past its bounds by this one short line.
+    void queueDroppedCount() {
+        JournalEntry line = droppedLine(firstDropped_, std::exchange(dropped_, 0));
+        const std::size_t bytes = bytesOf(line);
+        hold(std::move(line), bytes);
+    }
+
     const Sink sink_;
     const StartThread startThread_;
+    const Bounds bounds_;
     std::mutex mutex_;
     std::condition_variable linesCame_;
     std::condition_variable drained_;
     std::deque<JournalEntry> lines_;
+    // Queued or in the worker's batch.
+    std::size_t heldLines_ = 0;
+    std::size_t heldBytes_ = 0;
+    std::size_t dropped_ = 0;
+    JournalEntry firstDropped_;
     Mode mode_ = Mode::notStarted;
     bool workerWaits_ = false;
     std::thread worker_;
@@ -142,8 +198,8 @@ ExitList& exitList() {
 
 }  // namespace
 
-QueuedLogWriter::QueuedLogWriter(Sink sink, StartThread startThread)
-    : queue_(std::make_shared<Queue>(std::move(sink), std::move(startThread))) {
+QueuedLogWriter::QueuedLogWriter(Sink sink, StartThread startThread, Bounds bounds)
+    : queue_(std::make_shared<Queue>(std::move(sink), std::move(startThread), bounds)) {
     enrolForExit(queue_);
 }
 
@@ -153,6 +209,21 @@ QueuedLogWriter::~QueuedLogWriter() {
 
 void QueuedLogWriter::write(JournalEntry entry) {
     queue_->write(std::move(entry));
+}
+
+QueuedLogWriter::Backlog QueuedLogWriter::backlog() const {
+    return queue_->backlog();
+}
+
+std::size_t QueuedLogWriter::bytesOf(const JournalEntry& entry) {
+    return sizeof(JournalEntry) + entry.subsystem.size() + entry.category.size() +
+           entry.format.size() + entry.message.size();
+}
+
+JournalEntry QueuedLogWriter::droppedLine(const JournalEntry& firstDropped, std::size_t count) {
+    static constexpr char format[] = "日志写不出去，丢弃了 %ld 行";
+    return {firstDropped.subsystem, firstDropped.category, KorvaneLinux::JournalLevel::error,
+            format, "日志写不出去，丢弃了 " + std::to_string(count) + " 行"};
 }
 
 std::thread QueuedLogWriter::startStandardThread(std::function<void()> work) {

@@ -39,7 +39,7 @@ class RecordingSink {
             std::unique_lock lock(mutex_);
             if (std::this_thread::get_id() != testThread_)
                 released_.wait(lock, [this] { return !held_; });
-            messages_.push_back(std::stoi(entry.message));
+            lines_.push_back(entry.message);
             threads_.push_back(std::this_thread::get_id());
         };
     }
@@ -53,8 +53,15 @@ class RecordingSink {
     }
 
     std::vector<int> messages() const {
+        std::vector<int> numbers;
+        for (const std::string& line : lines())
+            numbers.push_back(std::stoi(line));
+        return numbers;
+    }
+
+    std::vector<std::string> lines() const {
         std::lock_guard lock(mutex_);
-        return messages_;
+        return lines_;
     }
 
     std::vector<std::thread::id> threads() const {
@@ -67,7 +74,7 @@ class RecordingSink {
     mutable std::mutex mutex_;
     std::condition_variable released_;
     bool held_;
-    std::vector<int> messages_;
+    std::vector<std::string> lines_;
     std::vector<std::thread::id> threads_;
 };
 
@@ -128,6 +135,84 @@ TEST(QueuedLogWriterTest, TheCallerReturnsWhileTheSinkIsStillBusy) {
     EXPECT_EQ(std::count(threads.begin(), threads.end(), threads.front()), 50)
         << "one worker writes every line";
     EXPECT_NE(threads.front(), std::this_thread::get_id());
+}
+
+// A menu's log line, all of one size so that a bound in bytes is a bound in lines too.
+JournalEntry menuLine(int number) {
+    char text[96];
+    std::snprintf(text, sizeof text, "构建菜单 kind=1 选中 %06d 项，平铺 4 项，压轴 1 项", number);
+    return {"com.velbrook.korvane.finder-sync", "menu", KorvaneLinux::JournalLevel::info,
+            "构建菜单 kind=%lu 选中 %ld 项，平铺 %ld 项，压轴 %ld 项", text};
+}
+
+std::vector<std::string> menuLines(int from, int to) {
+    std::vector<std::string> lines;
+    for (int i = from; i < to; ++i)
+        lines.push_back(menuLine(i).message);
+    return lines;
+}
+
+TEST(QueuedLogWriterTest, AStuckSinkHoldsTheWriterToItsBoundsAndTheDroppedLinesAreCounted) {
+    const std::size_t lineBytes = QueuedLogWriter::bytesOf(menuLine(0));
+    const struct {
+        const char* bound;
+        QueuedLogWriter::Bounds bounds;
+        int written;
+        std::size_t held;
+    } cases[] = {
+        {"lines", {100, std::size_t{1} << 30}, 1000, 100},
+        {"bytes", {std::size_t{1} << 30, 50 * lineBytes + lineBytes / 2}, 1000, 50},
+        {"neither reached", {100, 100 * lineBytes}, 100, 100},
+        // A file manager asking for menus all day while its stderr is a pipe nobody reads.
+        {"standard", QueuedLogWriter::standardBounds, 100'000,
+         std::min(QueuedLogWriter::standardBounds.lines,
+                  QueuedLogWriter::standardBounds.bytes / lineBytes)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bound);
+        RecordingSink recording(/*holdFirstLine=*/true);
+        const std::size_t dropped = c.written - c.held;
+        {
+            QueuedLogWriter writer(recording.sink(), QueuedLogWriter::startStandardThread,
+                                   c.bounds);
+            for (int i = 0; i < c.written; ++i)
+                writer.write(menuLine(i));
+            const auto stuck = writer.backlog();
+            EXPECT_EQ(stuck.lines, c.held);
+            EXPECT_EQ(stuck.bytes, c.held * lineBytes);
+            EXPECT_LE(stuck.bytes, c.bounds.bytes);
+            EXPECT_EQ(stuck.dropped, dropped);
+
+            recording.release();
+            // Until the worker has written all it holds, the bounds are still reached.
+            while (writer.backlog().lines != 0)
+                std::this_thread::yield();
+            EXPECT_EQ(writer.backlog().dropped, 0u);
+            // The sink moves again: lines are taken as before.
+            for (int i = 0; i < 5; ++i)
+                writer.write(menuLine(c.written + i));
+        }
+        std::vector<std::string> expected = menuLines(0, static_cast<int>(c.held));
+        if (dropped > 0)
+            expected.push_back("日志写不出去，丢弃了 " + std::to_string(dropped) + " 行");
+        for (const std::string& line : menuLines(c.written, c.written + 5))
+            expected.push_back(line);
+        EXPECT_EQ(recording.lines(), expected);
+    }
+}
+
+TEST(QueuedLogWriterTest, ALineLargerThanTheBoundsIsCountedAtOnceWhenNothingElseIsHeld) {
+    RecordingSink recording;
+    JournalEntry huge = menuLine(0);
+    huge.message.assign(64 * 1024, 'x');
+    {
+        QueuedLogWriter writer(recording.sink(), QueuedLogWriter::startStandardThread,
+                               {100, 16 * 1024});
+        writer.write(huge);
+        writer.write(menuLine(1));
+    }
+    EXPECT_EQ(recording.lines(),
+              (std::vector<std::string>{"日志写不出去，丢弃了 1 行", menuLine(1).message}));
 }
 
 TEST(QueuedLogWriterTest, LinesStillQueuedAreWrittenWhenTheWriterIsDestroyed) {

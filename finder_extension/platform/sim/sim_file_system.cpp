@@ -44,7 +44,23 @@ ResourceFlag SimFileSystem::hiddenFlagOf(const std::string& path, const Node& no
     if (listed(absent_, Query::isHidden, path))
         return ResourceFlag::absent;
     const bool dotName = FinderMenuKit::PosixPath::lastComponent(path).starts_with(".");
-    return dotName || node.hiddenFlag ? ResourceFlag::yes : ResourceFlag::no;
+    return dotName || node.hiddenFlag || listedAsHidden(path) ? ResourceFlag::yes
+                                                              : ResourceFlag::no;
+}
+
+bool SimFileSystem::listedAsHidden(const std::string& path) const {
+    const auto list = nodes_.find(FinderMenuKit::PosixPath::joined(parentOf(path), ".hidden"));
+    if (list == nodes_.end() || list->second.isDirectory)
+        return false;
+    const std::string_view name = FinderMenuKit::PosixPath::lastComponent(path);
+    std::string_view rest = list->second.contents;
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        if (rest.substr(0, end) == name)
+            return true;
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    return false;
 }
 
 ResourceFlag SimFileSystem::isHidden(const FileURL& url) {
@@ -140,6 +156,10 @@ std::optional<std::string> SimFileSystem::readFile(const std::string& path) {
 
 std::optional<FileIdentity> SimFileSystem::fileIdentity(const std::string& path) {
     std::lock_guard lock(mutex_);
+    return identityOf(path);
+}
+
+std::optional<FileIdentity> SimFileSystem::identityOf(const std::string& path) const {
     const auto node = nodes_.find(path);
     if (node == nodes_.end())
         return std::nullopt;
@@ -156,7 +176,8 @@ std::optional<FolderStamps> SimFileSystem::folderStamps(const FileURL& folder) {
     // Whatever changed anywhere stamps every folder: a test that makes a query fail or an entry
     // hidden expects the next menu to see it. Changes within one tick share their stamp.
     return FolderStamps{FileIdentity{1, node->second.order, 0, changedAtNs_, changedAtNs_},
-                        std::nullopt, nowNs_, tickNs};
+                        identityOf(FinderMenuKit::PosixPath::joined(folder.path(), ".hidden")),
+                        nowNs_, tickNs};
 }
 
 void SimFileSystem::passTime(std::int64_t ns) {
@@ -200,6 +221,29 @@ void SimFileSystem::addDirectory(const std::string& path, bool hiddenFlag) {
 void SimFileSystem::remove(const std::string& path) {
     std::lock_guard lock(mutex_);
     nodes_.erase(path);
+    changed();
+}
+
+void SimFileSystem::rename(const std::string& from, const std::string& to) {
+    std::lock_guard lock(mutex_);
+    const auto under = [](const std::string& path, const std::string& top) {
+        return path == top ||
+               (path.size() > top.size() && path.starts_with(top) && path[top.size()] == '/');
+    };
+    std::vector<std::pair<std::string, Node>> moved;
+    for (auto it = nodes_.begin(); it != nodes_.end();) {
+        if (under(it->first, from)) {
+            moved.emplace_back(to + it->first.substr(from.size()), std::move(it->second));
+            it = nodes_.erase(it);
+        } else if (under(it->first, to)) {
+            it = nodes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    addParents(to);
+    for (auto& [path, node] : moved)
+        nodes_[path] = std::move(node);
     changed();
 }
 

@@ -15,6 +15,8 @@ namespace KorvaneFinderSync::Sim {
 
 // An in-memory file tree with mounted volumes, whose queries can be made to fail per path.
 // A path that is not in the tree reads as a failure, as a missing file does on the platform.
+// An entry is hidden when its name begins with ".", when it carries the hidden flag, or when its
+// folder's ".hidden" file lists its name on a line of its own.
 class SimFileSystem : public FileSystem {
   public:
     explicit SimFileSystem(std::string home);
@@ -40,6 +42,9 @@ class SimFileSystem : public FileSystem {
     void writeFile(const std::string& path, std::string contents = {}, bool hiddenFlag = false);
     void addDirectory(const std::string& path, bool hiddenFlag = false);
     void remove(const std::string& path);
+    // Moves the entry and everything under it, replacing whatever stood at `to`; what moves
+    // keeps its identity, as a rename within one file system does.
+    void rename(const std::string& from, const std::string& to);
 
     enum class Query { isDirectory, isHidden, listing, read };
     void setFailing(Query query, const std::string& path, bool failing = true);
@@ -71,6 +76,8 @@ class SimFileSystem : public FileSystem {
     std::optional<std::vector<std::pair<std::string, const Node*>>> childrenOf(
         const std::string& folder) const;
     ResourceFlag hiddenFlagOf(const std::string& path, const Node& node) const;
+    bool listedAsHidden(const std::string& path) const;
+    std::optional<FileIdentity> identityOf(const std::string& path) const;
     static bool listed(const std::map<Query, std::set<std::string>>& table, Query query,
                        const std::string& path);
 

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // A hostile process on the bus: posts one text on one broadcast name as fast as the bus takes it,
 // until it has posted `count` of them, `seconds` have passed or it is sent SIGTERM, then prints
-// how many it posted.
-//   korvane-bus-flooder ADDRESS NAME TEXT_FILE COUNT SECONDS
+// how many it posted. With a DESTINATION the posts go to that bus name alone, as a signal to
+// one receiver: to a name nobody owns, the flood costs the bus and no one else.
+//   korvane-bus-flooder ADDRESS NAME TEXT_FILE COUNT SECONDS [DESTINATION]
 #include <gio/gio.h>
 
 #include <chrono>
@@ -28,10 +29,13 @@ volatile std::sig_atomic_t stopped = 0;
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6) {
-        std::fprintf(stderr, "usage: korvane-bus-flooder ADDRESS NAME TEXT_FILE COUNT SECONDS\n");
+    if (argc != 6 && argc != 7) {
+        std::fprintf(stderr,
+                     "usage: korvane-bus-flooder ADDRESS NAME TEXT_FILE COUNT SECONDS "
+                     "[DESTINATION]\n");
         return 2;
     }
+    const char* destination = argc == 7 ? argv[6] : nullptr;
     std::ifstream file(argv[3], std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(file)),
                            std::istreambuf_iterator<char>());
@@ -58,7 +62,8 @@ int main(int argc, char** argv) {
     long posted = 0;
     while (!stopped && posted < count && std::chrono::steady_clock::now() < deadline) {
         if (!g_dbus_connection_emit_signal(
-                bus.get(), nullptr, objectPath.c_str(), interfaceName.c_str(), memberName.c_str(),
+                bus.get(), destination, objectPath.c_str(), interfaceName.c_str(),
+                memberName.c_str(),
                 g_variant_new("(sv)", argv[2], g_variant_new_string(text.c_str())), nullptr)) {
             break;
         }
