@@ -295,8 +295,15 @@ def held(name):
 
 
 def screenshot(output, name, window="root"):
+    """A picture for the documentation and for reading a failure, never a check of the program
+    under test: under Wayland it comes from the compositor's screen cast, whose PipeWire stream
+    on Debian 13 now and then ends before its first frame, and a picture missing for that is said
+    and passed over."""
     if WAYLAND:
-        compositor().screenshot(os.path.join(output, name))
+        try:
+            compositor().screenshot(os.path.join(output, name))
+        except RuntimeError as problem:
+            print("note: no picture %s: %s" % (name, problem))
         return
     subprocess.run(["import", "-window", window, os.path.join(output, name)], check=True,
                    timeout=60)

@@ -124,8 +124,10 @@ class Mutter:
                     100 * Gst.MSECOND, Gst.MessageType.EOS | Gst.MessageType.ERROR)
             pipeline.set_state(Gst.State.NULL)
             if message is None or message.type != Gst.MessageType.EOS:
-                raise RuntimeError("no frame of the screen: %s" % (
-                    message.parse_error()[0].message if message else "timed out"))
+                if message is None:
+                    raise RuntimeError("no frame of the screen: timed out")
+                error, details = message.parse_error()
+                raise RuntimeError("no frame of the screen: %s (%s)" % (error.message, details))
         finally:
             self.bus.signal_unsubscribe(subscription)
             try:
